@@ -1,0 +1,24 @@
+#pragma once
+// The one place where a mission or track file is handed to the desktop.
+#include <string>
+
+class QWidget;
+
+namespace kmfm {
+
+inline constexpr int SW_SHOWNORMAL_CURRENT = 5;  // show in current size and position
+
+// Asks the desktop to open FileName with its default program. Params, Dir and
+// ShowCmd are passed on where the desktop supports them (it does not). The
+// result is ignored; nothing waits for the started program.
+void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir,
+                   int ShowCmd);
+
+// The window that owns any message the desktop layer shows.
+void SetShellOwner(QWidget* owner);
+
+// Joins a mission directory and a file name, inserting "/" only when the
+// directory does not already end in one (hand-edited settings).
+std::string JoinMissionPath(const std::string& missionPath, const std::string& fileName);
+
+} // namespace kmfm

@@ -1,0 +1,1 @@
+#include "mission/CodeTables.h"

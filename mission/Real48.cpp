@@ -1,0 +1,1 @@
+#include "mission/Real48.h"

@@ -1,0 +1,1 @@
+#include "mission/Text1252.h"

@@ -1,0 +1,13 @@
+#pragma once
+// Mission texts are 8-bit Windows-1252 bytes; this is the one place they
+// become Unicode (UTF-8) for display.
+#include <string>
+#include <string_view>
+
+namespace kmfm {
+
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) map to the control characters of the same number.
+std::string Win1252ToUtf8(std::string_view bytes);
+
+} // namespace kmfm

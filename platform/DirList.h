@@ -1,0 +1,21 @@
+#pragma once
+// Wildcard directory listing, in place of the original platform's first/next
+// match calls.
+#include <string>
+#include <vector>
+
+namespace kmfm::platform {
+
+// searchPath is a folder followed by a wildcard pattern ("/x/Mission/*.mis").
+// Returns the names (without folder) of the regular files, and links to them,
+// whose names match the pattern without regard to letter case ("*" any run of
+// characters, "?" one character). Folders and other non-files never match.
+// Order: by name with letters upper-cased, then byte by byte, as the original
+// platform's usual file system returned them. A folder that does not exist or
+// cannot be listed gives no names and no error.
+std::vector<std::string> ListMatchingFiles(const std::string& searchPath);
+
+// True when name matches the wildcard pattern, ignoring ASCII letter case.
+bool MatchesWildcard(const std::string& name, const std::string& pattern);
+
+} // namespace kmfm::platform

@@ -1,0 +1,2 @@
+#pragma once
+// Builds mission and track files byte by byte (API being written).

@@ -1,0 +1,20 @@
+#pragma once
+// The two modes of kmfm-list. Each returns the process exit status:
+// 0 success, 1 some file failed, 2 usage error.
+#include <string>
+#include <vector>
+
+namespace kmfm::tools {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFileFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+// kmfm-list --info [--json] FILE...   (args without "--info")
+int RunInfo(const std::vector<std::string>& args);
+// kmfm-list [--video] [--json] [--wing LIST] ... [DIR]
+int RunListing(const std::vector<std::string>& args);
+// The whole usage text, for --help and usage errors.
+const char* UsageText();
+
+} // namespace kmfm::tools

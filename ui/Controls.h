@@ -1,0 +1,30 @@
+#pragma once
+// Small factories so every window builds its controls the same way: a parent,
+// an object name (the control's name, which tests find it by), a place and size
+// in client pixels, and an Arial font in pixels.
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class QLabel;
+class QPushButton;
+class QCheckBox;
+class QRadioButton;
+class QFrame;
+
+namespace kmfm::ui {
+
+inline constexpr const char* FontFamily = "Arial";
+
+QFont ArialFont(int pixelSize, bool bold = false, bool italic = false);
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// Buttons press on Enter while focused (as on the original toolkit), not only Space.
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// A sunken frame line box, drawn behind the controls it groups (a "bevel").
+QFrame* NewBevel(QWidget* parent, const char* name, const QRect& geometry);
+
+} // namespace kmfm::ui

@@ -1,0 +1,44 @@
+#include "ui/ErrorBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace kmfm::ui {
+
+namespace {
+std::function<void(const QString&)>& Hook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+} // namespace
+
+void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook)
+{
+    Hook() = std::move(hook);
+}
+
+void ShowErrorBox(const QString& message)
+{
+    const QString text = message + QLatin1Char('.');
+    if (Hook()) {
+        Hook()(text);
+        return;
+    }
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QMessageBox box{QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok};
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active) {
+        active->raise();
+        active->activateWindow();
+    }
+}
+
+void ShowException(const std::exception& error)
+{
+    ShowErrorBox(QString::fromUtf8(error.what()));
+}
+
+} // namespace kmfm::ui

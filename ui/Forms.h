@@ -1,0 +1,51 @@
+#pragma once
+// The program's windows, created once in start-up order and kept for the
+// whole run. The pointers let one window reach another, as handlers must
+// (a dialog's OK refreshes the main window, a button shows a dialog).
+#include <memory>
+
+namespace kmfm::ui {
+
+class TfrmMisList;
+class TfrmDirBox;
+class TAboutBox;
+class TfrmFilterSelection;
+class TfrmWS;
+class TfrmMT;
+class TfrmSD;
+class TfrmTD;
+class TfrmMC;
+
+extern TfrmMisList* frmMisList;
+extern TfrmDirBox* frmDirBox;
+extern TAboutBox* AboutBox;
+extern TfrmFilterSelection* frmFilterSelection;
+extern TfrmWS* frmWS;
+extern TfrmMT* frmMT;
+extern TfrmSD* frmSD;
+extern TfrmTD* frmTD;
+extern TfrmMC* frmMC;
+
+// Owns the windows. Creating it creates them in start-up order (the main
+// window first, which runs its creation sequence); destroying it clears the
+// pointers above. Tests create one per case.
+class TFormSet {
+public:
+    TFormSet();
+    ~TFormSet();
+    TFormSet(const TFormSet&) = delete;
+    TFormSet& operator=(const TFormSet&) = delete;
+
+private:
+    std::unique_ptr<TfrmMisList> misList_;
+    std::unique_ptr<TfrmDirBox> dirBox_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<TfrmFilterSelection> filterSelection_;
+    std::unique_ptr<TfrmWS> ws_;
+    std::unique_ptr<TfrmMT> mt_;
+    std::unique_ptr<TfrmSD> sd_;
+    std::unique_ptr<TfrmTD> td_;
+    std::unique_ptr<TfrmMC> mc_;
+};
+
+} // namespace kmfm::ui

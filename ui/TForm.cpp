@@ -1,0 +1,48 @@
+#include "ui/TForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kmfm::ui {
+
+TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}
+{
+}
+
+void TForm::SetFixedClientSize(int width, int height)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(width, height);
+}
+
+void TForm::SetOuterSize(int width, int height)
+{
+    outerSize_ = QSize{width, height};
+    // Before the frame is known the client area gets the whole size; Show()
+    // corrects it once the window manager has told us its frame.
+    resize(width, height);
+}
+
+void TForm::Show()
+{
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect{0, 0, 800, 600};
+        const QSize size = outerSize_.isValid() ? outerSize_ : frameGeometry().size();
+        move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+} // namespace kmfm::ui
