@@ -1,9 +1,10 @@
 #pragma once
-#include "ui/TForm.h"
+// The Mission Class dialog: which mission classes the mission-class filter accepts.
+#include "ui/CategoryDialog.h"
 
 namespace kmfm::ui {
 
-class TfrmMC : public TForm {
+class TfrmMC : public TCategoryForm {
     Q_OBJECT
 public:
     explicit TfrmMC(QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #pragma once
-#include "ui/TForm.h"
+// The Mission Type dialog: which mission types the mission-type filter accepts.
+#include "ui/CategoryDialog.h"
 
 namespace kmfm::ui {
 
-class TfrmMT : public TForm {
+class TfrmMT : public TCategoryForm {
     Q_OBJECT
 public:
     explicit TfrmMT(QWidget* parent = nullptr);

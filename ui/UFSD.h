@@ -1,9 +1,10 @@
 #pragma once
-#include "ui/TForm.h"
+// The Side dialog: which sides the side filter accepts.
+#include "ui/CategoryDialog.h"
 
 namespace kmfm::ui {
 
-class TfrmSD : public TForm {
+class TfrmSD : public TCategoryForm {
     Q_OBJECT
 public:
     explicit TfrmSD(QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #pragma once
-#include "ui/TForm.h"
+// The Time of Day dialog: which times of day the time-of-day filter accepts.
+#include "ui/CategoryDialog.h"
 
 namespace kmfm::ui {
 
-class TfrmTD : public TForm {
+class TfrmTD : public TCategoryForm {
     Q_OBJECT
 public:
     explicit TfrmTD(QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #pragma once
-#include "ui/TForm.h"
+// The Wing Size dialog: which wing sizes the wing-size filter accepts.
+#include "ui/CategoryDialog.h"
 
 namespace kmfm::ui {
 
-class TfrmWS : public TForm {
+class TfrmWS : public TCategoryForm {
     Q_OBJECT
 public:
     explicit TfrmWS(QWidget* parent = nullptr);

@@ -1,11 +1,177 @@
 #include "ui/UFilterSelection.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/Filter.h"
+#include "ui/Controls.h"
+#include "ui/ErrorBox.h"
+#include "ui/Forms.h"
+#include "ui/UFMC.h"
+#include "ui/UFMT.h"
+#include "ui/UFSD.h"
+#include "ui/UFTD.h"
+#include "ui/UFWS.h"
+#include "ui/UMisList.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
 namespace kmfm::ui {
+
+namespace {
+constexpr int SwitchLeft = 50;
+constexpr int SwitchSize = 17;
+constexpr int CategoryButtonLeft = 72;
+constexpr QSize CategoryButtonSize{185, 25};
+// The button sits 4 pixels above its switch so both are centred on one line.
+constexpr int ButtonAboveSwitch = 4;
+
+// Heading labels cover the frame line they sit on, like a group title.
+QLabel* NewHeading(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
+{
+    QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), geometry);
+    label->setFont(ArialFont(16, true));
+    label->setAutoFillBackground(true);
+    label->raise();
+    return label;
+}
+} // namespace
 
 TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmFilterSelection"));
     setWindowTitle(QStringLiteral("Filter Setting"));
+    SetFixedClientSize(298, 381);
+    setFont(ArialFont(15, true));
+
+    Bevel1 = NewBevel(this, "Bevel1", QRect{24, 32, 249, 73});
+    Label3 = NewHeading(this, "Label3", "File Type Selection:", QRect{32, 24, 150, 19});
+    rbtnMissionFiles = NewRadioButton(this, "rbtnMissionFiles", QStringLiteral("Mission Files"), QRect{48, 52, 137, 17});
+    rbtnVideoFiles = NewRadioButton(this, "rbtnVideoFiles", QStringLiteral("Video Files"), QRect{48, 76, 137, 17});
+    for (QRadioButton* radio : {rbtnMissionFiles, rbtnVideoFiles})
+        radio->setFont(ArialFont(16, true));
+    rbtnMissionFiles->setChecked(true);
+
+    Bevel2 = NewBevel(this, "Bevel2", QRect{24, 128, 249, 197});
+    Label1 = NewHeading(this, "Label1", "Filter Type Selection:", QRect{32, 120, 161, 19});
+    AddCategory(cbWS, "cbWS", btnFWS, "btnFWS", "Wing Size", 160);
+    AddCategory(cbMT, "cbMT", btnFMT, "btnFMT", "Mission Type", 192);
+    AddCategory(cbSD, "cbSD", btnFSD, "btnFSD", "Side", 224);
+    AddCategory(cbTD, "cbTD", btnFTD, "btnFTD", "Time of Day", 256);
+    AddCategory(cbMC, "cbMC", btnFMC, "btnFMC", "Mission Class", 288);
+
+    btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{96, 336, 129, 33});
+    btnOK->setFont(ArialFont(19, true));
+
+    connect(cbWS, &QCheckBox::clicked, this, &TfrmFilterSelection::cbWSClick);
+    connect(cbMT, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMTClick);
+    connect(cbSD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbSDClick);
+    connect(cbTD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbTDClick);
+    connect(cbMC, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMCClick);
+    connect(btnFWS, &QPushButton::clicked, this, &TfrmFilterSelection::btnFWSClick);
+    connect(btnFMT, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMTClick);
+    connect(btnFSD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFSDClick);
+    connect(btnFTD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFTDClick);
+    connect(btnFMC, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMCClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmFilterSelection::btnOKClick);
+
+    // Buttons first, then their switches, then OK and the file kind.
+    QWidget* const chain[] = {btnFWS, btnFMT, btnFSD, btnFTD, btnFMC, cbWS, cbMT, cbSD, cbTD, cbMC,
+                              btnOK, rbtnMissionFiles, rbtnVideoFiles};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TfrmFilterSelection::AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button,
+                                      const char* buttonName, const char* caption, int top)
+{
+    box = NewCheckBox(this, boxName, QString{}, QRect{SwitchLeft, top, SwitchSize, SwitchSize});
+    button = NewButton(this, buttonName, QString::fromLatin1(caption),
+                       QRect{QPoint{CategoryButtonLeft, top - ButtonAboveSwitch}, CategoryButtonSize});
+    button->setEnabled(false);
+}
+
+void TfrmFilterSelection::cbWSClick()
+{
+    Guarded([this] { btnFWS->setEnabled(cbWS->isChecked()); });
+}
+
+void TfrmFilterSelection::cbMTClick()
+{
+    Guarded([this] { btnFMT->setEnabled(cbMT->isChecked()); });
+}
+
+void TfrmFilterSelection::cbSDClick()
+{
+    Guarded([this] { btnFSD->setEnabled(cbSD->isChecked()); });
+}
+
+void TfrmFilterSelection::cbTDClick()
+{
+    Guarded([this] { btnFTD->setEnabled(cbTD->isChecked()); });
+}
+
+void TfrmFilterSelection::cbMCClick()
+{
+    Guarded([this] { btnFMC->setEnabled(cbMC->isChecked()); });
+}
+
+void TfrmFilterSelection::OpenCategory(TForm* dialog)
+{
+    Guarded([this, dialog] {
+        setEnabled(false);
+        dialog->Show();
+    });
+}
+
+void TfrmFilterSelection::btnFWSClick()
+{
+    OpenCategory(frmWS);
+}
+
+void TfrmFilterSelection::btnFMTClick()
+{
+    OpenCategory(frmMT);
+}
+
+void TfrmFilterSelection::btnFSDClick()
+{
+    OpenCategory(frmSD);
+}
+
+void TfrmFilterSelection::btnFTDClick()
+{
+    OpenCategory(frmTD);
+}
+
+void TfrmFilterSelection::btnFMCClick()
+{
+    OpenCategory(frmMC);
+}
+
+void TfrmFilterSelection::btnOKClick()
+{
+    Guarded([this] {
+        Filter.FilterWS = cbWS->isChecked();
+        Filter.FilterMT = cbMT->isChecked();
+        Filter.FilterSD = cbSD->isChecked();
+        Filter.FilterTD = cbTD->isChecked();
+        Filter.FilterMC = cbMC->isChecked();
+        FileType = rbtnMissionFiles->isChecked() ? FileTypeMission : FileTypeVideo;
+        frmMisList->sgrdMisList_SetInfo();
+        frmMisList->Show();
+        close();
+    });
+}
+
+void TfrmFilterSelection::FormClose()
+{
+    Guarded([] {
+        if (frmMisList)
+            frmMisList->setEnabled(true);
+    });
 }
 
 } // namespace kmfm::ui

@@ -1,5 +1,14 @@
 #pragma once
+// The Filter Setting dialog: the file kind, the five category switches, and a
+// button per category that opens its dialog. Its OK stores the switches and
+// the file kind and refreshes the main window.
 #include "ui/TForm.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 namespace kmfm::ui {
 
@@ -7,6 +16,54 @@ class TfrmFilterSelection : public TForm {
     Q_OBJECT
 public:
     explicit TfrmFilterSelection(QWidget* parent = nullptr);
+
+    // After each toggle by the player: the category's button is enabled
+    // exactly while its box is ticked.
+    void cbWSClick();
+    void cbMTClick();
+    void cbSDClick();
+    void cbTDClick();
+    void cbMCClick();
+
+    // This dialog takes no input until the category dialog closes.
+    void btnFWSClick();
+    void btnFMTClick();
+    void btnFSDClick();
+    void btnFTDClick();
+    void btnFMCClick();
+
+    // Switches, then file kind, then the refresh, then the main window is
+    // shown and this dialog closes. A refresh that raises leaves the dialog
+    // open with the switches already stored.
+    void btnOKClick();
+
+    QLabel* Label3{};
+    QFrame* Bevel1{};
+    QRadioButton* rbtnMissionFiles{};
+    QRadioButton* rbtnVideoFiles{};
+    QLabel* Label1{};
+    QFrame* Bevel2{};
+    QCheckBox* cbWS{};
+    QPushButton* btnFWS{};
+    QCheckBox* cbMT{};
+    QPushButton* btnFMT{};
+    QCheckBox* cbSD{};
+    QPushButton* btnFSD{};
+    QCheckBox* cbTD{};
+    QPushButton* btnFTD{};
+    QCheckBox* cbMC{};
+    QPushButton* btnFMC{};
+    QPushButton* btnOK{};
+
+protected:
+    // However the dialog closes, the main window takes input again.
+    void FormClose() override;
+
+private:
+    // A category's switch (a box without caption) and its button, one row.
+    void AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button, const char* buttonName,
+                     const char* caption, int top);
+    void OpenCategory(TForm* dialog);
 };
 
 } // namespace kmfm::ui
