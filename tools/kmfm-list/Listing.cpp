@@ -1,5 +1,283 @@
+// kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
+//           [--time LIST] [--class LIST] [DIR]
+// The catalogue of one directory, as the main window would list it.
+#include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/Filter.h"
+#include "catalogue/FilterCaptions.h"
+#include "mission/CodeTables.h"
+#include "mission/TMission.h"
+#include "mission/Text1252.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace kmfm::tools {
-int RunListing(const std::vector<std::string>&) { return ExitUsage; }
+
+namespace {
+
+constexpr std::string_view ProgramName = "kmfm-list";
+
+// Option name per category, in the order of FilterCategories.
+constexpr std::array<std::string_view, 5> FilterOptions{"--wing", "--type", "--side", "--time", "--class"};
+
+struct TListOptions {
+    bool Video{};
+    bool Json{};
+    TFilterSettings Filter{};
+    std::string Dir;
+    bool DirGiven{};
+};
+
+struct TUsageError {
+    std::string Message;
+};
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string ValidCaptions(const TFilterCategory& category)
+{
+    std::string out;
+    for (const TFilterFlag& f : category.Flags) {
+        if (!out.empty())
+            out += ", ";
+        out += f.Caption;
+    }
+    return out;
+}
+
+// Switches the category on and sets the flag of every listed caption. An empty
+// list leaves the category on with no flag, which lets nothing through.
+void ApplyFilterList(TFilterSettings& settings, std::string_view option, const TFilterCategory& category,
+                     std::string_view list)
+{
+    settings.*category.Switch = true;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = Trimmed(list.substr(0, comma));
+        if (!item.empty()) {
+            const TFilterFlag* found = nullptr;
+            for (const TFilterFlag& f : category.Flags)
+                if (f.Caption == item)
+                    found = &f;
+            if (found == nullptr)
+                throw TUsageError{std::string(option) + ": unknown " + std::string(category.Name) + " \"" +
+                                  std::string(item) + "\" (valid: " + ValidCaptions(category) + ")"};
+            settings.*found->Flag = true;
+        }
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+TListOptions ParseArgs(const std::vector<std::string>& args)
+{
+    TListOptions opts;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--video") {
+            opts.Video = true;
+            continue;
+        }
+        if (a == "--json") {
+            opts.Json = true;
+            continue;
+        }
+        bool matched = false;
+        for (std::size_t c = 0; c < FilterOptions.size() && !matched; ++c) {
+            const std::string_view name = FilterOptions[c];
+            if (a == name) {
+                if (i + 1 >= args.size())
+                    throw TUsageError{std::string(name) + " needs a list of captions"};
+                ApplyFilterList(opts.Filter, name, FilterCategories[c], args[++i]);
+                matched = true;
+            } else if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
+                ApplyFilterList(opts.Filter, name, FilterCategories[c], std::string_view(a).substr(name.size() + 1));
+                matched = true;
+            }
+        }
+        if (matched)
+            continue;
+        if (a.size() > 1 && a[0] == '-')
+            throw TUsageError{"unknown option " + a};
+        if (opts.DirGiven)
+            throw TUsageError{"only one DIR may be given"};
+        opts.Dir = a;
+        opts.DirGiven = true;
+    }
+    return opts;
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size())
+            return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += len;
+    }
+    return true;
+}
+
+// File names come from this system's file system and are usually UTF-8
+// already; only names that are not get the mission texts' code page.
+std::string FileNameText(const std::string& name)
+{
+    return IsValidUtf8(name) ? name : Win1252ToUtf8(name);
+}
+
+std::size_t DisplayWidth(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+void AppendJson(std::string& out, const TMisInfo& e)
+{
+    out += "{\"FileName\": " + JsonString(FileNameText(e.FileName));
+    out += ", \"StartTime\": " + std::to_string(e.StartTime);
+    out += ", \"TimeOfDay\": " + std::to_string(e.TimeOfDay);
+    out += ", \"Cloudy\": " + std::to_string(e.Cloudy);
+    out += ", \"Side\": " + std::to_string(e.Side);
+    out += ", \"MisClass\": " + JsonString(Win1252ToUtf8(e.MisClass));
+    out += ", \"MisName\": " + JsonString(Win1252ToUtf8(e.MisName));
+    out += ", \"MisType\": " + JsonString(Win1252ToUtf8(e.MisType));
+    out += ", \"FTime\": " + std::to_string(e.FTime);
+    out += ", \"WingSize\": " + std::to_string(e.WingSize);
+    out += "}\n";
+}
+
+// Control characters would break the table's lines; show them as spaces.
+std::string TableText(std::string utf8)
+{
+    for (char& c : utf8)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return utf8;
+}
+
+// The main window's eight columns, the two picture columns in words.
+void AppendTable(std::string& out, int count)
+{
+    constexpr std::size_t Columns = 8;
+    using TRow = std::array<std::string, Columns>;
+    constexpr std::array<bool, Columns> RightAligned{false, false, true, false, false, true, false, false};
+    std::vector<TRow> rows;
+    rows.reserve(static_cast<std::size_t>(count) + 1);
+    rows.push_back({"Time of day", "Mission", "Wing", "Side", "Type", "Flight", "File", "Class"});
+    for (int i = 0; i < count; ++i) {
+        const TMisInfo& e = MisTable[static_cast<std::size_t>(i)];
+        rows.push_back({TimeOfDayToStr(e.TimeOfDay) + " " + WeatherToStr(e.Cloudy), TableText(Win1252ToUtf8(e.MisName)),
+                        std::to_string(e.WingSize), SideToStr(e.Side), TableText(Win1252ToUtf8(e.MisType)),
+                        std::to_string(e.FTime) + "min", TableText(FileNameText(e.FileName)),
+                        TableText(Win1252ToUtf8(e.MisClass))});
+    }
+    std::array<std::size_t, Columns> width{};
+    for (const TRow& r : rows)
+        for (std::size_t c = 0; c < Columns; ++c)
+            width[c] = std::max(width[c], DisplayWidth(r[c]));
+    for (const TRow& r : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < Columns; ++c) {
+            const std::size_t pad = width[c] - DisplayWidth(r[c]);
+            if (c > 0)
+                line += "  ";
+            if (RightAligned[c])
+                line.append(pad, ' ');
+            line += r[c];
+            if (!RightAligned[c] && c + 1 < Columns)
+                line.append(pad, ' ');
+        }
+        out += line;
+        out += '\n';
+    }
+}
+
+void PrintError(const std::string& what)
+{
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(ProgramName.size()), ProgramName.data(), what.c_str());
+}
+
+} // namespace
+
+int RunListing(const std::vector<std::string>& args)
+{
+    TListOptions opts;
+    try {
+        opts = ParseArgs(args);
+    } catch (const TUsageError& e) {
+        PrintError(e.Message);
+        std::fputs(UsageText(), stderr);
+        return ExitUsage;
+    }
+
+    const std::string shownDir = opts.DirGiven ? opts.Dir : std::string(".");
+    struct stat st {};
+    if (stat(shownDir.c_str(), &st) != 0) {
+        PrintError(shownDir + ": no such directory");
+        return ExitUsage;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        PrintError(shownDir + ": not a directory");
+        return ExitUsage;
+    }
+    // The catalogue treats a folder it cannot list as empty; the tool says so.
+    if (DIR* probe = opendir(shownDir.c_str())) {
+        closedir(probe);
+    } else {
+        PrintError(shownDir + ": cannot list the directory");
+        return ExitFileFailed;
+    }
+
+    std::string dir = opts.DirGiven ? opts.Dir : std::string();
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    const std::string scanDir = dir.empty() ? std::string("./") : dir;
+
+    Filter = opts.Filter;
+    FileType = opts.Video ? FileTypeVideo : FileTypeMission;
+    TMission mission;
+    const TScanResult result = ScanMisFiles(scanDir, mission);
+    MisCount = result.Count;
+
+    std::string out;
+    if (opts.Json) {
+        out.reserve(static_cast<std::size_t>(MisCount) * 256);
+        for (int i = 0; i < MisCount; ++i)
+            AppendJson(out, MisTable[static_cast<std::size_t>(i)]);
+    } else {
+        AppendTable(out, MisCount);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+
+    for (const TScanFailure& f : result.Failures)
+        PrintError(FileNameText(dir + f.FileName) + ": " + f.Message);
+    return result.Failures.empty() ? ExitOk : ExitFileFailed;
+}
+
 } // namespace kmfm::tools
