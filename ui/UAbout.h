@@ -1,5 +1,11 @@
 #pragma once
+// The About box: the program's name, version and where it comes from. Shown
+// without disabling the main window; Enter means OK wherever the focus is.
 #include "ui/TForm.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
 
 namespace kmfm::ui {
 
@@ -7,6 +13,24 @@ class TAboutBox : public TForm {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+
+    QFrame* Panel1{};
+    QLabel* ProgramIcon{};
+    QLabel* ProductName{};
+    QLabel* Version{};
+    QLabel* Copyright{};
+    QLabel* Address{};
+    QLabel* Comments{};
+    QLabel* Address1{};
+    QLabel* Address2{};
+    QPushButton* OKButton{};
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OKButtonClick();
 };
 
 } // namespace kmfm::ui

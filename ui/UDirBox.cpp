@@ -1,13 +1,85 @@
 #include "ui/UDirBox.h"
 
+#include "platform/Errors.h"
+#include "platform/ProgramPath.h"
+#include "ui/Controls.h"
+#include "ui/ErrorBox.h"
+#include "ui/Forms.h"
+#include "ui/TDirectoryListBox.h"
+#include "ui/TDriveComboBox.h"
+#include "ui/UMisList.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 namespace kmfm::ui {
 
 TfrmDirBox::TfrmDirBox(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmDirBox"));
     setWindowTitle(QStringLiteral("Mission Directory Selection"));
+    SetFixedClientSize(242, 273);
+    setFont(ArialFont(12));
+
+    Label1 = NewLabel(this, "Label1", QStringLiteral("Select Mission Directory"), QRect{32, 16, 183, 18});
+    Label1->setFont(ArialFont(16, true, true));
+
+    dlbMisDir = new TDirectoryListBox{this};
+    dlbMisDir->setObjectName(QStringLiteral("dlbMisDir"));
+    dlbMisDir->setGeometry(32, 48, 177, 145);
+
+    dcbMisDir = new TDriveComboBox{this};
+    dcbMisDir->setObjectName(QStringLiteral("dcbMisDir"));
+    dcbMisDir->setGeometry(32, 200, 177, 21);
+    dcbMisDir->SetDirList(dlbMisDir);
+
+    btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{88, 232, 75, 25});
+    btnOK->setFont(ArialFont(15, true));
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+
+    setTabOrder(dlbMisDir, dcbMisDir);
+    setTabOrder(dcbMisDir, btnOK);
 }
 
-void TfrmDirBox::SetDirectory(const std::string&) {}
+void TfrmDirBox::SetDirectory(const std::string& path)
+{
+    if (path.empty())
+        return;
+    // The folder itself when it can be entered, else the nearest one above.
+    std::string folder = NormaliseFolder(path);
+    for (;;) {
+        try {
+            if (folder == dlbMisDir->Directory())
+                dlbMisDir->Rescan();
+            else
+                dlbMisDir->SetDirectory(folder);
+            return;
+        } catch (const platform::EInOutError&) {
+            if (folder == "/")
+                break;
+            folder = ParentFolder(folder);
+        }
+    }
+    // Even the root failed: the home folder, and let its error through.
+    dlbMisDir->SetDirectory(platform::HomeDir());
+}
+
+void TfrmDirBox::btnOKClick()
+{
+    frmMisList->setEnabled(true);
+    frmMisList->MissionPath = dlbMisDir->Directory() + "/";
+    frmMisList->sgrdMisList_SetInfo();
+    close();
+}
+
+void TfrmDirBox::FormClose()
+{
+    Guarded([] {
+        if (!frmMisList)
+            return;
+        frmMisList->setEnabled(true);
+        frmMisList->Show();
+    });
+}
 
 } // namespace kmfm::ui

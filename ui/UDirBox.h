@@ -1,10 +1,17 @@
 #pragma once
-// The Mission Directory Selection dialog.
+// The Mission Directory Selection dialog: pick the mission directory by drive
+// and folder; OK hands it to the main window, which refreshes its list at once.
 #include "ui/TForm.h"
 
 #include <string>
 
+class QLabel;
+class QPushButton;
+
 namespace kmfm::ui {
+
+class TDirectoryListBox;
+class TDriveComboBox;
 
 class TfrmDirBox : public TForm {
     Q_OBJECT
@@ -13,8 +20,20 @@ public:
 
     // Presets the directory list (the main window's change-directory button).
     // A folder that cannot be entered opens at the nearest enterable folder
-    // above it, or the home folder.
+    // above it, or the home folder, so the player can always pick a new one.
+    // Raises only when not even the root can be listed.
     void SetDirectory(const std::string& path);
+
+    QLabel* Label1{};
+    TDirectoryListBox* dlbMisDir{};
+    TDriveComboBox* dcbMisDir{};
+    QPushButton* btnOK{};
+
+protected:
+    void FormClose() override;
+
+private:
+    void btnOKClick();
 };
 
 } // namespace kmfm::ui

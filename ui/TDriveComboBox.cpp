@@ -1,0 +1,222 @@
+#include "ui/TDriveComboBox.h"
+
+#include "ui/ErrorBox.h"
+#include "ui/TDirectoryListBox.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace kmfm::ui {
+
+namespace {
+
+constexpr const char* MountsFile = "/proc/self/mounts";
+
+// File systems that hold no user files: the kernel's views, memory-only
+// scratch space and container plumbing.
+constexpr std::array<std::string_view, 31> VirtualFileSystems{
+    "proc",       "sysfs",     "devtmpfs", "devpts",      "tmpfs",      "ramfs",     "cgroup",    "cgroup2",
+    "securityfs", "pstore",    "debugfs",  "tracefs",     "configfs",   "fusectl",   "mqueue",    "hugetlbfs",
+    "bpf",        "autofs",    "binfmt_misc", "efivarfs", "selinuxfs",  "rpc_pipefs", "nsfs",     "squashfs",
+    "overlay",    "aufs",      "nfsd",     "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "devfs"};
+
+// Places of the system's own, whatever is mounted there.
+constexpr std::array<std::string_view, 9> SystemPlaces{"/proc", "/sys",  "/dev",
+                                                       "/run",  "/snap", "/boot",
+                                                       "/var/lib/docker", "/var/lib/containers", "/var/snap"};
+// Under /run, these are where removable media appear.
+constexpr std::array<std::string_view, 2> MediaUnderRun{"/run/media", "/run/mount"};
+
+bool IsAtOrBelow(std::string_view folder, std::string_view place)
+{
+    if (place == "/")
+        return true;
+    return folder.substr(0, place.size()) == place && (folder.size() == place.size() || folder[place.size()] == '/');
+}
+
+// /proc/self/mounts writes space, tab, newline and backslash as \ooo.
+std::string Unescaped(const std::string& field)
+{
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string digits = field.substr(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; })) {
+                text.push_back(static_cast<char>(std::stoi(digits, nullptr, 8)));
+                i += 3;
+                continue;
+            }
+        }
+        text.push_back(field[i]);
+    }
+    return text;
+}
+
+bool UserWouldPick(const TMount& mount)
+{
+    if (mount.mountPoint == "/")
+        return true;
+    if (std::find(VirtualFileSystems.begin(), VirtualFileSystems.end(), mount.fsType) != VirtualFileSystems.end())
+        return false;
+    const bool media = std::any_of(MediaUnderRun.begin(), MediaUnderRun.end(),
+                                   [&](std::string_view place) { return IsAtOrBelow(mount.mountPoint, place); });
+    if (media)
+        return true;
+    return std::none_of(SystemPlaces.begin(), SystemPlaces.end(),
+                        [&](std::string_view place) { return IsAtOrBelow(mount.mountPoint, place); });
+}
+
+std::vector<TMount> MachineMounts()
+{
+    std::ifstream in{MountsFile};
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<TMount> mounts = UserMounts(text.str());
+    // Bind mounts of single files (containers do this) are no place to pick.
+    std::erase_if(mounts, [](const TMount& mount) {
+        std::error_code ignored;
+        return !std::filesystem::is_directory(mount.mountPoint, ignored);
+    });
+    for (TMount& mount : mounts)
+        mount.label = QStorageInfo{QFile::decodeName(QByteArray::fromStdString(mount.mountPoint))}.name().toStdString();
+    return mounts;
+}
+
+QString DriveCaption(const TMount& mount)
+{
+    const QString place = QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
+    if (!mount.label.empty())
+        return place + QStringLiteral("  [") + QString::fromStdString(mount.label) + QLatin1Char(']');
+    if (!mount.fsType.empty())
+        return place + QStringLiteral("  (") + QString::fromStdString(mount.fsType) + QLatin1Char(')');
+    return place;
+}
+
+} // namespace
+
+std::vector<TMount> UserMounts(const std::string& mountsText)
+{
+    std::vector<TMount> mounts;
+    std::istringstream lines{mountsText};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields{line};
+        std::string device;
+        std::string mountPoint;
+        std::string fsType;
+        if (!(fields >> device >> mountPoint >> fsType))
+            continue;
+        TMount mount{Unescaped(mountPoint), Unescaped(device), fsType, {}};
+        if (mount.mountPoint.empty() || mount.mountPoint.front() != '/' || !UserWouldPick(mount))
+            continue;
+        // A later mount on the same place hides the earlier one.
+        std::erase_if(mounts, [&](const TMount& seen) { return seen.mountPoint == mount.mountPoint; });
+        mounts.push_back(std::move(mount));
+    }
+    if (std::none_of(mounts.begin(), mounts.end(), [](const TMount& mount) { return mount.mountPoint == "/"; }))
+        mounts.push_back(TMount{"/", {}, {}, {}});
+    std::sort(mounts.begin(), mounts.end(),
+              [](const TMount& a, const TMount& b) { return a.mountPoint < b.mountPoint; });
+    return mounts;
+}
+
+int MountOf(const std::vector<TMount>& mounts, const std::string& folder)
+{
+    int best = -1;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        const std::string& place = mounts[i].mountPoint;
+        if (IsAtOrBelow(folder, place) && (best < 0 || place.size() > bestLength)) {
+            best = static_cast<int>(i);
+            bestLength = place.size();
+        }
+    }
+    return best;
+}
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox{parent}, source_{MachineMounts}
+{
+    setEditable(false);
+    ReloadMounts();
+    connect(this, &QComboBox::activated, this, [this](int index) { Guarded([this, index] { ChooseDrive(index); }); });
+}
+
+void TDriveComboBox::SetDirList(TDirectoryListBox* list)
+{
+    dirList_ = list;
+    if (dirList_) {
+        connect(dirList_, &TDirectoryListBox::DirectoryChanged, this, &TDriveComboBox::FollowList);
+        FollowList();
+    }
+}
+
+std::string TDriveComboBox::Drive() const
+{
+    const int index = currentIndex();
+    if (index < 0 || index >= static_cast<int>(mounts_.size()))
+        return {};
+    return mounts_[static_cast<std::size_t>(index)].mountPoint;
+}
+
+void TDriveComboBox::SetMountSourceForTesting(TMountSource source)
+{
+    source_ = source ? std::move(source) : TMountSource{MachineMounts};
+    ReloadMounts();
+    FollowList();
+}
+
+void TDriveComboBox::ReloadMounts()
+{
+    const std::string shown = Drive();
+    const QSignalBlocker quiet{this};
+    mounts_ = source_();
+    clear();
+    for (const TMount& mount : mounts_)
+        addItem(DriveCaption(mount));
+    const auto same = std::find_if(mounts_.begin(), mounts_.end(),
+                                   [&](const TMount& mount) { return mount.mountPoint == shown; });
+    if (same != mounts_.end())
+        setCurrentIndex(static_cast<int>(same - mounts_.begin()));
+    else if (dirList_)
+        setCurrentIndex(MountOf(mounts_, dirList_->Directory()));
+}
+
+void TDriveComboBox::ChooseDrive(int index)
+{
+    if (!dirList_ || index < 0 || index >= static_cast<int>(mounts_.size()))
+        return;
+    const std::string& place = mounts_[static_cast<std::size_t>(index)].mountPoint;
+    const auto last = lastFolder_.find(place);
+    dirList_->SetDirectory(last != lastFolder_.end() ? last->second : place);
+}
+
+void TDriveComboBox::FollowList()
+{
+    if (!dirList_)
+        return;
+    const std::string folder = dirList_->Directory();
+    const int index = MountOf(mounts_, folder);
+    if (index < 0)
+        return;
+    lastFolder_[mounts_[static_cast<std::size_t>(index)].mountPoint] = folder;
+    const QSignalBlocker quiet{this};
+    setCurrentIndex(index);
+}
+
+void TDriveComboBox::showPopup()
+{
+    ReloadMounts();
+    view()->setMinimumWidth(std::max(width(), view()->sizeHintForColumn(0) + 24));
+    QComboBox::showPopup();
+}
+
+} // namespace kmfm::ui
