@@ -1,0 +1,118 @@
+// The wildcard listing that stands in for the original platform's first/next
+// match calls: which names match, which entries count as files, and in what
+// order they come.
+#include "platform/DirList.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using kmfm::platform::ListMatchingFiles;
+using kmfm::platform::MatchesWildcard;
+using kmfm::test::TTempDir;
+using Names = std::vector<std::string>;
+
+namespace {
+
+struct TWildcardCase {
+    const char* name;
+    const char* pattern;
+    bool matches;
+};
+
+TEST(MatchesWildcard, CasesTable)
+{
+    const TWildcardCase cases[] = {
+        {"a.mis", "*.mis", true},
+        {"A.MIS", "*.mis", true},
+        {"Mission 1.Mis", "*.mis", true},
+        {".mis", "*.mis", true},
+        {"a.mis.bak", "*.mis", false},
+        {"a.miss", "*.mis", false},
+        {"amis", "*.mis", false},
+        {"a.mi", "*.mis", false},
+        {"a.trk", "*.mis", false},
+        {"x.TRK", "*.trk", true},
+        {"a.b.mis", "*.mis", true},
+        {"a.mis.mis", "*.mis", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"", "*", true},
+        {"", "?", false},
+        {"anything", "*", true},
+        {"aXbXc", "a*b*c", true},
+        {"aXbX", "a*b*c", false},
+        // Bytes above 127 compare as they are: only ASCII letters fold.
+        {"\xe9.mis", "\xc9.mis", false},
+        {"\xe9.mis", "*.MIS", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << '"' << c.name << "\" vs \"" << c.pattern << '"';
+}
+
+TEST(ListMatchingFiles, OrderIsUpperCasedNameThenBytes)
+{
+    TTempDir tmp;
+    // '_' (0x5F) sorts between 'Z' and 'a' byte-wise, so upper-casing decides
+    // where names with underscores go; "b.mis" and "B.mis" differ only in case.
+    for (const char* name : {"b.mis", "B.mis", "a_x.mis", "AZ.mis", "a.mis", "Ab.MIS", "10.mis", "9.mis", "a.Mis"})
+        tmp.Write(name, "x");
+    const Names expected{"10.mis", "9.mis", "a.Mis", "a.mis", "Ab.MIS", "AZ.mis", "a_x.mis", "B.mis", "b.mis"};
+    EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "*.mis"), expected);
+}
+
+TEST(ListMatchingFiles, OnlyRegularFilesAndLinksToThem)
+{
+    TTempDir tmp;
+    tmp.Write("plain.mis", "x");
+    tmp.Write("other.trk", "x");
+    tmp.Write("notes.txt", "x");
+    fs::create_directory(tmp.Path() / "folder.mis");
+    fs::create_symlink(tmp.Path() / "plain.mis", tmp.Path() / "link.mis");
+    fs::create_symlink(tmp.Path() / "notes.txt", tmp.Path() / "link-to-txt.mis");
+    fs::create_symlink(tmp.Path() / "folder.mis", tmp.Path() / "dirlink.mis");
+    fs::create_symlink(tmp.Path() / "gone.mis", tmp.Path() / "dangling.mis");
+    ASSERT_EQ(mkfifo((tmp.Path() / "pipe.mis").c_str(), 0600), 0);
+
+    EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "*.mis"), (Names{"link-to-txt.mis", "link.mis", "plain.mis"}));
+    EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "*.trk"), (Names{"other.trk"}));
+}
+
+TEST(ListMatchingFiles, MissingOrUnlistableFolderGivesNothing)
+{
+    TTempDir tmp;
+    EXPECT_TRUE(ListMatchingFiles(tmp.Dir() + "nowhere/*.mis").empty());
+    EXPECT_TRUE(ListMatchingFiles(tmp.Write("file.mis", "x") + "/*.mis").empty());
+    EXPECT_TRUE(ListMatchingFiles(tmp.Dir() + "*.mis").size() == 1);
+
+    // Permissions do not bind root, so only an ordinary user can see this case.
+    if (geteuid() != 0) {
+        tmp.Write("locked/inside.mis", "x");
+        fs::permissions(tmp.Path() / "locked", fs::perms::none);
+        EXPECT_TRUE(ListMatchingFiles(tmp.Dir() + "locked/*.mis").empty());
+    }
+}
+
+TEST(ListMatchingFiles, DoubledSeparatorAndRelativeFolder)
+{
+    TTempDir tmp;
+    tmp.Write("sub/one.mis", "x");
+    EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "sub//*.mis"), (Names{"one.mis"}));
+
+    const fs::path before = fs::current_path();
+    fs::current_path(tmp.Path() / "sub");
+    const Names bare = ListMatchingFiles("*.mis");
+    const Names dotted = ListMatchingFiles("./*.mis");
+    fs::current_path(before);
+    EXPECT_EQ(bare, (Names{"one.mis"}));
+    EXPECT_EQ(dotted, (Names{"one.mis"}));
+}
+
+} // namespace
