@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <filesystem>
+
 namespace kmfm::platform {
 
 namespace {
@@ -52,15 +54,28 @@ void ShowOpenFailed(QWidget* owner, const std::string& fileName)
     box->activateWindow();
 }
 
+// A file URL carries every byte of the name percent-encoded, so blanks, quotes,
+// a leading "-" or shell characters reach the opened program as part of one
+// file name, and no shell ever parses it. The bytes are encoded as they are,
+// not through a text conversion, so a name that is not valid UTF-8 (an old
+// Latin-1 name, say) still names the same file.
+QUrl FileUrl(const std::string& fileName)
+{
+    std::string absolute = fileName;
+    if (absolute.empty() || absolute.front() != '/') {
+        std::error_code error;
+        const auto current = std::filesystem::current_path(error);
+        absolute = (error ? std::string{} : current.string()) + "/" + absolute;
+    }
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + QByteArray::fromStdString(absolute).toPercentEncoding("/"),
+                             QUrl::StrictMode);
+}
+
 } // namespace
 
 void OpenDocument(QWidget* owner, const std::string& fileName)
 {
-    // A file URL carries every byte of the name percent-encoded, so blanks,
-    // quotes, a leading "-" or shell characters reach the opened program as
-    // part of one file name; no shell ever parses it.
-    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
-    if (!QDesktopServices::openUrl(url))
+    if (!QDesktopServices::openUrl(FileUrl(fileName)))
         ShowOpenFailed(owner, fileName);
 }
 

@@ -1,0 +1,227 @@
+// The profile functions: reading one value, and writing one value while every
+// other byte of the file survives.
+#include "platform/Profile.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace kmfm::platform {
+namespace {
+
+using test::FileBytes;
+using test::FolderEntries;
+
+constexpr const char* Default = "<default>";
+
+struct TReadCase {
+    const char* what;
+    const char* content;  // nullptr: no file
+    const char* expected;
+};
+
+void PrintTo(const TReadCase& c, std::ostream* out) { *out << c.what; }
+
+class ProfileRead : public testing::TestWithParam<TReadCase> {};
+
+TEST_P(ProfileRead, FindsTheValueTheWayTheFileReads)
+{
+    const test::TTempDir dir;
+    std::string file = dir.Dir() + "kmfm.ini";
+    if (GetParam().content)
+        file = dir.Write("kmfm.ini", GetParam().content);
+    EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    testing::Values(
+        TReadCase{"NoFile", nullptr, Default},
+        TReadCase{"EmptyFile", "", Default},
+        TReadCase{"EmptySection", "[General]\n", Default},
+        TReadCase{"EmptyValueIsNotTheDefault", "[General]\nMissionPath=\n", ""},
+        TReadCase{"BlanksOnlyValue", "[General]\nMissionPath=  \t \n", ""},
+        TReadCase{"Plain", "[General]\nMissionPath=/home/p/missions/\n", "/home/p/missions/"},
+        TReadCase{"OtherLetterCase", "[gEnErAl]\nMISSIONPATH=/x/\n", "/x/"},
+        TReadCase{"BlanksAroundRemovedInnerKept", "[ General ]\r\n\t MissionPath \t=\t /a  b/ \t\r\n", "/a  b/"},
+        TReadCase{"SemicolonAndEqualsInValue", "[General]\nMissionPath=/a;b=c/\n", "/a;b=c/"},
+        TReadCase{"LastLineWithoutLineEnding", "[General]\nMissionPath=/x/", "/x/"},
+        TReadCase{"KeyInAnotherSection", "[Other]\nMissionPath=/x/\n[General]\nA=1\n", Default},
+        TReadCase{"KeyBeforeAnySection", "MissionPath=/x/\n[General]\n", Default},
+        TReadCase{"CommentedOut", "[General]\n; MissionPath=/x/\n", Default},
+        TReadCase{"FirstOfDuplicatesWins", "[General]\nMissionPath=/1/\nMissionPath=/2/\n", "/1/"},
+        TReadCase{"SectionRepeatedLater", "[General]\nA=1\n[Other]\n[General]\nMissionPath=/2/\n", "/2/"},
+        TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
+    [](const auto& info) { return std::string{info.param.what}; });
+
+TEST(ProfileReadLimits, LongValueIsCutTo1023Characters)
+{
+    const test::TTempDir dir;
+    std::string value(2000, 'x');
+    for (std::size_t i{0}; i < value.size(); ++i)
+        value[i] = static_cast<char>('a' + i % 26);
+    const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=" + value + "\n");
+    EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, file), value.substr(0, 1023));
+}
+
+TEST(ProfileReadLimits, FolderInPlaceOfTheFileGivesTheDefault)
+{
+    const test::TTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "kmfm.ini");
+    EXPECT_FALSE(FileExists(dir.Dir() + "kmfm.ini"));
+    EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, dir.Dir() + "kmfm.ini"), Default);
+}
+
+struct TWriteCase {
+    const char* what;
+    const char* before;  // nullptr: no file
+    const char* after;
+};
+
+void PrintTo(const TWriteCase& c, std::ostream* out) { *out << c.what; }
+
+class ProfileWrite : public testing::TestWithParam<TWriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyWhatItMust)
+{
+    const test::TTempDir dir;
+    std::string file = dir.Dir() + "kmfm.ini";
+    if (GetParam().before)
+        file = dir.Write("kmfm.ini", GetParam().before);
+    ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new dir/", file));
+    EXPECT_EQ(FileBytes(file), GetParam().after);
+    EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, file), "/new dir/");
+    // The temporary file is gone: only the settings file is left.
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"kmfm.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    testing::Values(
+        TWriteCase{"CreatesTheFile", nullptr, "[General]\nMissionPath=/new dir/\n"},
+        TWriteCase{"EmptyFile", "", "[General]\nMissionPath=/new dir/\n"},
+        TWriteCase{"CommentsBlankLinesAndCrLfKept",
+                   "; kmfm settings\r\n\r\n[Other]\r\nX = 1\r\n\r\n[General]\r\n  MissionPath = /old/  \r\n"
+                   "After=2\r\n\r\n; the end, no final line ending",
+                   "; kmfm settings\r\n\r\n[Other]\r\nX = 1\r\n\r\n[General]\r\n  MissionPath = /new dir/\r\n"
+                   "After=2\r\n\r\n; the end, no final line ending"},
+        TWriteCase{"OtherLetterCaseKeepsTheNamesAsWritten", "[GENERAL]\nmissionpath=/old/\n",
+                   "[GENERAL]\nmissionpath=/new dir/\n"},
+        TWriteCase{"EmptyValueReplaced", "[General]\nMissionPath=\n", "[General]\nMissionPath=/new dir/\n"},
+        TWriteCase{"FirstOfDuplicatesChanged", "[General]\nMissionPath=/1/\nMissionPath=/2/\n",
+                   "[General]\nMissionPath=/new dir/\nMissionPath=/2/\n"},
+        TWriteCase{"KeyAddedAfterTheSectionsLastKey", "[General]\r\nA=1\r\n; note\r\n\r\n[Next]\r\nB=2\r\n",
+                   "[General]\r\nA=1\r\nMissionPath=/new dir/\r\n; note\r\n\r\n[Next]\r\nB=2\r\n"},
+        TWriteCase{"KeyAddedToAnEmptySection", "[General]\r\n\r\n[Next]\r\n",
+                   "[General]\r\nMissionPath=/new dir/\r\n\r\n[Next]\r\n"},
+        TWriteCase{"KeyAddedAfterALastLineWithoutLineEnding", "[General]\nA=1",
+                   "[General]\nA=1\nMissionPath=/new dir/"},
+        TWriteCase{"KeyInAnotherSectionIsLeftAlone", "[Other]\nMissionPath=/x/\n",
+                   "[Other]\nMissionPath=/x/\n\n[General]\nMissionPath=/new dir/\n"},
+        TWriteCase{"SectionAddedAtTheEndInTheFilesLineEnding", "[Other]\r\nX=1",
+                   "[Other]\r\nX=1\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"},
+        TWriteCase{"NewLinesFollowTheDominantLineEnding", "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n",
+                   "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"}),
+    [](const auto& info) { return std::string{info.param.what}; });
+
+TEST(ProfileWriteFile, KeepsTheFilesPermissions)
+{
+    const test::TTempDir dir;
+    const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", file));
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ProfileWriteFile, NewFileGetsTheUsualPermissions)
+{
+    const test::TTempDir dir;
+    const mode_t mask = ::umask(022);
+    const auto file = dir.Dir() + "kmfm.ini";
+    const bool written = WritePrivateProfileString("General", "MissionPath", "/new/", file);
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST(ProfileWriteFile, ALinkedSettingsFileStaysALink)
+{
+    const test::TTempDir dir;
+    const auto real = dir.Write("elsewhere/real.ini", "[General]\nMissionPath=/old/\n");
+    const auto link = dir.Path() / "kmfm.ini";
+    std::filesystem::create_symlink(real, link);
+    ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileBytes(real), "[General]\nMissionPath=/new/\n");
+    EXPECT_EQ(FolderEntries(dir.Path() / "elsewhere"), std::vector<std::string>{"real.ini"});
+}
+
+// Every way a write can fail returns false and leaves the old file whole.
+class ProfileWriteFailure : public testing::Test {
+protected:
+    const std::string old_{"; keep me\r\n[General]\r\nMissionPath=/old/\r\n"};
+    test::TTempDir dir_;
+    std::string file_{dir_.Write("kmfm.ini", old_)};
+
+    void ExpectOldFileWhole()
+    {
+        EXPECT_EQ(FileBytes(file_), old_);
+        EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"kmfm.ini"});
+    }
+};
+
+TEST_F(ProfileWriteFailure, ReadOnlyFolder)
+{
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "root may write into a read-only folder";
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", file_));
+    ::chmod(dir_.Path().c_str(), 0755);
+    ExpectOldFileWhole();
+}
+
+TEST_F(ProfileWriteFailure, DiskFullMidWrite)
+{
+    // A file-size limit makes the write fail part-way, for root too, just as a
+    // full disk would.
+    const std::string big(4096, 'b');
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{saved};
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WritePrivateProfileString("General", "MissionPath", big, file_);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    ExpectOldFileWhole();
+}
+
+TEST_F(ProfileWriteFailure, LineBreakInTheValue)
+{
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/a\n[Evil]\nX=1", file_));
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/a\r", file_));
+    ExpectOldFileWhole();
+}
+
+TEST(ProfileWriteFolder, MissingFolderOrFolderInPlaceOfTheFile)
+{
+    const test::TTempDir dir;
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", dir.Dir() + "gone/kmfm.ini"));
+    std::filesystem::create_directory(dir.Path() / "kmfm.ini");
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", dir.Dir() + "kmfm.ini"));
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"kmfm.ini"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "kmfm.ini"));
+}
+
+} // namespace
+} // namespace kmfm::platform

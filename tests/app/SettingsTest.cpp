@@ -1,0 +1,142 @@
+// The mission directory kept in the settings file beside the program.
+#include "app/Settings.h"
+#include "platform/Errors.h"
+#include "platform/ProgramPath.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+
+namespace kmfm {
+namespace {
+
+using test::FileBytes;
+
+// The program "lives" in a temporary folder and the home folder is another
+// one, so neither the real program folder nor the real home is touched.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* home = std::getenv("HOME"))
+            oldHome_ = home;
+        ::setenv("HOME", home_.Path().c_str(), 1);
+        platform::SetProgramPathForTesting(exeDir_ + "kmfm");
+    }
+    void TearDown() override
+    {
+        platform::SetProgramPathForTesting("");
+        oldHome_ ? ::setenv("HOME", oldHome_->c_str(), 1) : ::unsetenv("HOME");
+    }
+
+    std::string WriteSettings(const std::string& content) const { return program_.Write("kmfm.ini", content); }
+    std::string DefaultPath() const { return home_.Path().string() + "/.wine/drive_c/Program Files/Korvane/Mission/"; }
+
+    test::TTempDir program_;
+    test::TTempDir home_;
+    std::string exeDir_{program_.Dir()};
+    std::optional<std::string> oldHome_;
+};
+
+TEST_F(SettingsTest, FileAndDefaultLocations)
+{
+    EXPECT_EQ(SettingsFileName(), exeDir_ + "kmfm.ini");
+    EXPECT_EQ(DefaultMissionPath(), DefaultPath());
+}
+
+TEST_F(SettingsTest, FirstRunUsesTheProgramFolderNotTheDefault)
+{
+    EXPECT_EQ(ReadMissionPath(exeDir_), exeDir_);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFileName())) << "reading must not create the file";
+}
+
+TEST_F(SettingsTest, ReadsWhatTheFileSays)
+{
+    struct TCase {
+        const char* content;
+        std::string expected;
+    };
+    const std::string longValue(2000, 'm');
+    const TCase cases[] = {
+        {"[General]\n", DefaultPath()},
+        {"", DefaultPath()},
+        {"[Other]\nMissionPath=/x/\n", DefaultPath()},
+        {"[General]\nMissionPath=\n", ""},
+        {"[General]\r\nMissionPath=/games/missions/\r\n", "/games/missions/"},
+        {"[general]\nmissionpath = /hand/edited\n", "/hand/edited"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        WriteSettings(c.content);
+        EXPECT_EQ(ReadMissionPath(exeDir_), c.expected);
+    }
+    WriteSettings("[General]\nMissionPath=" + longValue + "\n");
+    EXPECT_EQ(ReadMissionPath(exeDir_), longValue.substr(0, 1023));
+}
+
+TEST_F(SettingsTest, WriteCreatesTheFileAndReadsBack)
+{
+    WriteMissionPath("/games/my missions/");
+    EXPECT_EQ(FileBytes(SettingsFileName()), "[General]\nMissionPath=/games/my missions/\n");
+    EXPECT_EQ(ReadMissionPath(exeDir_), "/games/my missions/");
+}
+
+TEST_F(SettingsTest, WriteKeepsTheRestOfTheFileByteForByte)
+{
+    WriteSettings("; written by hand\r\n[Window]\r\nLeft=10\r\n\r\n[GENERAL]\r\nMissionPath=/old/\r\n; end\r\n");
+    WriteMissionPath("/new/");
+    EXPECT_EQ(FileBytes(SettingsFileName()),
+              "; written by hand\r\n[Window]\r\nLeft=10\r\n\r\n[GENERAL]\r\nMissionPath=/new/\r\n; end\r\n");
+}
+
+TEST_F(SettingsTest, EmptyPathIsWrittenAndReadBackEmpty)
+{
+    WriteMissionPath("");
+    EXPECT_EQ(ReadMissionPath(exeDir_), "");
+}
+
+TEST_F(SettingsTest, UnwritableFileRaisesWithTheFullPath)
+{
+    // A folder where the file should be defeats every user, root included.
+    std::filesystem::create_directory(SettingsFileName());
+    try {
+        WriteMissionPath("/new/");
+        FAIL() << "no error raised";
+    } catch (const platform::EIniFileException& error) {
+        EXPECT_STREQ(error.what(), ("Unable to write to " + exeDir_ + "kmfm.ini").c_str());
+    }
+}
+
+TEST_F(SettingsTest, ReadOnlyProgramFolderRaisesAndKeepsTheOldFile)
+{
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "root may write into a read-only folder";
+    const std::string old = "[General]\nMissionPath=/old/\n";
+    WriteSettings(old);
+    ASSERT_EQ(::chmod(program_.Path().c_str(), 0555), 0);
+    EXPECT_THROW(WriteMissionPath("/new/"), platform::EIniFileException);
+    ::chmod(program_.Path().c_str(), 0755);
+    EXPECT_EQ(FileBytes(SettingsFileName()), old);
+}
+
+TEST_F(SettingsTest, MissingProgramFolderRaisesWithTheFullPath)
+{
+    platform::SetProgramPathForTesting(exeDir_ + "gone/kmfm");
+    EXPECT_THROW(
+        {
+            try {
+                WriteMissionPath("/new/");
+            } catch (const platform::EIniFileException& error) {
+                EXPECT_STREQ(error.what(), ("Unable to write to " + exeDir_ + "gone/kmfm.ini").c_str());
+                throw;
+            }
+        },
+        platform::EIniFileException);
+}
+
+} // namespace
+} // namespace kmfm
