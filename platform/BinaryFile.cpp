@@ -1,1 +1,76 @@
 #include "platform/BinaryFile.h"
+
+#include "platform/Errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kmfm::platform {
+
+TBinaryFile::TBinaryFile(std::string_view fileName) : fileName_{fileName}
+{
+    const std::string path{fileName};
+    do {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        RaiseInOutError(errno, path);
+}
+
+TBinaryFile::~TBinaryFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TBinaryFile::Gather(std::size_t count)
+{
+    if (count > BufferSize)
+        RaiseBeyondEnd(); // unreachable for 16-bit lengths; never overrun the buffer
+    if (begin_ > 0) {
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    while (end_ < count) {
+        if (atEnd_)
+            RaiseBeyondEnd();
+        const ssize_t got = ::read(fd_, buffer_ + end_, BufferSize - end_);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            RaiseErrno(errno);
+        }
+        if (got == 0)
+            atEnd_ = true;
+        end_ += static_cast<std::size_t>(got);
+    }
+}
+
+void TBinaryFile::ReadSlow(void* buffer, std::size_t count)
+{
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        if (begin_ == end_)
+            Gather(1);
+        const std::size_t take = std::min(count, end_ - begin_);
+        std::memcpy(out, buffer_ + begin_, take);
+        begin_ += take;
+        out += take;
+        count -= take;
+    }
+}
+
+void TBinaryFile::RaiseBeyondEnd() const
+{
+    throw EInOutError{EInOutError::ReadBeyondEnd,
+                      EInOutError::ReasonText(EInOutError::ReadBeyondEnd), std::string{fileName_}};
+}
+
+void TBinaryFile::RaiseErrno(int errnoValue) const
+{
+    RaiseInOutError(errnoValue, std::string{fileName_});
+}
+
+} // namespace kmfm::platform

@@ -2,36 +2,78 @@
 // Sequential, exact-length reads of one file, front to back. Every shortfall or
 // failure raises EInOutError naming the file; the file is closed on every path.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace kmfm::platform {
 
 class TBinaryFile {
 public:
+    // The largest run of bytes View() can hand out in one piece.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
     // Opens an existing file read-only (others may keep reading and writing it).
     // Raises EInOutError "File not found", "Path not found", "File access
-    // denied" (also for a folder), ...
-    explicit TBinaryFile(std::string fileName);
+    // denied" (a folder is found out at the first read), ... The name is
+    // referred to, not copied: it must outlive this object.
+    explicit TBinaryFile(std::string_view fileName);
     ~TBinaryFile();
     TBinaryFile(const TBinaryFile&) = delete;
     TBinaryFile& operator=(const TBinaryFile&) = delete;
 
     // Reads exactly count bytes or raises EInOutError "Read beyond end of file".
-    void BlockRead(void* buffer, std::size_t count);
+    void BlockRead(void* buffer, std::size_t count)
+    {
+        if (end_ - begin_ < count) {
+            ReadSlow(buffer, count);
+            return;
+        }
+        std::memcpy(buffer, buffer_ + begin_, count);
+        begin_ += count;
+    }
 
-    const std::string& FileName() const noexcept { return fileName_; }
+    // Reads exactly count (<= BufferSize) bytes and returns them in place,
+    // without copying; the view lasts until the next read.
+    std::string_view View(std::size_t count)
+    {
+        if (end_ - begin_ < count)
+            Gather(count);
+        const auto* at = reinterpret_cast<const char*>(buffer_ + begin_);
+        begin_ += count;
+        return {at, count};
+    }
+
+    uint8_t ReadU8() { uint8_t v; BlockRead(&v, 1); return v; }
+    uint16_t ReadU16() { const auto b = View(2); return Le(b, 2); }
+    uint32_t ReadU32() { const auto b = View(4); return Le(b, 4); }
+    int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
+
+    std::string FileName() const { return std::string{fileName_}; }
 
 private:
-    void Refill();
+    static uint32_t Le(std::string_view b, int n)
+    {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(b[i]);
+        return v;
+    }
+    // Moves what is left to the front and reads until count bytes are there.
+    void Gather(std::size_t count);
+    void ReadSlow(void* buffer, std::size_t count);
+    [[noreturn]] void RaiseBeyondEnd() const;
+    [[noreturn]] void RaiseErrno(int errnoValue) const;
 
-    std::string fileName_;
+    std::string_view fileName_;
     int fd_{-1};
-    // Reads go through a small buffer: mission files are read in many tiny
-    // fields, and one system call per field would dominate a directory scan.
-    static constexpr std::size_t BufferSize = 64 * 1024;
-    unsigned char* buffer_{nullptr};
+    bool atEnd_{false};
     std::size_t begin_{0};
     std::size_t end_{0};
+    // Left uninitialised on purpose: every byte is written by read() before it
+    // is looked at, and clearing 64 KiB per file would show in a directory scan.
+    unsigned char buffer_[BufferSize];
 };
 
 } // namespace kmfm::platform
