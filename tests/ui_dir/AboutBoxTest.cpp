@@ -1,0 +1,127 @@
+// The About box with the real main window, and the layout of both windows.
+#include "tests/ui_dir/FormsFixture.h"
+
+#include "ui/TDirectoryListBox.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/UMisList.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace kmfm::test {
+namespace {
+
+using ui::AboutBox;
+using ui::frmDirBox;
+using ui::frmMisList;
+
+class AboutBoxTest : public TFormsFixture {
+protected:
+    void SetUp() override
+    {
+        TFormsFixture::SetUp();
+        CreateForms(missions_ + "/");
+    }
+};
+
+TEST_F(AboutBoxTest, OpensWithoutDisablingTheMainWindowAndWithTheFocusOnOk)
+{
+    Click(Find(frmMisList, "btnAbout"));
+    EXPECT_TRUE(AboutBox->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_EQ(AboutBox->focusWidget(), Find(AboutBox, "OKButton"));
+    EXPECT_TRUE(Find<QPushButton>(AboutBox, "OKButton")->isDefault());
+}
+
+TEST_F(AboutBoxTest, OkShowsTheMainWindowThenCloses)
+{
+    frmMisList->hide();
+    AboutBox->Show();
+    Click(Find(AboutBox, "OKButton"));
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_TRUE(frmMisList->isVisible());
+}
+
+TEST_F(AboutBoxTest, EnterMeansOkWhereverTheFocusIs)
+{
+    for (const char* target : {"OKButton", "ProductName", "Comments", "Panel1", ""}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            frmMisList->hide();
+            AboutBox->Show();
+            QWidget* widget = *target ? Find(AboutBox, target) : AboutBox;
+            ASSERT_NE(widget, nullptr) << target;
+            QTest::keyClick(widget, key);
+            EXPECT_FALSE(AboutBox->isVisible()) << target << " " << key;
+            EXPECT_TRUE(frmMisList->isVisible()) << target << " " << key;
+        }
+    }
+    // Escape does nothing.
+    AboutBox->Show();
+    QTest::keyClick(AboutBox, Qt::Key_Escape);
+    EXPECT_TRUE(AboutBox->isVisible());
+}
+
+struct TPlace {
+    const char* name;
+    QRect geometry;
+    int pixelSize;
+    bool bold;
+    bool italic;
+    const char* text;
+};
+
+void ExpectLayout(QWidget* window, QSize client, const char* caption, const std::vector<TPlace>& places)
+{
+    EXPECT_EQ(window->size(), client);
+    EXPECT_EQ(window->minimumSize(), client);
+    EXPECT_EQ(window->maximumSize(), client);
+    EXPECT_EQ(window->windowTitle(), caption);
+    for (const TPlace& place : places) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(place.name));
+        ASSERT_NE(widget, nullptr) << place.name;
+        if (place.geometry.width() > 0)
+            EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
+        else
+            EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
+        EXPECT_EQ(widget->font().family(), "Arial") << place.name;
+        EXPECT_EQ(widget->font().pixelSize(), place.pixelSize) << place.name;
+        EXPECT_EQ(widget->font().bold(), place.bold) << place.name;
+        EXPECT_EQ(widget->font().italic(), place.italic) << place.name;
+        if (place.text) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const auto* button = qobject_cast<QPushButton*>(widget);
+            EXPECT_EQ(label ? label->text() : button ? button->text() : QString{}, place.text) << place.name;
+        }
+    }
+}
+
+TEST_F(AboutBoxTest, BothWindowsHaveTheirControlsInPlace)
+{
+    ExpectLayout(frmDirBox, {242, 273}, "Mission Directory Selection",
+                 {{"Label1", {32, 16, 183, 18}, 16, true, true, "Select Mission Directory"},
+                  {"dlbMisDir", {32, 48, 177, 145}, 12, false, false, nullptr},
+                  {"dcbMisDir", {32, 200, 177, 21}, 12, false, false, nullptr},
+                  {"btnOK", {88, 232, 75, 25}, 15, true, false, "OK"}});
+    ExpectLayout(AboutBox, {294, 227}, "About...",
+                 {{"Panel1", {8, 8, 277, 169}, 13, true, false, nullptr},
+                  {"ProgramIcon", {16, 24, 32, 32}, 13, true, false, nullptr},
+                  {"ProductName", {62, 24, 0, 0}, 13, true, false, "Korvane Mission File Manager"},
+                  {"Version", {70, 43, 0, 0}, 13, true, false, "Version " KMFM_VERSION},
+                  {"Copyright", {8, 70, 0, 0}, 13, true, false, nullptr},
+                  {"Address", {8, 88, 0, 0}, 13, true, false, nullptr},
+                  {"Comments", {8, 112, 261, 16}, 11, false, false, nullptr},
+                  {"Address1", {8, 128, 0, 0}, 11, false, false, nullptr},
+                  {"Address2", {48, 142, 0, 0}, 11, false, false, nullptr},
+                  {"OKButton", {118, 183, 64, 33}, 13, true, false, "OK"}});
+    // Every text of the About box fits inside its panel.
+    for (QLabel* label : AboutBox->findChildren<QLabel*>()) {
+        const QRect inPanel{label->mapTo(AboutBox, QPoint{0, 0}), label->sizeHint()};
+        EXPECT_TRUE(QRect(8, 8, 277, 169).contains(inPanel)) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(ui::TDirectoryListBox::ItemHeight, 16);
+}
+
+} // namespace
+} // namespace kmfm::test

@@ -1,0 +1,199 @@
+// The Mission Directory Selection dialog with the real main window: opening it,
+// OK, the close box, and the folders it opens at.
+#include "tests/ui_dir/FormsFixture.h"
+
+#include "tools/MissionWriter.h"
+#include "ui/TDirectoryListBox.h"
+#include "ui/TDriveComboBox.h"
+#include "ui/UDirBox.h"
+#include "ui/UMisList.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::frmDirBox;
+using ui::frmMisList;
+using ui::TDirectoryListBox;
+
+class DirBoxTest : public TFormsFixture {
+protected:
+    TDirectoryListBox* List() const { return Find<TDirectoryListBox>(frmDirBox, "dlbMisDir"); }
+
+    void OpenDialog() const { Click(Find(frmMisList, "bbtnCngMisDir")); }
+
+    void OpenRow(const QString& text) const
+    {
+        TDirectoryListBox* list = List();
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        list->setCurrentItem(found.front());
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+
+    void HighlightRow(const QString& text) const
+    {
+        TDirectoryListBox* list = List();
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    }
+
+    // Column 1 of the grid: the titles listed.
+    static QStringList Titles()
+    {
+        QStringList titles;
+        auto* grid = Find<QTableWidget>(frmMisList, "sgrdMisList");
+        if (!grid)
+            return {QStringLiteral("<no grid>")};
+        for (int row = 0; row < grid->rowCount(); ++row)
+            titles << (grid->item(row, 1) ? grid->item(row, 1)->text() : QString{});
+        return titles;
+    }
+
+    static bool NotFoundShown()
+    {
+        auto* grid = Find(frmMisList, "sgrdMisList");
+        auto* label = Find(frmMisList, "lblMFileNotFound");
+        return grid && label && label->isVisible() && !grid->isVisible();
+    }
+};
+
+TEST_F(DirBoxTest, TheChangeDirectoryButtonOpensTheDialogAtTheMissionPath)
+{
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    EXPECT_TRUE(frmDirBox->isVisible());
+    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_EQ(List()->Directory(), missions_);
+    EXPECT_EQ(WorkingDirectory(), missions_);
+    EXPECT_EQ(Find<ui::TDriveComboBox>(frmDirBox, "dcbMisDir")->Drive(), "/");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(DirBoxTest, OkTakesTheFolderLastOpenedNotTheOneHighlighted)
+{
+    CreateForms(missions_ + "/");
+    EXPECT_EQ(Titles(), QStringList{"First Light"});
+    OpenDialog();
+    OpenRow("second");
+    HighlightRow("inner");
+    EXPECT_EQ(List()->Directory(), missions_ + "/second");
+
+    Click(Find(frmDirBox, "btnOK"));
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(frmMisList->isVisible());
+    EXPECT_FALSE(frmDirBox->isVisible());
+    // The list changed at once.
+    EXPECT_EQ(Titles(), (QStringList{"Second Wave", "Third Wave"}));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(DirBoxTest, TheRootGivesAMissionPathEndingInTwoSeparators)
+{
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    OpenRow("/");
+    EXPECT_EQ(List()->Directory(), "/");
+    Click(Find(frmDirBox, "btnOK"));
+    EXPECT_EQ(frmMisList->MissionPath, "//");
+    EXPECT_FALSE(frmDirBox->isVisible());
+}
+
+TEST_F(DirBoxTest, TheCloseBoxKeepsTheMissionPathAndGivesTheMainWindowBack)
+{
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    OpenRow("second");
+    frmMisList->hide();
+
+    frmDirBox->close();
+    EXPECT_FALSE(frmDirBox->isVisible());
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(frmMisList->isVisible());
+    EXPECT_EQ(Titles(), QStringList{"First Light"});
+    // The working directory stays where the list last went.
+    EXPECT_EQ(WorkingDirectory(), missions_ + "/second");
+
+    // The next opening starts at the mission directory again.
+    OpenDialog();
+    EXPECT_EQ(List()->Directory(), missions_);
+}
+
+TEST_F(DirBoxTest, AFolderWithoutMissionsShowsTheNotFoundStateAtOnce)
+{
+    CreateForms(missions_ + "/");
+    ASSERT_FALSE(NotFoundShown());
+    OpenDialog();
+    OpenRow("empty");
+    Click(Find(frmDirBox, "btnOK"));
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/empty/");
+    EXPECT_TRUE(NotFoundShown());
+    auto* start = Find(frmMisList, "bbtnStartMission");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+}
+
+TEST_F(DirBoxTest, AnUnreadableMissionOnOkShowsTheErrorAndTheDialogStays)
+{
+    tools::TMissionWriter cut;
+    cut.Title("Cut Short").CutAt(20);
+    temp_.Write("missions/broken/bad.mis", cut.Bytes());
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    OpenRow("broken");
+    Click(Find(frmDirBox, "btnOK"));
+
+    EXPECT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(frmDirBox->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/broken/");
+}
+
+TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
+{
+    temp_.Write("missions/plain.txt", "a file, not a folder");
+    struct Case {
+        std::string missionPath;
+        std::string opensAt;
+    };
+    const Case cases[] = {
+        {missions_ + "/gone/", missions_},
+        {missions_ + "/gone/deeper/still/", missions_},
+        {missions_ + "/plain.txt/", missions_},
+        {missions_ + "/second/inner/", missions_ + "/second/inner"},
+    };
+    CreateForms(missions_ + "/");
+    for (const Case& c : cases) {
+        frmDirBox->close();
+        frmMisList->MissionPath = c.missionPath;
+        OpenDialog();
+        EXPECT_TRUE(frmDirBox->isVisible()) << c.missionPath;
+        EXPECT_FALSE(frmMisList->isEnabled()) << c.missionPath;
+        EXPECT_EQ(List()->Directory(), c.opensAt) << c.missionPath;
+        EXPECT_EQ(WorkingDirectory(), c.opensAt) << c.missionPath;
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(DirBoxTest, ReopeningOnTheSameFolderShowsFoldersMadeMeanwhile)
+{
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    frmDirBox->close();
+    MakeDir("missions/later");
+    OpenDialog();
+    EXPECT_FALSE(List()->findItems(QStringLiteral("later"), Qt::MatchExactly).isEmpty());
+}
+
+} // namespace
+} // namespace kmfm::test

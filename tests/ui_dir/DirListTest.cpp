@@ -1,0 +1,225 @@
+// The folder list: what it shows, how it opens folders, what it ignores and
+// how it fails.
+#include "tests/ui_dir/DirFixture.h"
+
+#include "platform/Errors.h"
+#include "ui/TDirectoryListBox.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::TDirectoryListBox;
+
+class DirListTest : public TDirFixture {
+protected:
+    void SetUp() override
+    {
+        TDirFixture::SetUp();
+        tree_ = MakeDir("tree");
+        for (const char* sub : {"tree/beta", "tree/Alpha/deep", "tree/gamma", "tree/.hidden", "tree/Beta2"})
+            MakeDir(sub);
+        temp_.Write("tree/afile.mis", "x");
+        fs::create_directory_symlink(tree_ + "/gamma", tree_ + "/linked");
+        list_ = new TDirectoryListBox{&window_};
+        window_.resize(300, 300);
+        window_.show();
+    }
+
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < list_->count(); ++i)
+            rows << list_->item(i)->text();
+        return rows;
+    }
+
+    int RowOf(const QString& text) const
+    {
+        const auto found = list_->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : list_->row(found.front());
+    }
+
+    QPoint Centre(int row) const { return list_->visualItemRect(list_->item(row)).center(); }
+
+    void DoubleClick(int row) const
+    {
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, Centre(row));
+        QTest::mouseDClick(list_->viewport(), Qt::LeftButton, {}, Centre(row));
+        QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, Centre(row));
+    }
+
+    // The rows expected above the sub-folders: the root, each folder on the way, the folder.
+    static QStringList PathRows(const std::string& folder)
+    {
+        QStringList rows{QStringLiteral("/")};
+        for (const auto& part : fs::path{folder}.relative_path())
+            rows << QString::fromStdString(part.string());
+        return rows;
+    }
+
+    QWidget window_{};
+    TDirectoryListBox* list_{};
+    std::string tree_{};
+};
+
+TEST_F(DirListTest, StartsAtTheWorkingDirectory)
+{
+    EXPECT_EQ(list_->Directory(), WorkingDirectory());
+}
+
+TEST_F(DirListTest, ShowsThePathThenVisibleSubFoldersInNameOrder)
+{
+    list_->SetDirectory(tree_);
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_EQ(WorkingDirectory(), tree_);
+
+    // No file, no hidden folder; letter case does not decide the order; a link to a folder is a folder.
+    const QStringList expected = PathRows(tree_) + QStringList{"Alpha", "beta", "Beta2", "gamma", "linked"};
+    EXPECT_EQ(Rows(), expected);
+    // The current folder is the highlighted entry.
+    EXPECT_EQ(list_->currentRow(), PathRows(tree_).size() - 1);
+    EXPECT_EQ(list_->ItemFolder(list_->currentRow()), tree_);
+    EXPECT_EQ(list_->ItemFolder(0), "/");
+    EXPECT_EQ(list_->ItemFolder(RowOf("beta")), tree_ + "/beta");
+    for (int i = 0; i < list_->count(); ++i)
+        EXPECT_EQ(list_->visualItemRect(list_->item(i)).height(), TDirectoryListBox::ItemHeight) << i;
+}
+
+TEST_F(DirListTest, DoubleClickOpensASubFolderAndAFolderOnThePath)
+{
+    list_->SetDirectory(tree_);
+    DoubleClick(RowOf("Alpha"));
+    EXPECT_EQ(list_->Directory(), tree_ + "/Alpha");
+    EXPECT_EQ(WorkingDirectory(), tree_ + "/Alpha");
+    EXPECT_EQ(Rows(), PathRows(tree_ + "/Alpha") + QStringList{"deep"});
+
+    // Up again through the entry for the temporary folder itself.
+    DoubleClick(PathRows(Root()).size() - 1);
+    EXPECT_EQ(list_->Directory(), Root());
+    EXPECT_EQ(WorkingDirectory(), Root());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(DirListTest, EnterOpensTheHighlightedEntryAndAClickOnlyHighlights)
+{
+    list_->SetDirectory(tree_);
+    QSignalSpy moves{list_, &TDirectoryListBox::DirectoryChanged};
+    const int beta = RowOf("beta");
+    QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, Centre(beta));
+    EXPECT_EQ(list_->currentRow(), beta);
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_EQ(WorkingDirectory(), tree_);
+    EXPECT_EQ(moves.count(), 0);
+
+    // Keys move the highlight; Enter opens what is highlighted.
+    QTest::keyClick(list_, Qt::Key_Down);
+    EXPECT_EQ(list_->Directory(), tree_);
+    QTest::keyClick(list_, Qt::Key_Return);
+    EXPECT_EQ(list_->Directory(), tree_ + "/Beta2");
+    EXPECT_EQ(moves.count(), 1);
+
+    list_->setCurrentRow(0);
+    QTest::keyClick(list_, Qt::Key_Enter);
+    EXPECT_EQ(list_->Directory(), "/");
+    EXPECT_EQ(WorkingDirectory(), "/");
+}
+
+TEST_F(DirListTest, TheRootIsReportedWithItsSeparatorOnly)
+{
+    list_->SetDirectory("/");
+    EXPECT_EQ(list_->Directory(), "/");
+    EXPECT_EQ(list_->currentRow(), 0);
+    EXPECT_EQ(list_->item(0)->text(), "/");
+    list_->SetDirectory("//");
+    EXPECT_EQ(list_->Directory(), "/");
+}
+
+TEST_F(DirListTest, IgnoresEmptyTheCurrentFolderAndAFinalSeparator)
+{
+    list_->SetDirectory(tree_);
+    QSignalSpy moves{list_, &TDirectoryListBox::DirectoryChanged};
+    struct Case {
+        std::string path;
+        std::string expected;
+        int moves;
+    };
+    const Case cases[] = {
+        {"", tree_, 0},
+        {tree_, tree_, 0},
+        {tree_ + "/", tree_, 0},
+        {tree_ + "/beta/", tree_ + "/beta", 1},
+        {tree_ + "/beta/../gamma/.", tree_ + "/gamma", 2},
+        {"../Alpha", tree_ + "/Alpha", 3}, // relative to the working directory, the list's folder
+    };
+    for (const Case& c : cases) {
+        list_->SetDirectory(c.path);
+        EXPECT_EQ(list_->Directory(), c.expected) << c.path;
+        EXPECT_EQ(WorkingDirectory(), c.expected) << c.path;
+        EXPECT_EQ(moves.count(), c.moves) << c.path;
+    }
+}
+
+TEST_F(DirListTest, AFolderThatCannotBeEnteredRaisesAndTheListStays)
+{
+    list_->SetDirectory(tree_);
+    const QStringList before = Rows();
+    temp_.Write("tree/plain", "not a folder");
+    for (const std::string& bad : {tree_ + "/missing", tree_ + "/plain", tree_ + "/missing/deeper"}) {
+        try {
+            list_->SetDirectory(bad);
+            ADD_FAILURE() << bad << " was entered";
+        } catch (const platform::EInOutError& error) {
+            EXPECT_EQ(error.FileName(), bad);
+            EXPECT_EQ(error.ErrorCode(), platform::EInOutError::PathNotFound) << bad;
+        }
+        EXPECT_EQ(list_->Directory(), tree_);
+        EXPECT_EQ(WorkingDirectory(), tree_);
+        EXPECT_EQ(Rows(), before);
+    }
+}
+
+TEST_F(DirListTest, OpeningARemovedFolderShowsTheErrorAndKeepsTheList)
+{
+    list_->SetDirectory(tree_);
+    const QStringList before = Rows();
+    const int beta = RowOf("beta");
+    fs::remove(tree_ + "/beta");
+
+    DoubleClick(beta);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_.front().toStdString(), tree_ + "/beta: Path not found.");
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_EQ(WorkingDirectory(), tree_);
+    EXPECT_EQ(Rows(), before);
+
+    // Enter on the same entry fails the same way.
+    list_->setCurrentRow(beta);
+    QTest::keyClick(list_, Qt::Key_Return);
+    EXPECT_EQ(errors_.size(), 2);
+    EXPECT_EQ(list_->Directory(), tree_);
+}
+
+TEST_F(DirListTest, RescanShowsFoldersMadeSinceAndFailsWhenTheFolderIsGone)
+{
+    list_->SetDirectory(tree_ + "/gamma");
+    EXPECT_EQ(list_->count(), PathRows(tree_ + "/gamma").size());
+    MakeDir("tree/gamma/new");
+    list_->Rescan();
+    EXPECT_EQ(Rows().last(), "new");
+
+    fs::current_path(Root());
+    fs::remove_all(tree_ + "/gamma");
+    EXPECT_THROW(list_->Rescan(), platform::EInOutError);
+    EXPECT_EQ(list_->Directory(), tree_ + "/gamma");
+    EXPECT_EQ(WorkingDirectory(), Root());
+}
+
+} // namespace
+} // namespace kmfm::test

@@ -1,0 +1,165 @@
+// The drive selector: which mounts it offers, and how choosing one moves the
+// linked folder list.
+#include "tests/ui_dir/DirFixture.h"
+
+#include "ui/TDirectoryListBox.h"
+#include "ui/TDriveComboBox.h"
+
+#include <QWidget>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::TDirectoryListBox;
+using ui::TDriveComboBox;
+using ui::TMount;
+
+std::vector<std::string> MountPoints(const std::vector<TMount>& mounts)
+{
+    std::vector<std::string> points;
+    for (const TMount& mount : mounts)
+        points.push_back(mount.mountPoint);
+    return points;
+}
+
+TEST(UserMountsTest, KeepsWhatAUserWouldPickAndNothingVirtual)
+{
+    const std::string text = "proc /proc proc rw 0 0\n"
+                             "sysfs /sys sysfs rw 0 0\n"
+                             "devtmpfs /dev devtmpfs rw 0 0\n"
+                             "tmpfs /dev/shm tmpfs rw 0 0\n"
+                             "/dev/sda2 / ext4 rw 0 0\n"
+                             "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+                             "/dev/sda3 /home ext4 rw 0 0\n"
+                             "/dev/sda1 /boot/efi vfat rw 0 0\n"
+                             "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+                             "/dev/sdb1 /media/pilot/STICK\\040ONE vfat rw 0 0\n"
+                             "/dev/sdc1 /run/media/pilot/CAMERA exfat rw 0 0\n"
+                             "server:/share /mnt/net nfs4 rw 0 0\n"
+                             "/dev/loop3 /snap/core/123 squashfs ro 0 0\n"
+                             "/dev/sda4 /run/lock ext4 rw 0 0\n"
+                             "/dev/sdd1 /home ext4 rw 0 0\n"
+                             "garbage\n"
+                             "\n";
+    const std::vector<TMount> mounts = ui::UserMounts(text);
+    EXPECT_EQ(MountPoints(mounts), (std::vector<std::string>{"/", "/home", "/media/pilot/STICK ONE", "/mnt/net",
+                                                             "/run/media/pilot/CAMERA"}));
+    // The later of two mounts on one place is the one in sight.
+    EXPECT_EQ(mounts[1].device, "/dev/sdd1");
+    EXPECT_EQ(mounts[3].fsType, "nfs4");
+}
+
+TEST(UserMountsTest, ARootInAContainerIsKeptAndAMissingRootIsAdded)
+{
+    EXPECT_EQ(MountPoints(ui::UserMounts("overlay / overlay rw 0 0\noverlay /data overlay rw 0 0\n")),
+              std::vector<std::string>{"/"});
+    EXPECT_EQ(MountPoints(ui::UserMounts("")), std::vector<std::string>{"/"});
+}
+
+TEST(UserMountsTest, MountOfFindsTheInnermostMountByWholeNames)
+{
+    const std::vector<TMount> mounts = ui::UserMounts("a / ext4 rw 0 0\nb /home ext4 rw 0 0\nc /home/u/disk vfat rw 0 0\n");
+    ASSERT_EQ(mounts.size(), 3u);
+    struct Case {
+        std::string folder;
+        int mount;
+    };
+    for (const Case& c : {Case{"/", 0}, Case{"/home", 1}, Case{"/home/u", 1}, Case{"/homework", 0},
+                          Case{"/home/u/disk", 2}, Case{"/home/u/disk/x/y", 2}, Case{"/home/u/diskette", 1}})
+        EXPECT_EQ(ui::MountOf(mounts, c.folder), c.mount) << c.folder;
+}
+
+class DriveComboTest : public TDirFixture {
+protected:
+    void SetUp() override
+    {
+        TDirFixture::SetUp();
+        driveA_ = MakeDir("A");
+        driveB_ = MakeDir("B");
+        MakeDir("A/sub/deeper");
+        MakeDir("B/x");
+        list_ = new TDirectoryListBox{&window_};
+        combo_ = new TDriveComboBox{&window_};
+        combo_->SetDirList(list_);
+        combo_->SetMountSourceForTesting([this] {
+            return std::vector<TMount>{{"/", "root", "ext4", {}},
+                                       {driveA_, "a", "vfat", "DISK A"},
+                                       {driveB_, "b", "nfs", {}}};
+        });
+    }
+
+    void Choose(int index) { emit combo_->activated(index); }
+
+    QWidget window_{};
+    TDirectoryListBox* list_{};
+    TDriveComboBox* combo_{};
+    std::string driveA_{};
+    std::string driveB_{};
+};
+
+TEST_F(DriveComboTest, ShowsEachMountByPlaceAndLabelAndFollowsTheList)
+{
+    ASSERT_EQ(combo_->count(), 3);
+    EXPECT_EQ(combo_->itemText(1).toStdString(), driveA_ + "  [DISK A]");
+    EXPECT_EQ(combo_->itemText(2).toStdString(), driveB_ + "  (nfs)");
+
+    list_->SetDirectory(driveA_ + "/sub");
+    EXPECT_EQ(combo_->Drive(), driveA_);
+    list_->SetDirectory(Root());
+    EXPECT_EQ(combo_->Drive(), "/");
+}
+
+TEST_F(DriveComboTest, ChoosingADriveGoesToItsLastFolderOrElseItsMountPoint)
+{
+    list_->SetDirectory(driveA_ + "/sub/deeper");
+    Choose(2);
+    EXPECT_EQ(list_->Directory(), driveB_);
+    EXPECT_EQ(WorkingDirectory(), driveB_);
+    list_->SetDirectory(driveB_ + "/x");
+
+    Choose(1);
+    EXPECT_EQ(list_->Directory(), driveA_ + "/sub/deeper");
+    EXPECT_EQ(combo_->Drive(), driveA_);
+    Choose(2);
+    EXPECT_EQ(list_->Directory(), driveB_ + "/x");
+    // The drive already shown: nothing moves.
+    Choose(2);
+    EXPECT_EQ(list_->Directory(), driveB_ + "/x");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(DriveComboTest, AMountThatIsGoneShowsTheErrorAndTheListStays)
+{
+    list_->SetDirectory(driveB_ + "/x");
+    list_->SetDirectory(driveA_ + "/sub");
+    fs::remove_all(driveB_);
+
+    combo_->setCurrentIndex(2);
+    Choose(2);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_.front().toStdString(), driveB_ + "/x: Path not found.");
+    EXPECT_EQ(list_->Directory(), driveA_ + "/sub");
+    EXPECT_EQ(WorkingDirectory(), driveA_ + "/sub");
+    // The selector already shows the drive that was chosen.
+    EXPECT_EQ(combo_->Drive(), driveB_);
+}
+
+TEST_F(DriveComboTest, OffersThisMachinesRootAndNoVirtualPlaces)
+{
+    TDriveComboBox real{&window_};
+    QStringList places;
+    for (int i = 0; i < real.count(); ++i)
+        places << real.itemText(i).section(QStringLiteral("  "), 0, 0);
+    ASSERT_FALSE(places.isEmpty());
+    EXPECT_EQ(places.front(), "/");
+    for (const QString& place : places) {
+        for (const char* system : {"/proc", "/sys", "/dev"})
+            EXPECT_FALSE(place.startsWith(QLatin1String(system))) << place.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kmfm::test

@@ -1,0 +1,52 @@
+#include "tests/ui_dir/FormsFixture.h"
+
+#include "tools/MissionWriter.h"
+#include "ui/UMisList.h"
+
+#include <QTest>
+
+namespace kmfm::test {
+
+void TFormsFixture::SetUp()
+{
+    TDirFixture::SetUp();
+    missions_ = MakeDir("missions");
+    WriteMission("missions/first.mis", "First Light");
+    WriteMission("missions/second/other.mis", "Second Wave");
+    WriteMission("missions/second/third.mis", "Third Wave");
+    MakeDir("missions/second/inner");
+    MakeDir("missions/empty");
+}
+
+void TFormsFixture::TearDown()
+{
+    forms_.reset();
+    TDirFixture::TearDown();
+}
+
+void TFormsFixture::WriteMission(const std::string& relative, const std::string& title) const
+{
+    tools::TFlight flight;
+    flight.WingSize = 2;
+    flight.MisType = 1;
+    flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
+    tools::TMissionWriter writer;
+    writer.StartTime(400000).Side(1).MisClass(1).Title(title).Briefing("Fly " + title + ".\r\n");
+    writer.Flight(flight).Weather(false);
+    temp_.Write(relative, writer.Bytes());
+}
+
+void TFormsFixture::CreateForms(const std::string& missionPath)
+{
+    temp_.Write("kmfm.ini", "[General]\nMissionPath=" + missionPath + "\n");
+    forms_ = std::make_unique<ui::TFormSet>();
+    ui::frmMisList->Show();
+}
+
+void TFormsFixture::Click(QWidget* button)
+{
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace kmfm::test

@@ -1,0 +1,38 @@
+#pragma once
+// All windows of the program over a temporary program folder whose settings
+// file points the main window at a folder of missions.
+#include "tests/ui_dir/DirFixture.h"
+
+#include "ui/Forms.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace kmfm::test {
+
+class TFormsFixture : public TDirFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a small valid mission file with this title.
+    void WriteMission(const std::string& relative, const std::string& title) const;
+    // Creates the windows (the main window reads the settings and refreshes)
+    // and shows the main window.
+    void CreateForms(const std::string& missionPath);
+
+    template <class T = QWidget>
+    static T* Find(QWidget* window, const char* name)
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Presses a button the way the player does.
+    static void Click(QWidget* button);
+
+    std::string missions_{};
+    std::unique_ptr<ui::TFormSet> forms_{};
+};
+
+} // namespace kmfm::test

@@ -1,0 +1,38 @@
+// Renders both windows to PNG files for a person to look at.
+#include "tests/ui_dir/FormsFixture.h"
+
+#include "ui/TDirectoryListBox.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/UMisList.h"
+
+#include <QDir>
+#include <QPixmap>
+
+namespace kmfm::test {
+namespace {
+
+class ScreenshotTest : public TFormsFixture {};
+
+TEST_F(ScreenshotTest, DirectoryDialogAndAboutBox)
+{
+    for (const char* folder : {"missions/second/Campaign 1995", "missions/second/training", "missions/second/Zulu"})
+        MakeDir(folder);
+    CreateForms(missions_ + "/second/");
+    const QString folder = QStringLiteral(KMFM_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir{}.mkpath(folder));
+
+    ui::frmDirBox->SetDirectory(missions_ + "/second");
+    ui::frmDirBox->Show();
+    const QPixmap dirBox = ui::frmDirBox->grab();
+    ui::AboutBox->Show();
+    const QPixmap about = ui::AboutBox->grab();
+
+    EXPECT_EQ(dirBox.size(), QSize(242, 273));
+    EXPECT_EQ(about.size(), QSize(294, 227));
+    EXPECT_TRUE(dirBox.save(folder + QStringLiteral("/frmDirBox.png")));
+    EXPECT_TRUE(about.save(folder + QStringLiteral("/AboutBox.png")));
+}
+
+} // namespace
+} // namespace kmfm::test
