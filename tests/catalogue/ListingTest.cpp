@@ -1,0 +1,468 @@
+// The built kmfm-list in its listing mode: what it prints, what its filter
+// options select, and how it fails.
+#include "catalogue/Filter.h"
+#include "tests/catalogue/Reference.h"
+#include "tests/support/TempDir.h"
+#include "tools/MissionWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fs = std::filesystem;
+using kmfm::TFilterSettings;
+using kmfm::test::ReferenceCatalogue;
+using kmfm::test::SimpleMission;
+using kmfm::test::TRefEntry;
+using kmfm::test::TTempDir;
+
+namespace {
+
+struct TRun {
+    int status{-1};
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in{p, std::ios::binary};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs kmfm-list with args (no shell in between, so captions with blanks
+// stay one argument), in folder cwd when given.
+TRun RunList(const std::vector<std::string>& args, const fs::path& cwd = {})
+{
+    static const std::string program = kmfm::test::BinDir() + "/kmfm-list";
+    TTempDir io;
+    const fs::path outPath = io.Path() / "out";
+    const fs::path errPath = io.Path() / "err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    TRun r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    r.out = ReadAll(outPath);
+    r.err = ReadAll(errPath);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in{text};
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A flat JSON object of strings and integers, which is all the listing prints.
+using TJsonValue = std::variant<std::string, long long>;
+using TJsonObject = std::vector<std::pair<std::string, TJsonValue>>;
+
+class TJsonReader {
+public:
+    explicit TJsonReader(const std::string& s) : s_(s) {}
+
+    TJsonObject Object()
+    {
+        TJsonObject obj;
+        Expect('{');
+        if (Peek() == '}') {
+            ++at_;
+            return obj;
+        }
+        while (true) {
+            std::string key = String();
+            Expect(':');
+            TJsonValue v;
+            if (Peek() == '"')
+                v = String();
+            else
+                v = Integer();
+            obj.emplace_back(std::move(key), std::move(v));
+            if (Peek() == ',') {
+                ++at_;
+                continue;
+            }
+            Expect('}');
+            break;
+        }
+        if (Peek() != '\0')
+            throw std::runtime_error("text after the object");
+        return obj;
+    }
+
+private:
+    char Peek()
+    {
+        while (at_ < s_.size() && s_[at_] == ' ')
+            ++at_;
+        return at_ < s_.size() ? s_[at_] : '\0';
+    }
+    void Expect(char c)
+    {
+        if (Peek() != c)
+            throw std::runtime_error(std::string("expected ") + c + " at " + std::to_string(at_));
+        ++at_;
+    }
+    long long Integer()
+    {
+        std::size_t used = 0;
+        const long long v = std::stoll(s_.substr(at_), &used);
+        at_ += used;
+        return v;
+    }
+    void Utf8(unsigned cp, std::string& out)
+    {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    std::string String()
+    {
+        Expect('"');
+        std::string out;
+        while (at_ < s_.size() && s_[at_] != '"') {
+            const char c = s_[at_++];
+            if (static_cast<unsigned char>(c) < 0x20)
+                throw std::runtime_error("raw control character in a string");
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            const char e = s_.at(at_++);
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u': Utf8(static_cast<unsigned>(std::stoul(s_.substr(at_, 4), nullptr, 16)), out); at_ += 4; break;
+            default: throw std::runtime_error("bad escape");
+            }
+        }
+        Expect('"');
+        return out;
+    }
+
+    const std::string& s_;
+    std::size_t at_{0};
+};
+
+const std::vector<std::string> JsonKeys{"FileName", "StartTime", "TimeOfDay", "Cloudy", "Side",
+                                        "MisClass", "MisName",   "MisType",   "FTime",  "WingSize"};
+
+// Compares the tool's JSON lines with the reference entries, row by row.
+void ExpectJsonRows(const std::string& out, const std::vector<TRefEntry>& want, const std::string& context)
+{
+    const auto lines = Lines(out);
+    ASSERT_EQ(lines.size(), want.size()) << context << "\n" << out;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const std::string row = context + " row " + std::to_string(i) + ": " + lines[i];
+        TJsonObject obj;
+        try {
+            obj = TJsonReader(lines[i]).Object();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << row << ": not JSON: " << e.what();
+            continue;
+        }
+        std::vector<std::string> keys;
+        for (const auto& kv : obj)
+            keys.push_back(kv.first);
+        EXPECT_EQ(keys, JsonKeys) << row;
+        if (keys != JsonKeys)
+            continue;
+        const TRefEntry& w = want[i];
+        const auto text = [&](std::size_t k) { return std::get<std::string>(obj[k].second); };
+        const auto number = [&](std::size_t k) { return std::get<long long>(obj[k].second); };
+        try {
+            EXPECT_EQ(text(0), w.FileName) << row;
+            EXPECT_EQ(number(1), w.StartTime) << row;
+            EXPECT_EQ(number(2), w.TimeOfDay) << row;
+            EXPECT_EQ(number(3), w.Cloudy) << row;
+            EXPECT_EQ(number(4), w.Side) << row;
+            EXPECT_EQ(text(5), w.MisClass) << row;
+            EXPECT_EQ(text(6), kmfm::test::Latin1ToUtf8(w.MisName)) << row;
+            EXPECT_EQ(text(7), w.MisType) << row;
+            if (!w.FTimeNearHalf) {
+                EXPECT_EQ(number(8), w.FTime) << row;
+            }
+            EXPECT_EQ(number(9), w.WingSize) << row;
+        } catch (const std::bad_variant_access&) {
+            ADD_FAILURE() << row << ": a value of the wrong JSON type";
+        }
+    }
+}
+
+std::string Expected(const std::string& dir, const kmfm::test::TRefCatalogue& ref)
+{
+    std::string err;
+    for (const auto& f : ref.Failures)
+        err += "kmfm-list: " + dir + f.FileName + ": " + f.Reason + "\n";
+    return err;
+}
+
+TEST(KmfmListListing, JsonAgreesWithReferenceAndReportsFailures)
+{
+    for (uint32_t seed = 101; seed <= 108; ++seed) {
+        TTempDir tmp;
+        kmfm::test::GenerateDirectory(tmp.Path(), seed, {.Files = 60});
+        for (const bool video : {false, true}) {
+            const auto ref = ReferenceCatalogue(tmp.Path(), video);
+            std::vector<std::string> args{"--json", tmp.Dir()};
+            if (video)
+                args.insert(args.begin(), "--video");
+            const TRun r = RunList(args);
+            const std::string context = "seed " + std::to_string(seed) + (video ? " --video" : "");
+            ExpectJsonRows(r.out, ref.Entries, context);
+            EXPECT_EQ(r.err, Expected(tmp.Dir(), ref)) << context;
+            EXPECT_EQ(r.status, ref.Failures.empty() ? 0 : 1) << context;
+        }
+    }
+}
+
+TEST(KmfmListListing, DefaultsToTheCurrentFolder)
+{
+    TTempDir tmp;
+    tmp.Write("b.mis", SimpleMission("Second", 1));
+    tmp.Write("A.MIS", SimpleMission("First", 1));
+    tmp.Write("cut.mis", SimpleMission("Cut", 1).substr(0, 50));
+    const TRun r = RunList({"--json"}, tmp.Path());
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_NE(lines[0].find("\"A.MIS\""), std::string::npos);
+    EXPECT_NE(lines[1].find("\"b.mis\""), std::string::npos);
+    EXPECT_EQ(r.err, "kmfm-list: cut.mis: Read beyond end of file\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(KmfmListListing, TableShowsTheMainWindowColumnsInWords)
+{
+    TTempDir tmp;
+    // Dusk (20:30), cloudy, USA, Pilot Mission, Fighter Sweep, 12 one-minute legs, four planes.
+    tmp.Write("sweep.mis", SimpleMission("  Evening Sweep", 12, 3, 2, 6, 1152000 + 30 * 60 * 16, true, 4));
+    tmp.Write("dawn-patrol-long-name.mis", SimpleMission("Caf\xe9 Patrol", 3, 4, 0, 2, 300000, false, 1));
+    const TRun r = RunList({tmp.Dir()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    const std::string& patrol = lines[1];
+    const std::string& sweep = lines[2];
+    for (const char* word : {"Dusk", "Cloudy", "Evening Sweep", "4", "USA", "Fighter Sweep", "12min", "sweep.mis",
+                             "Pilot Mission"})
+        EXPECT_NE(sweep.find(word), std::string::npos) << word << " in: " << sweep;
+    for (const char* word : {"Dawn", "Clear", "Caf\xc3\xa9 Patrol", "Turkey", "CAP", "3min",
+                             "dawn-patrol-long-name.mis", "Unclassified"})
+        EXPECT_NE(patrol.find(word), std::string::npos) << word << " in: " << patrol;
+    // Aligned: the file names start in the same column on every row (counted
+    // in characters, the é being one).
+    const auto column = [](const std::string& line, const std::string& what) {
+        const std::size_t at = line.find(what);
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < at; ++i)
+            chars += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        return chars;
+    };
+    EXPECT_EQ(column(sweep, "sweep.mis"), column(patrol, "dawn-patrol-long-name.mis")) << r.out;
+    EXPECT_EQ(column(sweep, "Fighter Sweep"), column(patrol, "CAP")) << r.out;
+}
+
+// A caption table written out apart from the tool's own, so that a caption
+// wired to the wrong flag shows up.
+struct TOptionCaptions {
+    const char* option;
+    bool TFilterSettings::*category;
+    std::vector<std::pair<const char*, bool TFilterSettings::*>> captions;
+};
+
+const std::vector<TOptionCaptions>& Options()
+{
+    using S = TFilterSettings;
+    static const std::vector<TOptionCaptions> options{
+        {"--wing", &S::FilterWS, {{"Solo", &S::cbWS1}, {"2", &S::cbWS2}, {"3", &S::cbWS3}, {"4", &S::cbWS4}}},
+        {"--type", &S::FilterMT,
+         {{"Nothing", &S::cbMTNothing}, {"Escort", &S::cbMTEscort}, {"CAP", &S::cbMTCAP},
+          {"Intercept", &S::cbMTIntercept}, {"GAI", &S::cbMTGAI}, {"CAS", &S::cbMTCAS},
+          {"Fighter Sweep", &S::cbMTFighterSwp}, {"Ground Attack", &S::cbMTGAttack},
+          {"Antiradar", &S::cbMTAntiradar}, {"Pinpoint Strike", &S::cbMTPpStrike},
+          {"Antiship Strike", &S::cbMTAsStrike}, {"Runway Attack", &S::cbMTRwAttack},
+          {"Observation", &S::cbMTObserv}}},
+        {"--side", &S::FilterSD,
+         {{"Russia", &S::cbSDRussia}, {"Ukraine", &S::cbSDUkraine}, {"Turkey", &S::cbSDTurkey},
+          {"USA", &S::cbSDUSA}, {"Unknown", &S::cbSDUnknown}}},
+        {"--time", &S::FilterTD, {{"Day", &S::cbTDDay}, {"Night", &S::cbTDNight}, {"Dawn", &S::cbTDDawn},
+                                  {"Dusk", &S::cbTDDusk}}},
+        {"--class", &S::FilterMC,
+         {{"Not Classified", &S::cbMCNonClass}, {"Training", &S::cbMCTraining}, {"Pilot", &S::cbMCPilot},
+          {"Squadron Leader", &S::cbMCSqLeader}, {"General", &S::cbMCGeneral}}},
+    };
+    return options;
+}
+
+// For random combinations of categories and captions, the tool lists exactly
+// the entries that the predicate accepts under the matching settings.
+TEST(KmfmListListing, FilterOptionsSelectWhatThePredicateAccepts)
+{
+    TTempDir tmp;
+    // A folder with every value of every category well represented.
+    int n = 0;
+    for (int wing = 1; wing <= 6; ++wing)
+        for (int side = 0; side <= 5; ++side)
+            for (int k = 0; k < 3; ++k, ++n) {
+                const uint8_t type = static_cast<uint8_t>((n * 5 + k) % 15);
+                const uint8_t cls = static_cast<uint8_t>((n * 3 + wing) % 7);
+                static const int32_t times[] = {100000, 300000, 500000, 1200000, 1224000, 1300000};
+                tmp.Write("m" + std::to_string(n) + ".mis",
+                          SimpleMission("M" + std::to_string(n), n % 4, static_cast<uint8_t>(side), cls, type,
+                                        times[(n + k) % 6], n % 2, wing));
+            }
+    const auto all = ReferenceCatalogue(tmp.Path(), false);
+    ASSERT_EQ(all.Entries.size(), static_cast<std::size_t>(n));
+
+    std::mt19937 rng{20261222};
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 150; ++round) {
+        TFilterSettings s;
+        std::vector<std::string> args{"--json"};
+        std::string described;
+        for (const auto& o : Options()) {
+            if (pick(0, 2) == 0)
+                continue;
+            s.*o.category = true;
+            std::string list;
+            for (const auto& [caption, flag] : o.captions) {
+                if (pick(0, 2) != 0)
+                    continue;
+                s.*flag = true;
+                list += (list.empty() ? "" : ",") + std::string(caption);
+            }
+            args.push_back(o.option);
+            args.push_back(list);
+            described += std::string(" ") + o.option + " '" + list + "'";
+        }
+        args.push_back(tmp.Dir());
+
+        std::vector<TRefEntry> want;
+        for (const auto& e : all.Entries) {
+            const bool accepted = kmfm::PassFilter(kmfm::test::ToMisInfo(e), s);
+            EXPECT_EQ(accepted, kmfm::test::ReferencePass(e, s)) << described << " on " << e.FileName;
+            if (accepted)
+                want.push_back(e);
+        }
+        const TRun r = RunList(args);
+        EXPECT_EQ(r.status, 0) << described << "\n" << r.err;
+        ExpectJsonRows(r.out, want, described);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(KmfmListListing, FilterOptionForms)
+{
+    TTempDir tmp;
+    tmp.Write("solo.mis", SimpleMission("Solo", 1, 1, 2, 2, 500000, false, 1));
+    tmp.Write("pair.mis", SimpleMission("Pair", 1, 3, 1, 6, 500000, false, 2));
+    struct TCase {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    };
+    const TCase cases[] = {
+        {{"--wing", "Solo"}, {"Solo"}},
+        {{"--wing=2"}, {"Pair"}},
+        {{"--wing", "Solo, 2"}, {"Pair", "Solo"}},
+        {{"--wing", ""}, {}},
+        {{"--wing", "2", "--wing", "Solo"}, {"Pair", "Solo"}},
+        {{"--class", "Training"}, {"Pair"}},
+        {{"--type", "Fighter Sweep", "--side", "USA"}, {"Pair"}},
+        {{"--type", "Fighter Sweep", "--side", "Turkey"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--json");
+        args.push_back(tmp.Dir());
+        const TRun r = RunList(args);
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += "[" + a + "]";
+        ASSERT_EQ(r.status, 0) << joined << r.err;
+        std::vector<std::string> names;
+        for (const auto& line : Lines(r.out))
+            names.push_back(std::get<std::string>(TJsonReader(line).Object().at(6).second));
+        EXPECT_EQ(names, c.names) << joined;
+    }
+}
+
+TEST(KmfmListListing, UsageErrorsAndMissingFolder)
+{
+    TTempDir tmp;
+    const std::string file = tmp.Write("plain.mis", SimpleMission("x", 1));
+    struct TCase {
+        std::vector<std::string> args;
+        std::vector<std::string> inMessage;
+    };
+    const TCase cases[] = {
+        {{"--wing", "Five"}, {"Five", "Solo, 2, 3, 4"}},
+        {{"--wing", "Solo,five"}, {"five", "Solo, 2, 3, 4"}},
+        {{"--class", "Training Mission"}, {"Training Mission", "Not Classified, Training, Pilot, Squadron Leader, General"}},
+        {{"--side", "usa"}, {"usa", "Russia, Ukraine, Turkey, USA, Unknown"}},
+        {{"--time", "Noon"}, {"Noon", "Day, Night, Dawn, Dusk"}},
+        {{"--type", "Sweep"}, {"Sweep", "Fighter Sweep"}},
+        {{"--bogus"}, {"--bogus"}},
+        {{"--wing"}, {"--wing"}},
+        {{tmp.Dir(), tmp.Dir()}, {}},
+        {{tmp.Dir() + "missing"}, {"no such directory"}},
+        {{"--json", tmp.Dir() + "missing/deeper"}, {"no such directory"}},
+        {{file}, {"not a directory"}},
+    };
+    for (const auto& c : cases) {
+        const TRun r = RunList(c.args);
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += "[" + a + "]";
+        EXPECT_EQ(r.status, 2) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined << r.out;
+        EXPECT_EQ(r.err.rfind("kmfm-list: ", 0), 0u) << joined << r.err;
+        for (const auto& m : c.inMessage)
+            EXPECT_NE(r.err.find(m), std::string::npos) << joined << " should mention " << m << ":\n" << r.err;
+    }
+}
+
+} // namespace
