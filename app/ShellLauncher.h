@@ -8,9 +8,10 @@ namespace kmfm {
 
 inline constexpr int SW_SHOWNORMAL_CURRENT = 5;  // show in current size and position
 
-// Asks the desktop to open FileName with its default program. Params, Dir and
-// ShowCmd are passed on where the desktop supports them (it does not). The
-// result is ignored; nothing waits for the started program.
+// Asks the desktop to open FileName (the whole path, however long) with its
+// default program. Params, Dir and ShowCmd are accepted but not passed on: the
+// desktop's open-with-default-program has no parameters, working folder or
+// window state. The result is ignored; nothing waits for the started program.
 void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir,
                    int ShowCmd);
 
