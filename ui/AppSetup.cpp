@@ -3,7 +3,10 @@
 #include "ui/Controls.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
+
+#include <cstdlib>
 
 namespace kmfm::ui {
 
@@ -11,6 +14,26 @@ void SetUpApplication(QApplication& app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(ArialFont(13, true));
+    app.setWindowIcon(QIcon{QString::fromLatin1(ProgramIconResource)});
+}
+
+namespace {
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+} // namespace
+
+bool DisplayAvailable()
+{
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
+}
+
+std::string NoDisplayMessage(const std::string& program)
+{
+    return program + ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run it without one, use Xvfb: "
+                     "xvfb-run -a " + program + "\n";
 }
 
 } // namespace kmfm::ui

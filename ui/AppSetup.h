@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 class QApplication;
 
 namespace kmfm::ui {
@@ -7,5 +9,14 @@ namespace kmfm::ui {
 // default font and the program icon. The application title is ours alone
 // (ApplicationTitle): Qt's display name would be appended to every caption.
 void SetUpApplication(QApplication& app);
+
+// The program icon, built into the program.
+inline constexpr const char* ProgramIconResource = ":/images/kmfm.png";
+
+// Whether Qt can reach a display: an X11 or Wayland one, or a platform chosen
+// by QT_QPA_PLATFORM. Checked before the application object exists, so a
+// machine without one gets a clear line instead of Qt's abort.
+bool DisplayAvailable();
+std::string NoDisplayMessage(const std::string& program);
 
 } // namespace kmfm::ui

@@ -1,21 +1,489 @@
 #include "ui/UMisList.h"
 
+#include "app/Settings.h"
+#include "app/ShellLauncher.h"
+#include "catalogue/Catalogue.h"
+#include "mission/CodeTables.h"
+#include "mission/Text1252.h"
+#include "platform/ProgramPath.h"
+#include "ui/Controls.h"
 #include "ui/ErrorBox.h"
+#include "ui/Forms.h"
+#include "ui/Pictures.h"
+#include "ui/TBitBtn.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/UFilterSelection.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <exception>
+#include <string_view>
 
 namespace kmfm::ui {
+
+namespace {
+
+const QColor Silver{192, 192, 192};
+constexpr const char* MediaFolder = "Media";
+constexpr const char* ValuePlaceholder = "__";
+constexpr const char* FlightTimeSuffix = " minutes (Approx.)";
+
+// Rows of the table: index = picture index.
+constexpr std::array<const char*, 8> TimeIconFiles{"Day.bmp",       "Night.bmp",       "Dawn.bmp",
+                                                   "Dusk.bmp",      "Dayclouds.bmp",   "Nightclouds.bmp",
+                                                   "Dawnclouds.bmp", "Duskclouds.bmp"};
+constexpr std::array<const char*, 5> SideIconFiles{"Unknown.bmp", "Russia.bmp", "Ukraine.bmp", "USA.bmp",
+                                                   "Turkey.bmp"};
+constexpr const char* MissionGlyphFile = "Misico.bmp";
+constexpr const char* VideoGlyphFile = "Trkico.bmp";
+
+// The pictures built into the window.
+constexpr const char* FilterGlyphResource = ":/images/FilterGlyph.bmp";
+constexpr const char* ChangeDirGlyphResource = ":/images/ChangeDirGlyph.bmp";
+constexpr const char* StartGlyphResource = ":/images/StartGlyph.bmp";
+
+constexpr const char* StartMissionCaption = "Start Mission";
+constexpr const char* PlayVideoCaption = "Play Video";
+constexpr const char* MissionFilterCaption = "Mission File Filter...";
+constexpr const char* VideoFilterCaption = "Video File Filter...";
+
+const QRect FilterButtonPlace{16, 272, 249, 33};
+const QRect StartButtonPlace{272, 272, 249, 33};
+const QRect ChangeDirButtonPlace{528, 272, 249, 33};
+const QRect AboutButtonPlace{472, 528, 153, 25};
+const QRect ExitButtonPlace{632, 528, 145, 25};
+
+// A scan or a load blocks the window: show the busy pointer meanwhile.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+QString FromFile1252(const std::string& bytes)
+{
+    return QString::fromUtf8(Win1252ToUtf8(bytes));
+}
+
+QString FromListing(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// The briefing as stored, up to its first zero byte; CR LF, a lone LF and a
+// lone CR each end a line (files from different editors mix them).
+std::string BriefingLines(std::string_view stored)
+{
+    stored = stored.substr(0, stored.find('\0'));
+    std::string lines;
+    lines.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c == '\r') {
+            lines += '\n';
+            if (i + 1 < stored.size() && stored[i + 1] == '\n')
+                ++i;
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
+
+QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
+{
+    QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), QRect{at, QSize{1, 1}});
+    label->setFont(ArialFont(12, true));
+    label->setAlignment(align | Qt::AlignTop);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
+{
+    QLabel* label = NewLabel(parent, name, QString::fromLatin1(ValuePlaceholder), QRect{at, QSize{1, 1}});
+    label->setFont(ArialFont(12, true));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->adjustSize();
+    return label;
+}
+
+// A value label sizes itself to its text.
+void SetValue(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
 
 TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmMisList"));
-    setWindowTitle(QStringLiteral("Korvane Mission File Manager"));
+    setWindowTitle(QString::fromLatin1(MainWindowCaption));
+    CreateControls();
+    SetShellOwner(this);
     Guarded([this] { FormCreate(); });
 }
 
-TfrmMisList::~TfrmMisList() = default;
+TfrmMisList::~TfrmMisList()
+{
+    SetShellOwner(nullptr);
+}
 
-void TfrmMisList::FormCreate() {}
-void TfrmMisList::sgrdMisList_SetInfo() {}
-void TfrmMisList::SetLabels(int) {}
-void TfrmMisList::SetBriefingTxt(int) {}
+void TfrmMisList::CreateControls()
+{
+    SetOuterSize(MainWindowWidth, MainWindowHeight);
+    setFont(ArialFont(13, true));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Silver);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    Label1 = NewLabel(this, "Label1", QStringLiteral("Select A Mission"), QRect{288, 16, 229, 34});
+    Label1->setFont(ArialFont(29, true, true));
+
+    sgrdMisList = new TMisListGrid{gridPictures_, this};
+    sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
+    sgrdMisList->setGeometry(16, 56, 761, 207);
+    sgrdMisList->setFont(ArialFont(12, true));
+    connect(sgrdMisList, &TMisListGrid::Click, this, [this] { Guarded([this] { sgrdMisListClick(); }); });
+    connect(sgrdMisList, &TMisListGrid::DblClick, this, [this] { Guarded([this] { sgrdMisListDblClick(); }); });
+
+    lblMFileNotFound = NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"),
+                                QRect{190, 156, 425, 34});
+    lblMFileNotFound->setFont(ArialFont(29, true));
+    lblMFileNotFound->hide();
+
+    bbtnMisFileFilter = NewBitBtn(this, "bbtnMisFileFilter", QString::fromLatin1(MissionFilterCaption), FilterButtonPlace);
+    bbtnMisFileFilter->setFont(ArialFont(16, true));
+    bbtnStartMission = NewBitBtn(this, "bbtnStartMission", QString::fromLatin1(StartMissionCaption), StartButtonPlace);
+    bbtnStartMission->setFont(ArialFont(19, true));
+    bbtnCngMisDir = NewBitBtn(this, "bbtnCngMisDir", QStringLiteral("Change Mission Directory..."), ChangeDirButtonPlace);
+    bbtnCngMisDir->setFont(ArialFont(16, true));
+    // The built-in pictures are part of the program: a failure here is a
+    // broken build, not a user's folder, so it is not caught.
+    bbtnMisFileFilter->SetGlyph(LoadBitmapPicture(FilterGlyphResource));
+    bbtnCngMisDir->SetGlyph(LoadBitmapPicture(ChangeDirGlyphResource));
+    bbtnStartMission->SetGlyph(LoadBitmapPicture(StartGlyphResource));
+    connect(bbtnMisFileFilter, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnMisFileFilterClick(); }); });
+    connect(bbtnStartMission, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnStartMissionClick(); }); });
+    connect(bbtnCngMisDir, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnCngMisDirClick(); }); });
+
+    memBriefing = new QPlainTextEdit{QStringLiteral("Briefing Text"), this};
+    memBriefing->setObjectName(QStringLiteral("memBriefing"));
+    memBriefing->setGeometry(16, 316, 449, 237);
+    memBriefing->setFont(ArialFont(12, true));
+    memBriefing->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memBriefing->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memBriefing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memBriefing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memBriefing->setTabChangesFocus(true);
+    QPalette memColours = memBriefing->palette();
+    memColours.setColor(QPalette::Base, Silver);
+    memBriefing->setPalette(memColours);
+
+    Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
+    CreateDetailsPanel();
+
+    btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
+    btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
+    btnExit->setFont(ArialFont(13, true));
+    connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Guarded([this] { btnExitClick(); }); });
+
+    SetTabOrder();
+    sgrdMisList->setFocus();
+}
+
+void TfrmMisList::CreateDetailsPanel()
+{
+    const Qt::Alignment right = Qt::AlignRight;
+    const Qt::Alignment left = Qt::AlignLeft;
+    NewCaption(this, "Label2", "Filename:", {499, 328}, right);
+    NewCaption(this, "Label3", "Mission Title:", {479, 348}, right);
+    NewCaption(this, "Label4", "Side:", {533, 388}, right);
+    NewCaption(this, "Label5", "Mission Class:", {478, 408}, right);
+    NewCaption(this, "Label6", "Wing Size:", {502, 428}, right);
+    NewCaption(this, "Label7", "Weather:", {508, 448}, left);
+    NewCaption(this, "Label8", "Start Time:", {498, 468}, right);
+    NewCaption(this, "Label9", "Flight Time:", {496, 488}, left);
+
+    lblFileName = NewValue(this, "lblFileName", {560, 328});
+    lblMisName = NewValue(this, "lblMisName", {560, 348});
+    lblMisName->setGeometry(560, 348, 209, 33);
+    lblMisName->setWordWrap(true);
+    lblSide = NewValue(this, "lblSide", {568, 388});
+    lblMisClass = NewValue(this, "lblMisClass", {568, 408});
+    lblWingSize = NewValue(this, "lblWingSize", {568, 428});
+    lblWeather = NewValue(this, "lblWeather", {568, 448});
+    lblStartTime = NewValue(this, "lblStartTime", {568, 468});
+    lblFTime = NewValue(this, "lblFTime", {568, 488});
+}
+
+void TfrmMisList::SetTabOrder()
+{
+    const std::array<QWidget*, 7> order{sgrdMisList,   btnExit,          btnAbout,         memBriefing,
+                                        bbtnCngMisDir, bbtnStartMission, bbtnMisFileFilter};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+// ---- the creation sequence and the refresh ---------------------------------
+
+void TfrmMisList::FormCreate()
+{
+    const std::string exeDir = platform::ExtractFilePath(platform::ProgramPath());
+    MissionPath = ReadMissionPath(exeDir);
+    ExeDir = exeDir;
+    FileType = FileTypeMission;
+    // The reader object (Mission) and the empty pictures are members.
+    LoadPictures();
+    sgrdMisList_SetInfo();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->geometry().size() : QSize{MainWindowWidth, MainWindowHeight};
+    X = (area.width() - MainWindowWidth) / 2;
+    Y = (area.height() - MainWindowHeight) / 2;
+}
+
+void TfrmMisList::LoadPictures()
+{
+    const std::string media = ExeDir + MediaFolder + platform::PathDelim;
+    for (std::size_t i = 0; i < TimeIconFiles.size(); ++i) {
+        TimeIcons[i] = LoadBitmapPicture(media + TimeIconFiles[i]);
+        gridPictures_.Time[i] = WithKeyTransparent(TimeIcons[i]);
+    }
+    for (std::size_t i = 0; i < SideIconFiles.size(); ++i) {
+        SideIcons[i] = LoadBitmapPicture(media + SideIconFiles[i]);
+        gridPictures_.Side[i] = WithKeyTransparent(SideIcons[i]);
+    }
+    sgrdMisList->viewport()->update();
+}
+
+void TfrmMisList::sgrdMisList_SetInfo()
+{
+    TScanResult result;
+    {
+        TBusyCursor busy;
+        result = ScanMisFiles(MissionPath + platform::PathDelim, Mission);
+    }
+    const bool video = FileType == FileTypeVideo;
+    ButtonGlyph = LoadBitmapPicture(ExeDir + MediaFolder + platform::PathDelim +
+                                    (video ? VideoGlyphFile : MissionGlyphFile));
+    bbtnStartMission->SetGlyph(ButtonGlyph);
+    bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
+    bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
+    MisCount = result.Count;
+
+    if (result.Count < 1) {
+        sgrdMisList->hide();
+        bbtnStartMission->setEnabled(false);
+        lblMFileNotFound->show();
+        lblMisName->clear();
+        for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
+            SetValue(value, QString{});
+        ShowScanFailures(result);
+        return;
+    }
+
+    lblMFileNotFound->hide();
+    sgrdMisList->show();
+    const auto count = static_cast<std::size_t>(result.Count);
+    sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + static_cast<std::ptrdiff_t>(count)});
+    bbtnStartMission->setEnabled(true);
+    // Start must act on an entry this scan filled.
+    if (SelIndex >= MisCount)
+        SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
+
+    std::exception_ptr failed;
+    try {
+        SetLabels(0);
+        SetBriefingTxt(0);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    ShowScanFailures(result);
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void TfrmMisList::ShowScanFailures(const TScanResult& result)
+{
+    if (result.Failures.empty())
+        return;
+    QStringList lines;
+    for (const TScanFailure& failure : result.Failures)
+        lines << FromListing(failure.FileName) + QStringLiteral(": ") + QString::fromUtf8(failure.Message);
+    ShowErrorBox(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmMisList::SetLabels(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+        return;
+    const TMisInfo& entry = MisTable[static_cast<std::size_t>(i)];
+    SetValue(lblFileName, FromListing(entry.FileName));
+    lblMisName->setText(FromFile1252(entry.MisName));
+    SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
+    SetValue(lblMisClass, FromFile1252(entry.MisClass));
+    SetValue(lblWingSize, QString::number(entry.WingSize));
+    SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
+    SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
+    SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
+}
+
+void TfrmMisList::SetBriefingTxt(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+        return;
+    {
+        TBusyCursor busy;
+        Mission.Load(MissionPath + platform::PathDelim + MisTable[static_cast<std::size_t>(i)].FileName);
+    }
+    memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
+}
+
+// ---- event handlers ----------------------------------------------------------
+
+void TfrmMisList::sgrdMisListClick()
+{
+    SelIndex = sgrdMisList->CurrentRow();
+    SetLabels(SelIndex);
+    SetBriefingTxt(SelIndex);
+}
+
+void TfrmMisList::StartSelected()
+{
+    if (SelIndex < 0 || static_cast<std::size_t>(SelIndex) >= MisTable.size())
+        return;
+    OpenWithShell(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName), "", "",
+                  SW_SHOWNORMAL_CURRENT);
+}
+
+void TfrmMisList::sgrdMisListDblClick()
+{
+    StartSelected();
+}
+
+void TfrmMisList::bbtnStartMissionClick()
+{
+    StartSelected();
+}
+
+void TfrmMisList::bbtnMisFileFilterClick()
+{
+    frmFilterSelection->Show();
+    setEnabled(false);
+}
+
+void TfrmMisList::bbtnCngMisDirClick()
+{
+    frmDirBox->SetDirectory(MissionPath);
+    frmDirBox->Show();
+    setEnabled(false);
+}
+
+void TfrmMisList::btnAboutClick()
+{
+    AboutBox->Show();
+}
+
+void TfrmMisList::btnExitClick()
+{
+    WriteMissionPath(MissionPath);
+    close();
+}
+
+void TfrmMisList::FormClose()
+{
+    emit Closed();
+}
+
+// ---- holding the window in place ---------------------------------------------
+
+void TfrmMisList::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    RequestBounds();
+}
+
+void TfrmMisList::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    RequestBounds();
+}
+
+void TfrmMisList::paintEvent(QPaintEvent* event)
+{
+    TForm::paintEvent(event);
+    RequestBounds();
+}
+
+void TfrmMisList::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    RequestBounds();
+}
+
+void TfrmMisList::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        RequestBounds();
+}
+
+namespace {
+// Corrections in a row that did not reach the place: the window manager
+// insists on its own (a tiling one, say), and fighting it would never end.
+constexpr int MaxBoundsAttempts = 3;
+} // namespace
+
+void TfrmMisList::RequestBounds()
+{
+    if (boundsPending_ || boundsAttempts_ > MaxBoundsAttempts || !isVisible())
+        return;
+    boundsPending_ = true;
+    QMetaObject::invokeMethod(this, &TfrmMisList::ApplyBounds, Qt::QueuedConnection);
+}
+
+void TfrmMisList::ApplyBounds()
+{
+    boundsPending_ = false;
+    if (!isVisible() || isMinimized())
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return;  // the state change comes back here
+    }
+    bbtnMisFileFilter->setGeometry(FilterButtonPlace);
+    bbtnStartMission->setGeometry(StartButtonPlace);
+    bbtnCngMisDir->setGeometry(ChangeDirButtonPlace);
+    btnAbout->setGeometry(AboutButtonPlace);
+    btnExit->setGeometry(ExitButtonPlace);
+
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    const QSize client{MainWindowWidth - border.width(), MainWindowHeight - border.height()};
+    if (frame.topLeft() == QPoint{X, Y} && size() == client) {
+        boundsAttempts_ = 0;
+        return;
+    }
+    ++boundsAttempts_;
+    if (boundsAttempts_ > MaxBoundsAttempts)
+        return;
+    move(X, Y);
+    resize(client);
+}
 
 } // namespace kmfm::ui

@@ -1,18 +1,33 @@
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
-// five buttons. Owns the reader object, MissionPath and ExeDir.
+// five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
 #include "mission/TMission.h"
+#include "ui/MisListGrid.h"
 #include "ui/TForm.h"
 
+#include <QImage>
+
+#include <array>
 #include <string>
 
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace kmfm::ui {
+
+class TBitBtn;
+
+inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
+inline constexpr int MainWindowWidth = 800;
+inline constexpr int MainWindowHeight = 600;
 
 class TfrmMisList : public TForm {
     Q_OBJECT
 public:
-    // Runs the creation sequence (FormCreate); its errors are shown in the
-    // error box and the window still opens.
+    // Builds the controls, then runs the creation sequence (FormCreate); its
+    // errors are shown in the error box and the window still opens.
     explicit TfrmMisList(QWidget* parent = nullptr);
     ~TfrmMisList() override;
 
@@ -20,15 +35,81 @@ public:
     // state. Raises what the scan or a picture load raises; unreadable files
     // found by the scan are shown in one error box after the list is filled.
     void sgrdMisList_SetInfo();
+    // The details panel from MisTable[i].
     void SetLabels(int i);
+    // Loads MisTable[i]'s file again and shows its briefing.
     void SetBriefingTxt(int i);
 
     std::string MissionPath;
     std::string ExeDir;
     int SelIndex{0};
 
+    // Where the window is held (outer frame), computed by the creation sequence.
+    int X{0};
+    int Y{0};
+
+signals:
+    // The window was closed (Exit, close box or system menu): the program ends.
+    void Closed();
+
+protected:
+    void FormClose() override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void CreateControls();
+    void CreateDetailsPanel();
+    void SetTabOrder();
     void FormCreate();
+    void LoadPictures();
+    void ShowScanFailures(const TScanResult& result);
+    void StartSelected();
+
+    void sgrdMisListClick();
+    void sgrdMisListDblClick();
+    void bbtnStartMissionClick();
+    void bbtnMisFileFilterClick();
+    void bbtnCngMisDirClick();
+    void btnAboutClick();
+    void btnExitClick();
+
+    // FormPaint's rule: whenever the window is moved, resized or painted away
+    // from X, Y at 800 x 600, a queued correction puts it (and the five
+    // buttons) back, as far as the window manager lets it.
+    void RequestBounds();
+    void ApplyBounds();
+
+    TMission Mission{};
+    std::array<QImage, 8> TimeIcons{};
+    std::array<QImage, 5> SideIcons{};
+    QImage ButtonGlyph{};
+    TGridPictures gridPictures_{};
+
+    QLabel* Label1{};
+    TMisListGrid* sgrdMisList{};
+    QLabel* lblMFileNotFound{};
+    TBitBtn* bbtnMisFileFilter{};
+    TBitBtn* bbtnStartMission{};
+    TBitBtn* bbtnCngMisDir{};
+    QPlainTextEdit* memBriefing{};
+    QFrame* Bevel1{};
+    QPushButton* btnAbout{};
+    QPushButton* btnExit{};
+    QLabel* lblFileName{};
+    QLabel* lblMisName{};
+    QLabel* lblSide{};
+    QLabel* lblMisClass{};
+    QLabel* lblWingSize{};
+    QLabel* lblWeather{};
+    QLabel* lblStartTime{};
+    QLabel* lblFTime{};
+
+    bool boundsPending_{false};
+    int boundsAttempts_{0};
 };
 
 } // namespace kmfm::ui

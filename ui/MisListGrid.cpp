@@ -1,0 +1,241 @@
+#include "ui/MisListGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace kmfm::ui {
+
+namespace {
+// Text starts this far from the cell's left edge.
+constexpr int TextIndent = 2;
+// The classic selection colours: the pictures were drawn to read on them.
+const QColor HighlightColour{0, 0, 128};
+const QColor HighlightTextColour{255, 255, 255};
+constexpr int MaxSideCode = 4;
+constexpr int CloudyOffset = 4;
+} // namespace
+
+TMisListDelegate::TMisListDelegate(const TGridPictures& pictures, QObject* parent)
+    : QStyledItemDelegate{parent}, pictures_{pictures}
+{
+}
+
+void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect cell = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setClipRect(cell);
+    painter->fillRect(cell, selected ? option.palette.highlight() : option.palette.base());
+
+    const int column = index.column();
+    if (column == TimeColumn || column == SideColumn) {
+        const auto row = static_cast<std::size_t>(index.row());
+        if (row < MisTable.size()) {
+            const TMisInfo& entry = MisTable[row];
+            const QPixmap* picture = nullptr;
+            if (column == TimeColumn) {
+                const int i = entry.TimeOfDay + (entry.Cloudy == 1 ? CloudyOffset : 0);
+                if (i >= 0 && i < static_cast<int>(pictures_.Time.size()))
+                    picture = &pictures_.Time[static_cast<std::size_t>(i)];
+            } else if (entry.Side <= MaxSideCode) {
+                picture = &pictures_.Side[entry.Side];
+            }
+            if (picture && !picture->isNull())
+                painter->drawPixmap(cell.topLeft(), *picture);
+        }
+    } else {
+        painter->setFont(option.font);
+        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->drawText(cell.adjusted(TextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+    }
+    painter->restore();
+}
+
+TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
+    : QTableView{parent}, model_{new TMisListModel{this}}
+{
+    setModel(model_);
+    setItemDelegate(new TMisListDelegate{pictures, this});
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A section holds its cell and the grid line drawn over its last pixel.
+    verticalHeader()->setDefaultSectionSize(GridRowHeight + 1);
+    for (int c = 0; c < MisListColumns; ++c)
+        setColumnWidth(c, GridColumnWidths[static_cast<std::size_t>(c)] + 1);
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, HighlightColour);
+    colours.setColor(QPalette::HighlightedText, HighlightTextColour);
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+    SelectRow(0);
+}
+
+int TMisListGrid::CurrentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TMisListGrid::SelectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const int column = std::max(currentIndex().column(), 0);
+    selectionModel()->setCurrentIndex(model_->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TMisListGrid::SetRows(std::vector<TMisInfo> entries)
+{
+    const int row = std::max(CurrentRow(), 0);
+    const int scroll = verticalScrollBar()->value();
+    model_->SetRows(std::move(entries));
+    const int count = model_->rowCount();
+    if (count > 0)
+        SelectRow(std::min(row, count - 1));
+    verticalScrollBar()->setValue(scroll);
+    if (count > 0)
+        scrollTo(model_->index(std::min(row, count - 1), 0));
+}
+
+void TMisListGrid::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // A press below the last row selects nothing.
+    pressedOnRow_ = index.isValid();
+    if (pressedOnRow_)
+        SelectRow(index.row());
+}
+
+void TMisListGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!pressedOnRow_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    // The highlight follows the pointer while the button is held.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() != CurrentRow())
+        SelectRow(index.row());
+}
+
+void TMisListGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !pressedOnRow_)
+        return;
+    pressedOnRow_ = false;
+    emit Click();
+}
+
+void TMisListGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The first click of the pair already selected the row; the second
+    // press only starts, and its release raises no Click.
+    pressedOnRow_ = false;
+    emit DblClick();
+}
+
+int TMisListGrid::TopVisibleRow() const
+{
+    return std::max(rowAt(0), 0);
+}
+
+int TMisListGrid::LastFullyVisibleRow() const
+{
+    const int count = model_->rowCount();
+    const int height = viewport()->height();
+    int row = rowAt(height - 1);
+    if (row < 0)
+        return count - 1;
+    if (rowViewportPosition(row) + rowHeight(row) > height && row > TopVisibleRow())
+        --row;
+    return row;
+}
+
+int TMisListGrid::VisibleRowCount() const
+{
+    return std::max(LastFullyVisibleRow() - TopVisibleRow() + 1, 1);
+}
+
+void TMisListGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int count = model_->rowCount();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int row = std::max(CurrentRow(), 0);
+    int target = row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (ctrl) {
+            // Scrolls the list by one row; the highlight stays.
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(bar->value() + (event->key() == Qt::Key_Up ? -1 : 1));
+            event->accept();
+            return;
+        }
+        target = event->key() == Qt::Key_Up ? row - 1 : row + 1;
+        break;
+    case Qt::Key_Left:
+        target = row - 1;
+        break;
+    case Qt::Key_Right:
+        target = row + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = ctrl ? TopVisibleRow() : row - VisibleRowCount();
+        break;
+    case Qt::Key_PageDown:
+        target = ctrl ? LastFullyVisibleRow() : row + VisibleRowCount();
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    default:
+        // No typing search, no editing: other keys belong to the window.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (count <= 0)
+        return;
+    target = std::clamp(target, 0, count - 1);
+    if (target == CurrentRow())
+        return;
+    SelectRow(target);
+    scrollTo(model_->index(target, 0));
+    emit Click();
+}
+
+} // namespace kmfm::ui

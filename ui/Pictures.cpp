@@ -1,0 +1,39 @@
+#include "ui/Pictures.h"
+
+#include "platform/Errors.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace kmfm::ui {
+
+QImage LoadBitmapPicture(const std::string& fileName)
+{
+    const QString path = QString::fromStdString(fileName);
+    QImageReader reader{path, "BMP"};
+    QImage image = reader.read();
+    if (image.isNull()) {
+        const bool missing = !QFileInfo{path}.isFile();
+        throw platform::EFOpenError{
+            fileName, missing ? platform::EInOutError::ReasonText(platform::EInOutError::FileNotFound)
+                              : std::string{"Bitmap image is not valid"}};
+    }
+    return image;
+}
+
+QPixmap WithKeyTransparent(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) & RGB_MASK;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & RGB_MASK) == key)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace kmfm::ui

@@ -1,0 +1,20 @@
+#pragma once
+// Pictures read from Windows bitmap files, and the key-colour transparency the
+// program's button and grid pictures use: the colour of the bottom-left pixel
+// is drawn transparent.
+#include <QImage>
+#include <QPixmap>
+
+#include <string>
+
+namespace kmfm::ui {
+
+// Reads a bitmap file. Raises platform::EFOpenError naming the file when it is
+// missing or is not a picture.
+QImage LoadBitmapPicture(const std::string& fileName);
+
+// The picture with every pixel of its bottom-left pixel's colour made
+// transparent. A null picture stays null.
+QPixmap WithKeyTransparent(const QImage& picture);
+
+} // namespace kmfm::ui
