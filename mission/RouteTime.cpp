@@ -1,0 +1,76 @@
+#include "mission/RouteTime.h"
+
+#include "mission/Real48.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kmfm {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the flight-time estimate needs long double with a 64-bit mantissa (x87)");
+
+namespace {
+
+// Coordinates in 1/32000 units, speeds scaled to distance per minute. The
+// fractions are the nearest long double values.
+constexpr long double CoordinateScale = 3.125e-5L; // 1/32000
+constexpr long double ZeroStartFactor = 0.7L;
+constexpr long double ZeroEndFactor = 0.6L;
+constexpr long double MeanFactor = 0.5L;
+constexpr long double SpeedFactor = 10.0L;
+constexpr long double SpeedScale = 1.0L / 333.0L;
+
+// Waypoint layout.
+constexpr std::size_t WaypointX = 0;
+constexpr std::size_t WaypointY = 8;
+constexpr std::size_t WaypointSpeed = 12;
+
+int32_t I32At(const unsigned char* p)
+{
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
+}
+
+uint16_t U16At(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+} // namespace
+
+long double AddRouteTime(long double total, std::string_view chunkBytes)
+{
+    const auto* chunk = reinterpret_cast<const unsigned char*>(chunkBytes.data());
+    const std::size_t size = chunkBytes.size();
+    const std::size_t first = flight::RouteStart + flight::PreItemSize * chunk[flight::PreItemCountByte];
+    std::size_t count = chunk[flight::WaypointCountByte];
+    const std::size_t fitting = size >= first ? (size - first) / flight::WaypointSize : 0;
+    if (count > fitting)
+        count = fitting;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const unsigned char* a = chunk + first + flight::WaypointSize * i;
+        const unsigned char* b = a + flight::WaypointSize;
+        const long double x1 = StoreReal48(I32At(a + WaypointX) * CoordinateScale);
+        const long double y1 = StoreReal48(I32At(a + WaypointY) * CoordinateScale);
+        const long double x2 = StoreReal48(I32At(b + WaypointX) * CoordinateScale);
+        const long double y2 = StoreReal48(I32At(b + WaypointY) * CoordinateScale);
+        const long double dy = y2 - y1;
+        const long double dx = x2 - x1;
+        const long double length = StoreReal48(std::sqrt(dy * dy + dx * dx));
+
+        const uint16_t s1 = U16At(a + WaypointSpeed);
+        const uint16_t s2 = U16At(b + WaypointSpeed);
+        if (s1 == 0 && s2 == 0)
+            continue; // a leg without speed takes no time rather than failing the load
+        long double speed;
+        if (s1 == 0)
+            speed = s2 * ZeroStartFactor * SpeedFactor * SpeedScale;
+        else if (s2 == 0)
+            speed = s1 * ZeroEndFactor * SpeedFactor * SpeedScale;
+        else
+            speed = static_cast<long double>(uint32_t{s1} + s2) * MeanFactor * SpeedFactor * SpeedScale;
+        speed = StoreReal48(speed);
+        total = StoreReal48(total + length / speed);
+    }
+    return total;
+}
+
+} // namespace kmfm

@@ -1,0 +1,28 @@
+#pragma once
+// The flight-time estimate of one mission-flight chunk's route.
+#include <cstdint>
+#include <string_view>
+
+namespace kmfm {
+
+// Byte offsets of a mission-flight chunk.
+namespace flight {
+inline constexpr uint8_t Kind = 1;
+inline constexpr uint8_t Marker = 4;
+inline constexpr std::size_t WingByte = 6;
+inline constexpr std::size_t MisTypeByte = 7;
+inline constexpr std::size_t WaypointCountByte = 8;
+inline constexpr std::size_t PreItemCountByte = 9;
+inline constexpr std::size_t MarkerByte = 10;
+inline constexpr std::size_t RouteStart = 22;
+inline constexpr std::size_t PreItemSize = 4;
+inline constexpr std::size_t WaypointSize = 18;
+} // namespace flight
+
+// Adds the time of every leg of the chunk's route, in minutes, to total and
+// returns the new total. Each intermediate value passes through a six-byte
+// real, as the simulator's own estimate does. Only waypoints lying wholly
+// inside the chunk take part; chunk must hold at least MarkerByte + 1 bytes.
+long double AddRouteTime(long double total, std::string_view chunk);
+
+} // namespace kmfm
