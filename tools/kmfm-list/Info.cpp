@@ -1,6 +1,199 @@
+// kmfm-list --info [--json] FILE...
+// The facts the reader takes from each file, in the order given.
+#include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 
+#include "mission/CodeTables.h"
+#include "mission/TMission.h"
+#include "mission/Text1252.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
 namespace kmfm::tools {
-int RunInfo(const std::vector<std::string>&) { return ExitUsage; }
-const char* UsageText() { return "usage: kmfm-list ...\n"; }
+
+namespace {
+
+constexpr const char* ProgramName = "kmfm-list";
+constexpr const char* NoFlight = "none (no mission flight)";
+
+void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void AddJsonField(std::string& out, std::string_view key, const std::string& jsonValue)
+{
+    out += out.empty() ? "{" : ",";
+    out += JsonString(key);
+    out += ':';
+    out += jsonValue;
+}
+
+std::string JsonLine(const std::string& file, const TMission& m)
+{
+    std::string out;
+    AddJsonField(out, "File", JsonString(file));
+    AddJsonField(out, "Title", JsonString(Win1252ToUtf8(m.Title)));
+    AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
+    AddJsonField(out, "StartTime", std::to_string(m.StartTime));
+    AddJsonField(out, "Side", std::to_string(m.Side));
+    AddJsonField(out, "MisClass", std::to_string(m.MisClass));
+    AddJsonField(out, "WingSize", std::to_string(m.WingSize));
+    // A file without a mission flight has WingSize 0 and no type of its own.
+    AddJsonField(out, "MisType", m.WingSize == 0 ? "null" : std::to_string(m.MisType));
+    AddJsonField(out, "FTime", std::to_string(m.FTime));
+    AddJsonField(out, "Cloudy", std::to_string(m.Cloudy));
+    return out + "}\n";
+}
+
+std::string JsonErrorLine(const std::string& file, const std::string& message)
+{
+    std::string out;
+    AddJsonField(out, "File", JsonString(file));
+    AddJsonField(out, "Error", JsonString(message));
+    return out + "}\n";
+}
+
+// Multi-line text with every line after the first indented under the first.
+std::string Indented(std::string_view text, std::string_view indent)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1); // the block's own line break ends the text
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // CR LF: the LF makes the break
+        if (c == '\n' || c == '\r') {
+            out += '\n';
+            out += indent;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Block(const std::string& file, const TMission& m)
+{
+    constexpr std::string_view Indent = "           ";
+    std::string out;
+    const auto line = [&](const char* key, const std::string& value) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%-11s", key);
+        out += label;
+        out += value;
+        out += '\n';
+    };
+    const auto code = [](int value, const std::string& words) { return std::to_string(value) + " (" + words + ")"; };
+    line("File:", file);
+    line("Title:", Indented(Win1252ToUtf8(m.Title), Indent));
+    line("Briefing:", Indented(Win1252ToUtf8(m.Briefing), Indent));
+    line("StartTime:", code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
+    line("Side:", code(m.Side, SideToStr(m.Side)));
+    line("MisClass:", code(m.MisClass, MisClassToStr(m.MisClass)));
+    line("WingSize:", std::to_string(m.WingSize));
+    line("MisType:", m.WingSize == 0 ? std::string{NoFlight} : code(m.MisType, MisTypeToStr(m.MisType)));
+    line("FTime:", std::to_string(m.FTime) + " min");
+    line("Cloudy:", code(m.Cloudy, WeatherToStr(m.Cloudy)));
+    return out;
+}
+
+int UsageError(const std::string& problem)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramName, problem.c_str());
+    std::fputs(UsageText(), stderr);
+    return ExitUsage;
+}
+
+} // namespace
+
+int RunInfo(const std::vector<std::string>& args)
+{
+    bool json = false;
+    bool optionsDone = false;
+    std::vector<std::string> files;
+    for (const auto& a : args) {
+        if (!optionsDone && a == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && a == "--json") {
+            json = true;
+        } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
+            return UsageError("unknown option for --info: " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty())
+        return UsageError("--info needs at least one FILE");
+
+    TMission mission; // one reader for every file, as the program has
+    int status = ExitOk;
+    bool first = true;
+    for (const auto& file : files) {
+        try {
+            mission.Load(file);
+            Write(json ? JsonLine(file, mission) : (first ? "" : "\n") + Block(file, mission));
+            first = false;
+        } catch (const std::exception& e) {
+            status = ExitFileFailed;
+            if (json) {
+                Write(JsonErrorLine(file, e.what()));
+            } else {
+                std::fflush(stdout);
+                std::fprintf(stderr, "%s: %s\n", ProgramName, e.what());
+            }
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+const char* UsageText()
+{
+    return R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
+                 [--time LIST] [--class LIST] [DIR]
+       kmfm-list --info [--json] FILE...
+       kmfm-list --help
+
+The Korvane Mission File Manager's catalogue, for the terminal.
+
+Listing mode (the default) scans DIR, or the current directory, for mission
+files (*.mis), or for recordings (*.trk) with --video, and prints one row per
+file that holds a mission flight, in the order the main window lists them:
+time of day and weather, name, wing size, side, type, flight time, file name
+and class. Files that cannot be read are reported on standard error; the
+others are still listed.
+
+  --video          list recordings (*.trk) instead of missions
+  --json           one JSON object per line, with the keys FileName, StartTime,
+                   TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
+                   WingSize
+  --wing LIST      keep only these wing sizes: Solo,2,3,4
+  --type LIST      keep only these mission types: Nothing, Escort, CAP,
+                   Intercept, GAI, CAS, Fighter Sweep, Ground Attack, Antiradar,
+                   Pinpoint Strike, Antiship Strike, Runway Attack, Observation
+  --side LIST      keep only these sides: Russia, Ukraine, Turkey, USA, Unknown
+  --time LIST      keep only these times of day: Day, Night, Dawn, Dusk
+  --class LIST     keep only these mission classes: Not Classified, Training,
+                   Pilot, Squadron Leader, General
+  A LIST holds the filter dialogs' check-box captions, comma-separated, for
+  example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
+  lets nothing of that category through.
+
+Info mode (--info) reads each FILE in turn and prints what the reader takes
+from it: Title, Briefing, StartTime (sixteenths of a second from midnight),
+Side, MisClass, WingSize, MisType (no value for a file without a mission
+flight), FTime (estimated flight time in minutes) and Cloudy.
+
+  --json           one JSON object per line per FILE, with the keys File,
+                   Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
+                   (null without a mission flight), FTime, Cloudy; a FILE that
+                   cannot be read gives {"File": ..., "Error": "<message>"}
+
+Exit status: 0 when every file was read, 1 when some file could not be read,
+2 for a usage error (and a DIR that does not exist).
+)";
+}
+
 } // namespace kmfm::tools
