@@ -5,6 +5,7 @@
 // dialog. Each box keeps its state while the dialog is hidden; nothing is read
 // back from the flags when it is shown again.
 #include "catalogue/Filter.h"
+#include "catalogue/FilterCaptions.h"
 #include "ui/Controls.h"
 #include "ui/ErrorBox.h"
 #include "ui/Forms.h"
@@ -12,6 +13,7 @@
 #include "ui/UFilterSelection.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -21,13 +23,6 @@
 
 namespace kmfm::ui {
 
-// One check box of a category and the value flag it stands for.
-struct TCategoryBox {
-    const char* name;
-    const char* caption;
-    bool TFilterSettings::*flag;
-};
-
 // Where a dialog puts its controls, in client pixels (boxes and heading are
 // placed inside the panel).
 struct TCategoryLayout {
@@ -35,7 +30,6 @@ struct TCategoryLayout {
     QRect panel;
     bool panelBorder;
     const char* headingName;
-    const char* heading;
     QRect headingAt;
     int boxLeft;
     int boxWidth;
@@ -46,6 +40,11 @@ struct TCategoryLayout {
 };
 
 inline constexpr QSize CategoryOKSize{75, 25};
+
+inline QString CaptionText(std::string_view caption)
+{
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
 class TCategoryForm : public TForm {
 public:
@@ -66,12 +65,34 @@ public:
     QPushButton* btnOK{};
 
 protected:
-    // Builds the panel, heading, boxes (top to bottom, in the order given)
-    // and OK. The tab order follows the boxes unless tabOrder names another
-    // order of their indices; OK comes last either way.
-    void Build(const TCategoryLayout& layout, std::span<const TCategoryBox> boxes, const QFont& headingFont,
-               const QFont& okFont, std::span<const int> tabOrder = {})
+    // An ordinary resizable window of this outer size. The frame is known
+    // only once the window is on screen (on X11 even later, when the window
+    // manager has framed it), so the client area is fitted then, once per
+    // frame; later resizes by the player are kept.
+    void SetOuterSize(int width, int height)
     {
+        outerSize_ = QSize{width, height};
+        TForm::SetOuterSize(width, height);
+    }
+
+    bool event(QEvent* e) override
+    {
+        const bool handled = TForm::event(e);
+        if (outerSize_.isValid() && (e->type() == QEvent::Show || e->type() == QEvent::Move))
+            FitOuterSize();
+        return handled;
+    }
+
+    // Builds the caption, panel, heading, the category's boxes (top to bottom
+    // in the category's order, named by boxNames) and OK. The tab order
+    // follows the boxes unless tabOrder names another order of their indices;
+    // OK comes last either way.
+    void Build(const TFilterCategory& category, std::span<const char* const> boxNames,
+               const TCategoryLayout& layout, const QFont& headingFont, const QFont& okFont,
+               std::span<const int> tabOrder = {})
+    {
+        setWindowTitle(CaptionText(category.Name));
+
         Panel = new QFrame{this};
         Panel->setObjectName(QString::fromLatin1(layout.panelName));
         Panel->setGeometry(layout.panel);
@@ -82,14 +103,16 @@ protected:
             Panel->setFrameShape(QFrame::NoFrame);
         }
 
-        Heading = NewLabel(Panel, layout.headingName, QString::fromLatin1(layout.heading), layout.headingAt);
+        Heading = NewLabel(Panel, layout.headingName, CaptionText(category.Name) + QLatin1Char(':'),
+                           layout.headingAt);
         Heading->setFont(headingFont);
 
         int top = layout.firstTop;
-        for (const TCategoryBox& entry : boxes) {
-            QCheckBox* box = NewCheckBox(Panel, entry.name, QString::fromLatin1(entry.caption),
+        for (std::size_t i = 0; i < category.Flags.size(); ++i) {
+            const TFilterFlag& flag = category.Flags[i];
+            QCheckBox* box = NewCheckBox(Panel, boxNames[i], CaptionText(flag.Caption),
                                          QRect{layout.boxLeft, top, layout.boxWidth, layout.boxHeight});
-            boxes_.push_back({box, entry.flag});
+            boxes_.push_back({box, flag.Flag});
             top += layout.step;
         }
 
@@ -120,6 +143,17 @@ protected:
     }
 
 private:
+    void FitOuterSize()
+    {
+        const QSize frame = frameGeometry().size() - size();
+        if (frame == fittedFrame_)
+            return;
+        fittedFrame_ = frame;
+        resize(outerSize_ - frame);
+    }
+
+    QSize outerSize_{};
+    QSize fittedFrame_{};
     struct TBoundBox {
         QCheckBox* box;
         bool TFilterSettings::*flag;

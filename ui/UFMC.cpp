@@ -5,24 +5,28 @@
 namespace kmfm::ui {
 
 namespace {
-// The captions are shorter than the class texts the flags match.
-constexpr std::array<TCategoryBox, 5> MissionClassBoxes{{
-    {"cbMCNonClass", "Not Classified", &TFilterSettings::cbMCNonClass},
-    {"cbMCTraining", "Training", &TFilterSettings::cbMCTraining},
-    {"cbMCPilot", "Pilot", &TFilterSettings::cbMCPilot},
-    {"cbMCSqLeader", "Squadron Leader", &TFilterSettings::cbMCSqLeader},
-    {"cbMCGeneral", "General", &TFilterSettings::cbMCGeneral},
-}};
+// Named after the value flags they stand for, in the order the column shows
+// them. The captions are shorter than the class texts the flags match.
+constexpr std::array<const char*, 5> MissionClassBoxes{
+    "cbMCNonClass",
+    "cbMCTraining",
+    "cbMCPilot",
+    "cbMCSqLeader",
+    "cbMCGeneral",
+};
+
+constexpr const TFilterCategory& MissionClassCategory = FilterCategories[4];
+static_assert(MissionClassCategory.Name == "Mission Class");
+static_assert(MissionClassBoxes.size() == MissionClassCategory.Flags.size());
 
 const TCategoryLayout MissionClassLayout{
     .panelName = "pnlMC",
     .panel = QRect{18, 12, 177, 169},
     .panelBorder = true,
     .headingName = "lblMC",
-    .heading = "Mission Class:",
     .headingAt = QRect{8, 12, 161, 19},
-    .boxLeft = 16,
-    .boxWidth = 153,
+    .boxLeft = 12,
+    .boxWidth = 161,
     .boxHeight = 17,
     .firstTop = 44,
     .step = 24,
@@ -33,11 +37,10 @@ const TCategoryLayout MissionClassLayout{
 TfrmMC::TfrmMC(QWidget* parent) : TCategoryForm{parent}
 {
     setObjectName(QStringLiteral("frmMC"));
-    setWindowTitle(QStringLiteral("Mission Class"));
     SetOuterSize(219, 254);
     const QFont font = ArialFont(16, true);
     setFont(font);
-    Build(MissionClassLayout, MissionClassBoxes, font, font);
+    Build(MissionClassCategory, MissionClassBoxes, MissionClassLayout, font, font);
 }
 
 } // namespace kmfm::ui

@@ -5,21 +5,26 @@
 namespace kmfm::ui {
 
 namespace {
-constexpr std::array<TCategoryBox, 13> MissionTypeBoxes{{
-    {"cbMTNothing", "Nothing", &TFilterSettings::cbMTNothing},
-    {"cbMTEscort", "Escort", &TFilterSettings::cbMTEscort},
-    {"cbMTCAP", "CAP", &TFilterSettings::cbMTCAP},
-    {"cbMTIntercept", "Intercept", &TFilterSettings::cbMTIntercept},
-    {"cbMTGAI", "GAI", &TFilterSettings::cbMTGAI},
-    {"cbMTCAS", "CAS", &TFilterSettings::cbMTCAS},
-    {"cbMTFighterSwp", "Fighter Sweep", &TFilterSettings::cbMTFighterSwp},
-    {"cbMTGAttack", "Ground Attack", &TFilterSettings::cbMTGAttack},
-    {"cbMTAntiradar", "Antiradar", &TFilterSettings::cbMTAntiradar},
-    {"cbMTPpStrike", "Pinpoint Strike", &TFilterSettings::cbMTPpStrike},
-    {"cbMTAsStrike", "Antiship Strike", &TFilterSettings::cbMTAsStrike},
-    {"cbMTRwAttack", "Runway Attack", &TFilterSettings::cbMTRwAttack},
-    {"cbMTObserv", "Observation", &TFilterSettings::cbMTObserv},
-}};
+// Named after the value flags they stand for, in the order the column shows them.
+constexpr std::array<const char*, 13> MissionTypeBoxes{
+    "cbMTNothing",
+    "cbMTEscort",
+    "cbMTCAP",
+    "cbMTIntercept",
+    "cbMTGAI",
+    "cbMTCAS",
+    "cbMTFighterSwp",
+    "cbMTGAttack",
+    "cbMTAntiradar",
+    "cbMTPpStrike",
+    "cbMTAsStrike",
+    "cbMTRwAttack",
+    "cbMTObserv",
+};
+
+constexpr const TFilterCategory& MissionTypeCategory = FilterCategories[1];
+static_assert(MissionTypeCategory.Name == "Mission Type");
+static_assert(MissionTypeBoxes.size() == MissionTypeCategory.Flags.size());
 
 // Tab keeps CAP and Antiship Strike for last, although the column shows them
 // in their places.
@@ -30,7 +35,6 @@ const TCategoryLayout MissionTypeLayout{
     .panel = QRect{20, 9, 145, 249},
     .panelBorder = true,
     .headingName = "lblMT",
-    .heading = "Mission Type:",
     .headingAt = QRect{8, 8, 129, 19},
     .boxLeft = 16,
     .boxWidth = 121,
@@ -44,11 +48,10 @@ const TCategoryLayout MissionTypeLayout{
 TfrmMT::TfrmMT(QWidget* parent) : TCategoryForm{parent}
 {
     setObjectName(QStringLiteral("frmMT"));
-    setWindowTitle(QStringLiteral("Mission Type"));
     SetOuterSize(187, 331);
     setFont(ArialFont(12));
     const QFont bold = ArialFont(16, true);
-    Build(MissionTypeLayout, MissionTypeBoxes, bold, bold, MissionTypeTabOrder);
+    Build(MissionTypeCategory, MissionTypeBoxes, MissionTypeLayout, bold, bold, MissionTypeTabOrder);
 }
 
 } // namespace kmfm::ui

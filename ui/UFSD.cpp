@@ -5,21 +5,25 @@
 namespace kmfm::ui {
 
 namespace {
-// Turkey is listed before USA, although its side code is the higher one.
-constexpr std::array<TCategoryBox, 5> SideBoxes{{
-    {"cbSDRussia", "Russia", &TFilterSettings::cbSDRussia},
-    {"cbSDUkraine", "Ukraine", &TFilterSettings::cbSDUkraine},
-    {"cbSDTurkey", "Turkey", &TFilterSettings::cbSDTurkey},
-    {"cbSDUSA", "USA", &TFilterSettings::cbSDUSA},
-    {"cbSDUnknown", "Unknown", &TFilterSettings::cbSDUnknown},
-}};
+// Named after the value flags they stand for, in the order the column shows
+// them (Turkey before USA, although its side code is the higher one).
+constexpr std::array<const char*, 5> SideBoxes{
+    "cbSDRussia",
+    "cbSDUkraine",
+    "cbSDTurkey",
+    "cbSDUSA",
+    "cbSDUnknown",
+};
+
+constexpr const TFilterCategory& SideCategory = FilterCategories[2];
+static_assert(SideCategory.Name == "Side");
+static_assert(SideBoxes.size() == SideCategory.Flags.size());
 
 const TCategoryLayout SideLayout{
     .panelName = "pnlSD",
     .panel = QRect{18, 12, 145, 185},
     .panelBorder = true,
     .headingName = "lblSD",
-    .heading = "Side:",
     .headingAt = QRect{8, 12, 129, 19},
     .boxLeft = 24,
     .boxWidth = 105,
@@ -33,11 +37,10 @@ const TCategoryLayout SideLayout{
 TfrmSD::TfrmSD(QWidget* parent) : TCategoryForm{parent}
 {
     setObjectName(QStringLiteral("frmSD"));
-    setWindowTitle(QStringLiteral("Side"));
     SetOuterSize(181, 276);
     const QFont font = ArialFont(16, true);
     setFont(font);
-    Build(SideLayout, SideBoxes, font, font);
+    Build(SideCategory, SideBoxes, SideLayout, font, font);
 }
 
 } // namespace kmfm::ui

@@ -5,19 +5,23 @@
 namespace kmfm::ui {
 
 namespace {
-constexpr std::array<TCategoryBox, 4> TimeOfDayBoxes{{
-    {"cbTDDay", "Day", &TFilterSettings::cbTDDay},
-    {"cbTDNight", "Night", &TFilterSettings::cbTDNight},
-    {"cbTDDawn", "Dawn", &TFilterSettings::cbTDDawn},
-    {"cbTDDusk", "Dusk", &TFilterSettings::cbTDDusk},
-}};
+// Named after the value flags they stand for, in the order the column shows them.
+constexpr std::array<const char*, 4> TimeOfDayBoxes{
+    "cbTDDay",
+    "cbTDNight",
+    "cbTDDawn",
+    "cbTDDusk",
+};
+
+constexpr const TFilterCategory& TimeOfDayCategory = FilterCategories[3];
+static_assert(TimeOfDayCategory.Name == "Time of Day");
+static_assert(TimeOfDayBoxes.size() == TimeOfDayCategory.Flags.size());
 
 const TCategoryLayout TimeOfDayLayout{
     .panelName = "pnlTD",
     .panel = QRect{16, 4, 137, 153},
     .panelBorder = true,
     .headingName = "lblTD",
-    .heading = "Time of Day:",
     .headingAt = QRect{8, 16, 121, 19},
     .boxLeft = 24,
     .boxWidth = 97,
@@ -31,11 +35,10 @@ const TCategoryLayout TimeOfDayLayout{
 TfrmTD::TfrmTD(QWidget* parent) : TCategoryForm{parent}
 {
     setObjectName(QStringLiteral("frmTD"));
-    setWindowTitle(QStringLiteral("Time of Day"));
     SetOuterSize(169, 228);
     const QFont font = ArialFont(16, true);
     setFont(font);
-    Build(TimeOfDayLayout, TimeOfDayBoxes, font, font);
+    Build(TimeOfDayCategory, TimeOfDayBoxes, TimeOfDayLayout, font, font);
 }
 
 } // namespace kmfm::ui

@@ -5,19 +5,23 @@
 namespace kmfm::ui {
 
 namespace {
-constexpr std::array<TCategoryBox, 4> WingSizeBoxes{{
-    {"cbWS1", "Solo", &TFilterSettings::cbWS1},
-    {"cbWS2", "2", &TFilterSettings::cbWS2},
-    {"cbWS3", "3", &TFilterSettings::cbWS3},
-    {"cbWS4", "4", &TFilterSettings::cbWS4},
-}};
+// Named after the value flags they stand for, in the order the column shows them.
+constexpr std::array<const char*, 4> WingSizeBoxes{
+    "cbWS1",
+    "cbWS2",
+    "cbWS3",
+    "cbWS4",
+};
+
+constexpr const TFilterCategory& WingSizeCategory = FilterCategories[0];
+static_assert(WingSizeCategory.Name == "Wing Size");
+static_assert(WingSizeBoxes.size() == WingSizeCategory.Flags.size());
 
 const TCategoryLayout WingSizeLayout{
     .panelName = "pnlWS",
     .panel = QRect{11, 8, 133, 145},
     .panelBorder = false,
     .headingName = "lblWS",
-    .heading = "Wing Size:",
     .headingAt = QRect{8, 8, 117, 19},
     .boxLeft = 16,
     .boxWidth = 97,
@@ -31,11 +35,10 @@ const TCategoryLayout WingSizeLayout{
 TfrmWS::TfrmWS(QWidget* parent) : TCategoryForm{parent}
 {
     setObjectName(QStringLiteral("frmWS"));
-    setWindowTitle(QStringLiteral("Wing Size"));
     SetFixedClientSize(155, 195);
     const QFont font = ArialFont(16, true);
     setFont(font);
-    Build(WingSizeLayout, WingSizeBoxes, font, font);
+    Build(WingSizeCategory, WingSizeBoxes, WingSizeLayout, font, font);
 }
 
 } // namespace kmfm::ui

@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
+#include "catalogue/FilterCaptions.h"
 #include "ui/Controls.h"
 #include "ui/ErrorBox.h"
 #include "ui/Forms.h"
@@ -56,11 +57,11 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
 
     Bevel2 = NewBevel(this, "Bevel2", QRect{24, 128, 249, 197});
     Label1 = NewHeading(this, "Label1", "Filter Type Selection:", QRect{32, 120, 161, 19});
-    AddCategory(cbWS, "cbWS", btnFWS, "btnFWS", "Wing Size", 160);
-    AddCategory(cbMT, "cbMT", btnFMT, "btnFMT", "Mission Type", 192);
-    AddCategory(cbSD, "cbSD", btnFSD, "btnFSD", "Side", 224);
-    AddCategory(cbTD, "cbTD", btnFTD, "btnFTD", "Time of Day", 256);
-    AddCategory(cbMC, "cbMC", btnFMC, "btnFMC", "Mission Class", 288);
+    AddCategory(cbWS, "cbWS", btnFWS, "btnFWS", FilterCategories[0].Name, 160);
+    AddCategory(cbMT, "cbMT", btnFMT, "btnFMT", FilterCategories[1].Name, 192);
+    AddCategory(cbSD, "cbSD", btnFSD, "btnFSD", FilterCategories[2].Name, 224);
+    AddCategory(cbTD, "cbTD", btnFTD, "btnFTD", FilterCategories[3].Name, 256);
+    AddCategory(cbMC, "cbMC", btnFMC, "btnFMC", FilterCategories[4].Name, 288);
 
     btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{96, 336, 129, 33});
     btnOK->setFont(ArialFont(19, true));
@@ -85,10 +86,10 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
 }
 
 void TfrmFilterSelection::AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button,
-                                      const char* buttonName, const char* caption, int top)
+                                      const char* buttonName, std::string_view caption, int top)
 {
     box = NewCheckBox(this, boxName, QString{}, QRect{SwitchLeft, top, SwitchSize, SwitchSize});
-    button = NewButton(this, buttonName, QString::fromLatin1(caption),
+    button = NewButton(this, buttonName, CaptionText(caption),
                        QRect{QPoint{CategoryButtonLeft, top - ButtonAboveSwitch}, CategoryButtonSize});
     button->setEnabled(false);
 }

@@ -4,6 +4,8 @@
 // the file kind and refreshes the main window.
 #include "ui/TForm.h"
 
+#include <string_view>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -62,7 +64,7 @@ protected:
 private:
     // A category's switch (a box without caption) and its button, one row.
     void AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button, const char* buttonName,
-                     const char* caption, int top);
+                     std::string_view caption, int top);
     void OpenCategory(TForm* dialog);
 };
 

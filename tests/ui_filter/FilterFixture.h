@@ -1,0 +1,112 @@
+#pragma once
+// One program run per test: a temporary program folder with the pictures, a
+// fresh set of windows, the filter state as at start-up, and error boxes
+// recorded instead of shown.
+#include "catalogue/Catalogue.h"
+#include "catalogue/Filter.h"
+#include "platform/ProgramPath.h"
+#include "tests/support/TempDir.h"
+#include "ui/ErrorBox.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/Forms.h"
+#include "ui/UFMC.h"
+#include "ui/UFMT.h"
+#include "ui/UFSD.h"
+#include "ui/UFTD.h"
+#include "ui/UFWS.h"
+#include "ui/UFilterSelection.h"
+#include "ui/UMisList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <memory>
+#include <string>
+
+// Readable failures for texts and sizes.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+inline void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << point.x() << ", " << point.y();
+}
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << ", " << rect.y() << ", " << rect.width() << " x " << rect.height();
+}
+
+namespace kmfm::test {
+
+class FilterDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Filter = {};
+        FileType = FileTypeMission;
+        const std::filesystem::path media = std::filesystem::path{BinDir()} / "Media";
+        if (std::filesystem::exists(media))
+            std::filesystem::copy(media, temp.Path() / "Media", std::filesystem::copy_options::recursive);
+        platform::SetProgramPathForTesting(temp.Dir() + "kmfm");
+        ui::SetErrorBoxHookForTesting([this](const QString& text) { errors << text; });
+        forms = std::make_unique<ui::TFormSet>();
+        startupErrors = errors;
+        errors.clear();
+    }
+
+    void TearDown() override
+    {
+        forms.reset();
+        ui::SetErrorBoxHookForTesting({});
+        platform::SetProgramPathForTesting({});
+        Filter = {};
+        FileType = FileTypeMission;
+    }
+
+    template <class T = QAbstractButton>
+    static T* Find(QWidget* window, const char* name)
+    {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // A player's mouse click on a control: on the box of a check box or radio
+    // button (its caption may not reach the middle), else in the middle.
+    static void Click(QWidget* window, const char* name)
+    {
+        QWidget* widget = Find<QWidget>(window, name);
+        if (!widget)
+            return;
+        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+            QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint{6, widget->height() / 2});
+        else
+            QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    static bool Ticked(QWidget* window, const char* name)
+    {
+        QAbstractButton* box = Find(window, name);
+        return box && box->isChecked();
+    }
+
+    TTempDir temp;
+    QStringList errors;
+    QStringList startupErrors;
+    std::unique_ptr<ui::TFormSet> forms;
+};
+
+} // namespace kmfm::test

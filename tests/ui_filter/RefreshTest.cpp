@@ -1,0 +1,311 @@
+// The filter dialogs together with the main window: what the list shows after
+// each OK, and what it keeps when a dialog is closed with its close box.
+#include "tests/ui_filter/FilterFixture.h"
+#include "tools/MissionWriter.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+using ui::frmFilterSelection;
+using ui::frmMisList;
+
+struct TMissionSpec {
+    const char* file;
+    uint8_t side{1};
+    int wingSize{1};
+    uint8_t misType{1};
+    uint8_t misClass{1};
+};
+
+class FilterRefresh : public FilterDialogTest {
+protected:
+    void SetUp() override
+    {
+        FilterDialogTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(temp.Path() / "Media" / "Misico.bmp")) << "pictures not built";
+        ASSERT_EQ(startupErrors, QStringList{});
+        std::filesystem::create_directories(missions());
+        frmMisList->MissionPath = missions().string() + "/";
+    }
+
+    std::filesystem::path missions() const { return temp.Path() / "missions"; }
+
+    void Write(const TMissionSpec& spec) const
+    {
+        tools::TMissionWriter writer;
+        writer.StartTime(16 * 3600 * 10).Side(spec.side).MisClass(spec.misClass).Title(spec.file).Briefing("Go.");
+        tools::TFlight flight;
+        flight.WingSize = spec.wingSize;
+        flight.MisType = spec.misType;
+        flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
+        writer.Flight(flight).Weather(false);
+        writer.Save((missions() / spec.file).string());
+    }
+
+    // A file whose header stops short: reading it fails.
+    void WriteUnreadable(const char* file) const
+    {
+        tools::TMissionWriter writer;
+        writer.Title("cut").CutAt(20);
+        writer.Save((missions() / file).string());
+    }
+
+    // The file names of the entries the last refresh listed, sorted.
+    static QStringList Listed()
+    {
+        QStringList names;
+        for (int i = 0; i < MisCount; ++i)
+            names << QString::fromStdString(MisTable.at(static_cast<std::size_t>(i)).FileName);
+        names.sort();
+        return names;
+    }
+
+    static bool NotFoundShown()
+    {
+        QWidget* notFound = Find<QWidget>(frmMisList, "lblMFileNotFound");
+        QWidget* grid = Find<QWidget>(frmMisList, "sgrdMisList");
+        EXPECT_NE(notFound->isHidden(), grid->isHidden()) << "exactly one of the two is shown";
+        return !notFound->isHidden();
+    }
+
+    // As the player does it: the main window's filter button.
+    void OpenFilterSetting()
+    {
+        frmMisList->Show();
+        Click(frmMisList, "bbtnMisFileFilter");
+        ASSERT_TRUE(frmFilterSelection->isVisible());
+        ASSERT_FALSE(frmMisList->isEnabled());
+    }
+
+    static QWidget* FilterSetting() { return frmFilterSelection; }
+};
+
+TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
+{
+    Write({"a.mis", 1, 1});
+    Write({"b.mis", 2, 4});
+    frmMisList->sgrdMisList_SetInfo();
+    ASSERT_EQ(Listed(), (QStringList{"a.mis", "b.mis"}));
+    ASSERT_FALSE(NotFoundShown());
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbWS");
+    Click(FilterSetting(), "btnOK");
+
+    EXPECT_TRUE(Filter.FilterWS);
+    EXPECT_EQ(MisCount, 0);
+    EXPECT_TRUE(NotFoundShown());
+    EXPECT_FALSE(Find(frmMisList, "bbtnStartMission")->isEnabled());
+    EXPECT_FALSE(FilterSetting()->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(frmMisList->isVisible());
+    EXPECT_EQ(errors, QStringList{});
+}
+
+TEST_F(FilterRefresh, SwitchingACategoryOffKeepsItsTicksForWhenItComesBack)
+{
+    Write({"solo.mis", 1, 1});
+    Write({"pair.mis", 1, 2});
+    Write({"four.mis", 1, 4});
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbWS");
+    Click(FilterSetting(), "btnFWS");
+    Click(ui::frmWS, "cbWS2");
+    Click(ui::frmWS, "btnOK");
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(Listed(), QStringList{"pair.mis"});
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbWS");
+    EXPECT_FALSE(Find(FilterSetting(), "btnFWS")->isEnabled());
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(Listed(), (QStringList{"four.mis", "pair.mis", "solo.mis"}));
+    EXPECT_TRUE(Filter.cbWS2);
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbWS");
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(Listed(), QStringList{"pair.mis"});
+    EXPECT_TRUE(Ticked(ui::frmWS, "cbWS2"));
+    EXPECT_EQ(errors, QStringList{});
+}
+
+TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
+{
+    Write({"russia.mis", 1});
+    Write({"ukraine.mis", 2});
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbSD");
+    Click(FilterSetting(), "btnFSD");
+    Click(ui::frmSD, "cbSDRussia");
+    Click(ui::frmSD, "btnOK");
+    Click(FilterSetting(), "btnOK");
+    ASSERT_EQ(Listed(), QStringList{"russia.mis"});
+
+    // Ukraine ticked and stored, but Filter Setting closed with its close box.
+    OpenFilterSetting();
+    Click(FilterSetting(), "btnFSD");
+    Click(ui::frmSD, "cbSDUkraine");
+    Click(ui::frmSD, "btnOK");
+    EXPECT_TRUE(Filter.cbSDUkraine);
+    FilterSetting()->close();
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_EQ(Listed(), QStringList{"russia.mis"});
+
+    // Any later refresh (a change of directory, say) shows it.
+    frmMisList->sgrdMisList_SetInfo();
+    EXPECT_EQ(Listed(), (QStringList{"russia.mis", "ukraine.mis"}));
+}
+
+TEST_F(FilterRefresh, TurkeyAndUsaReachTheirOwnSideCodes)
+{
+    Write({"unknown.mis", 0});
+    Write({"usa.mis", 3});
+    Write({"turkey.mis", 4});
+
+    struct TRow {
+        const char* box;
+        const char* listed;
+    };
+    const TRow rows[] = {{"cbSDTurkey", "turkey.mis"}, {"cbSDUSA", "usa.mis"}, {"cbSDUnknown", "unknown.mis"}};
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbSD");
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.box);
+        if (!FilterSetting()->isVisible())
+            OpenFilterSetting();
+        Click(FilterSetting(), "btnFSD");
+        Click(ui::frmSD, row.box);
+        Click(ui::frmSD, "btnOK");
+        Click(FilterSetting(), "btnOK");
+        EXPECT_EQ(Listed(), QStringList{row.listed});
+        // Untick it again for the next row.
+        OpenFilterSetting();
+        Click(FilterSetting(), "btnFSD");
+        Click(ui::frmSD, row.box);
+        Click(ui::frmSD, "btnOK");
+    }
+}
+
+TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
+{
+    Write({"a.mis"});
+    frmMisList->sgrdMisList_SetInfo();
+    OpenFilterSetting();
+
+    // The main window ignores clicks while Filter Setting is open.
+    Click(frmMisList, "btnAbout");
+    EXPECT_FALSE(ui::AboutBox->isVisible());
+
+    Click(FilterSetting(), "cbMT");
+    Click(FilterSetting(), "btnFMT");
+    ASSERT_TRUE(ui::frmMT->isVisible());
+    EXPECT_FALSE(FilterSetting()->isEnabled());
+    EXPECT_FALSE(frmMisList->isEnabled());
+
+    Click(FilterSetting(), "cbTD");
+    Click(FilterSetting(), "btnOK");
+    QTest::keyClick(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
+    Click(frmMisList, "bbtnCngMisDir");
+    EXPECT_FALSE(Ticked(FilterSetting(), "cbTD"));
+    EXPECT_TRUE(FilterSetting()->isVisible());
+    EXPECT_FALSE(ui::frmDirBox->isVisible());
+    EXPECT_FALSE(Filter.FilterMT);
+
+    // Closing the category dialog gives input back to Filter Setting only.
+    ui::frmMT->close();
+    EXPECT_TRUE(FilterSetting()->isEnabled());
+    EXPECT_FALSE(frmMisList->isEnabled());
+    FilterSetting()->close();
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_FALSE(Filter.FilterMT);
+    EXPECT_EQ(errors, QStringList{});
+}
+
+TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
+{
+    Write({"a.mis"});
+    frmMisList->sgrdMisList_SetInfo();
+    auto* start = Find(frmMisList, "bbtnStartMission");
+    auto* filter = Find(frmMisList, "bbtnMisFileFilter");
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "rbtnVideoFiles");
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(FileType, FileTypeVideo);
+    EXPECT_TRUE(NotFoundShown());
+    EXPECT_EQ(start->text(), "Play Video");
+    EXPECT_EQ(filter->text(), "Video File Filter...");
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "rbtnMissionFiles");
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(FileType, FileTypeMission);
+    EXPECT_EQ(Listed(), QStringList{"a.mis"});
+    EXPECT_EQ(start->text(), "Start Mission");
+    EXPECT_EQ(filter->text(), "Mission File Filter...");
+    EXPECT_EQ(errors, QStringList{});
+}
+
+TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
+{
+    Write({"good1.mis", 1});
+    WriteUnreadable("broken1.mis");
+    Write({"good2.mis", 2});
+    WriteUnreadable("broken2.mis");
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbSD");
+    Click(FilterSetting(), "btnOK");
+    // The side switch is on with no side ticked: nothing passes, yet both
+    // unreadable files are still reported, in one box.
+    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(errors.size(), 1) << errors.join("|").toStdString();
+    EXPECT_FALSE(FilterSetting()->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+
+    errors.clear();
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbSD");
+    Click(FilterSetting(), "btnOK");
+    EXPECT_EQ(Listed(), (QStringList{"good1.mis", "good2.mis"}));
+    ASSERT_EQ(errors.size(), 1) << errors.join("|").toStdString();
+    EXPECT_TRUE(errors.front().contains("broken1.mis")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("broken2.mis")) << errors.front().toStdString();
+    EXPECT_FALSE(FilterSetting()->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+}
+
+TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
+{
+    Write({"a.mis"});
+    frmMisList->sgrdMisList_SetInfo();
+    std::filesystem::remove(temp.Path() / "Media" / "Trkico.bmp");
+
+    OpenFilterSetting();
+    Click(FilterSetting(), "cbTD");
+    Click(FilterSetting(), "rbtnVideoFiles");
+    Click(FilterSetting(), "btnOK");
+
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(Filter.FilterTD);
+    EXPECT_EQ(FileType, FileTypeVideo);
+    EXPECT_TRUE(FilterSetting()->isVisible());
+    EXPECT_FALSE(frmMisList->isEnabled());
+    // The buttons keep the previous file kind.
+    EXPECT_EQ(Find(frmMisList, "bbtnStartMission")->text(), "Start Mission");
+
+    FilterSetting()->close();
+    EXPECT_TRUE(frmMisList->isEnabled());
+}
+
+} // namespace
+} // namespace kmfm::test

@@ -1,0 +1,43 @@
+// Renders the six filter dialogs to PNG files for a person to look at: the
+// captions must be readable, uncut and aligned at the given fonts.
+#include "tests/ui_filter/FilterFixture.h"
+
+#include <QDir>
+#include <QPixmap>
+
+namespace kmfm::test {
+namespace {
+
+class FilterDialogScreenshots : public FilterDialogTest {};
+
+TEST_F(FilterDialogScreenshots, RenderAllSix)
+{
+    const QString folder = QString::fromUtf8(KMFM_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir{}.mkpath(folder));
+
+    // The Filter Setting dialog with one category on, so both button looks show.
+    ui::frmFilterSelection->Show();
+    Click(ui::frmFilterSelection, "cbSD");
+    Click(ui::frmFilterSelection, "rbtnVideoFiles");
+
+    struct TShot {
+        QWidget* window;
+        const char* file;
+    };
+    const TShot shots[] = {
+        {ui::frmFilterSelection, "FilterSetting.png"}, {ui::frmWS, "WingSize.png"},
+        {ui::frmMT, "MissionType.png"},               {ui::frmSD, "Side.png"},
+        {ui::frmTD, "TimeOfDay.png"},                 {ui::frmMC, "MissionClass.png"},
+    };
+    for (const TShot& shot : shots) {
+        shot.window->show();
+        QApplication::processEvents();
+        const QPixmap image = shot.window->grab();
+        EXPECT_FALSE(image.isNull()) << shot.file;
+        EXPECT_TRUE(image.save(folder + "/" + shot.file)) << shot.file;
+        shot.window->hide();
+    }
+}
+
+} // namespace
+} // namespace kmfm::test
