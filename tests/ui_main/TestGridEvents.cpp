@@ -1,0 +1,246 @@
+// The grid's click event (mouse and keys), its layout and its pictures.
+#include "tests/ui_main/MainWindowFixture.h"
+
+#include "ui/MisListGrid.h"
+#include "ui/Pictures.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+class GridTest : public MainWindowTest {
+protected:
+    ui::TMisListGrid& Grid() { return Find<ui::TMisListGrid>("sgrdMisList"); }
+    QPoint RowCentre(int row) { return Grid().visualRect(Grid().model()->index(row, 1)).center(); }
+    // Puts the highlight on a row without the click event, and marks the
+    // briefing so a reload (the event's work) shows.
+    void Prepare(int row)
+    {
+        Grid().verticalScrollBar()->setValue(0);
+        Grid().SelectRow(row);
+        Find<QPlainTextEdit>("memBriefing").setPlainText(QStringLiteral("marked"));
+        Window().SelIndex = -1;
+    }
+    bool EventRaised() { return Briefing() != QStringLiteral("marked"); }
+    void ShowWindow(int missions)
+    {
+        AddMissions(missions);
+        WriteSettings(MissionDir());
+        Create().Show();
+        QApplication::processEvents();
+        Grid().setFocus();
+    }
+    int FullyVisibleRows() { return Grid().viewport()->height() / Grid().rowHeight(0); }
+};
+
+TEST_F(GridTest, MouseReleaseOnARowRaisesTheClickEvenOnTheSameRow)
+{
+    ShowWindow(5);
+    for (int row : {3, 3, 0}) {
+        Prepare(row == 0 ? 2 : Grid().CurrentRow());
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, RowCentre(row));
+        EXPECT_EQ(Grid().CurrentRow(), row);
+        EXPECT_EQ(Window().SelIndex, row);
+        EXPECT_EQ(Text("lblFileName"), QString::asprintf("m%02d.mis", row));
+        EXPECT_EQ(Briefing(), QString::asprintf("Briefing %02d", row));
+    }
+}
+
+TEST_F(GridTest, PressBelowTheLastRowAndOtherButtonsRaiseNothing)
+{
+    ShowWindow(3);
+    Prepare(1);
+    const QPoint below{RowCentre(2).x(), Grid().visualRect(Grid().model()->index(2, 1)).bottom() + 30};
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_FALSE(EventRaised());
+
+    QTest::mouseClick(Grid().viewport(), Qt::RightButton, {}, RowCentre(2));
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_FALSE(EventRaised());
+}
+
+TEST_F(GridTest, TheRowUnderThePointerAtReleaseIsSelected)
+{
+    ShowWindow(5);
+    Prepare(0);
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_FALSE(EventRaised());
+    QMouseEvent move{QEvent::MouseMove, RowCentre(3), Grid().viewport()->mapToGlobal(RowCentre(3)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier};
+    QApplication::sendEvent(Grid().viewport(), &move);
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, RowCentre(3));
+    EXPECT_EQ(Window().SelIndex, 3);
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 03"));
+}
+
+TEST_F(GridTest, KeysMoveTheRowAndRaiseTheClick)
+{
+    ShowWindow(30);
+    const int page = FullyVisibleRows();
+    ASSERT_GT(page, 5);
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int to;
+    } cases[] = {
+        {0, Qt::Key_Down, {}, 1},
+        {4, Qt::Key_Up, {}, 3},
+        {0, Qt::Key_Right, {}, 1},
+        {4, Qt::Key_Left, {}, 3},
+        {5, Qt::Key_Home, {}, 0},
+        {5, Qt::Key_Home, Qt::ControlModifier, 0},
+        {5, Qt::Key_End, {}, 29},
+        {5, Qt::Key_End, Qt::ControlModifier, 29},
+        {0, Qt::Key_PageDown, {}, page},
+        {20, Qt::Key_PageUp, {}, 20 - page},
+        {27, Qt::Key_PageDown, {}, 29},
+        {3, Qt::Key_PageUp, {}, 0},
+        {4, Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {0, Qt::Key_PageDown, Qt::ControlModifier, page - 1},
+    };
+    for (const auto& c : cases) {
+        Prepare(c.from);
+        QTest::keyClick(&Grid(), c.key, c.mods);
+        EXPECT_EQ(Grid().CurrentRow(), c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(Window().SelIndex, c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(Briefing(), QString::asprintf("Briefing %02d", c.to)) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(GridTest, KeysThatDoNotMoveTheRowRaiseNothing)
+{
+    ShowWindow(30);
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {0, Qt::Key_Up, {}},       {29, Qt::Key_Down, {}},  {0, Qt::Key_Home, {}},
+        {29, Qt::Key_End, {}},     {0, Qt::Key_PageUp, {}}, {3, Qt::Key_A, {}},
+        {3, Qt::Key_Space, {}},
+    };
+    for (const auto& c : cases) {
+        Prepare(c.from);
+        if (c.from == 29)
+            Grid().scrollToBottom();
+        QTest::keyClick(&Grid(), c.key, c.mods);
+        EXPECT_EQ(Grid().CurrentRow(), c.from) << c.key;
+        EXPECT_FALSE(EventRaised()) << c.key;
+    }
+}
+
+TEST_F(GridTest, CtrlUpAndDownScrollWithoutMovingTheRow)
+{
+    ShowWindow(30);
+    Prepare(3);
+    QScrollBar* bar = Grid().verticalScrollBar();
+    QTest::keyClick(&Grid(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&Grid(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 2);
+    QTest::keyClick(&Grid(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(Grid().CurrentRow(), 3);
+    EXPECT_FALSE(EventRaised());
+}
+
+TEST_F(GridTest, TabLeavesTheGrid)
+{
+    ShowWindow(3);
+    QApplication::setActiveWindow(&Window());
+    Grid().setFocus();
+    Prepare(1);
+    QTest::keyClick(&Grid(), Qt::Key_Tab);
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("btnExit"));
+}
+
+TEST_F(GridTest, LayoutHasNoHeadersAndTheColumnWidths)
+{
+    ShowWindow(30);
+    ui::TMisListGrid& grid = Grid();
+    EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_TRUE(grid.showGrid());
+    EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    // Each cell has its own width and a grid line beside it; they all fit.
+    int right = 0;
+    for (int c = 0; c < ui::MisListColumns; ++c) {
+        EXPECT_EQ(grid.columnWidth(c), ui::GridColumnWidths[c] + 1) << c;
+        right += grid.columnWidth(c);
+    }
+    EXPECT_LE(right, grid.viewport()->width());
+    EXPECT_EQ(grid.rowHeight(0), ui::GridRowHeight + 1);
+}
+
+// The pixel at (x, y) of a cell, as painted.
+QColor CellPixel(ui::TMisListGrid& grid, int row, int column, QPoint at)
+{
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    return shot.pixelColor(cell.topLeft() + at);
+}
+
+TEST_F(GridTest, PicturesFollowTimeOfDayWeatherAndSide)
+{
+    const auto add = [&](const char* name, int32_t start, bool cloudy, uint8_t side) {
+        tools::TMissionWriter w;
+        tools::TFlight flight;
+        flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
+        w.StartTime(start).Side(side).Title(name).Flight(flight).Weather(cloudy);
+        w.Save(MissionDir() + name);
+    };
+    add("a.mis", 1152000, true, 4);  // dusk, cloudy, Turkey
+    add("b.mis", 0, false, 5);       // night, clear, side code 5
+    add("c.mis", 300000, false, 2);  // dawn, clear, Ukraine
+    WriteSettings(MissionDir());
+    Create().Show();
+    QApplication::processEvents();
+
+    const auto picture = [&](const char* file) {
+        return ui::LoadBitmapPicture(ProgramDir() + "Media/" + file);
+    };
+    const QPoint middle{8, 8};
+    ui::TMisListGrid& grid = Grid();
+    EXPECT_EQ(CellPixel(grid, 0, 0, middle), picture("Duskclouds.bmp").pixelColor(middle));
+    EXPECT_EQ(CellPixel(grid, 0, 3, middle), picture("Turkey.bmp").pixelColor(middle));
+    EXPECT_EQ(CellPixel(grid, 1, 0, middle), picture("Night.bmp").pixelColor(middle));
+    EXPECT_EQ(CellPixel(grid, 1, 3, middle), QColor{Qt::white});  // no picture for side 5
+    EXPECT_EQ(CellPixel(grid, 2, 0, middle), picture("Dawn.bmp").pixelColor(middle));
+    EXPECT_EQ(CellPixel(grid, 2, 3, middle), picture("Ukraine.bmp").pixelColor(middle));
+    // The key colour is transparent: the row's own colour shows in the corner.
+    EXPECT_EQ(CellPixel(grid, 1, 3, {0, 15}), QColor{Qt::white});
+    EXPECT_EQ(CellPixel(grid, 2, 3, {0, 15}), QColor{Qt::white});
+}
+
+TEST_F(GridTest, RowsBeforeTheFirstFillShowPicturesFromTheTable)
+{
+    // The refresh stops at the start button's picture: the grid keeps its
+    // twelve rows without text, painted from the table's start-up entries.
+    std::filesystem::remove(ProgramDir() + "Media/Misico.bmp");
+    WriteSettings(MissionDir());
+    Create().Show();
+    QApplication::processEvents();
+    ASSERT_EQ(errors_.size(), 1);
+    ASSERT_EQ(Grid().model()->rowCount(), ui::InitialGridRows);
+    const QPoint middle{8, 8};
+    const QImage day = ui::LoadBitmapPicture(ProgramDir() + "Media/Day.bmp");
+    const QImage unknown = ui::LoadBitmapPicture(ProgramDir() + "Media/Unknown.bmp");
+    EXPECT_EQ(CellPixel(Grid(), 5, 0, middle), day.pixelColor(middle));
+    EXPECT_EQ(CellPixel(Grid(), 5, 3, middle), unknown.pixelColor(middle));
+    EXPECT_EQ(Grid().model()->index(5, 1).data().toString(), QString{});
+}
+
+} // namespace
+} // namespace kmfm::test

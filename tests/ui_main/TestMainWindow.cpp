@@ -1,0 +1,476 @@
+// The main window: creation sequence, the two display states, the details
+// panel and briefing, errors, Start, Exit and the close box, layout.
+#include "tests/ui_main/MainWindowFixture.h"
+
+#include "catalogue/Catalogue.h"
+#include "mission/TMission.h"
+#include "ui/MisListGrid.h"
+#include "ui/Pictures.h"
+#include "ui/TBitBtn.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/UFilterSelection.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kmfm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in{path, std::ios::binary};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(MainWindowTest, CreationReadsSettingsAndShowsTheListWithEntryZero)
+{
+    AddMission("b.mis", "  Bravo", "Second");
+    AddMission("a.mis", "Alpha", "First line\r\nsecond line");
+    AddMission("notes.txt", "Not listed");
+    WriteSettings(MissionDir());
+
+    ui::TfrmMisList& w = Create();
+
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Korvane Mission File Manager"));
+    EXPECT_EQ(w.MissionPath, MissionDir());
+    EXPECT_EQ(w.ExeDir, ProgramDir());
+    EXPECT_EQ(FileType, FileTypeMission);
+    EXPECT_EQ(MisCount, 2);
+    EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
+    EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
+    EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_TRUE(Find<ui::TBitBtn>("bbtnStartMission").isEnabled());
+    EXPECT_EQ(Find<ui::TBitBtn>("bbtnStartMission").text(), QStringLiteral("Start Mission"));
+    EXPECT_EQ(Find<ui::TBitBtn>("bbtnMisFileFilter").text(), QStringLiteral("Mission File Filter..."));
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("a.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("First line\nsecond line"));
+    EXPECT_EQ(w.SelIndex, 0);
+
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(w.X, (screen.width() - 800) / 2);
+    EXPECT_EQ(w.Y, (screen.height() - 600) / 2);
+}
+
+TEST_F(MainWindowTest, FirstRunWithoutSettingsListsTheProgramFolder)
+{
+    AddMission("sample.mis", "Sample", "Brief.", ProgramDir());
+    ui::TfrmMisList& w = Create();
+    EXPECT_EQ(w.MissionPath, ProgramDir());
+    EXPECT_EQ(GridTitles(), QStringList{"Sample"});
+}
+
+TEST_F(MainWindowTest, DetailsPanelShowsTheEntryFields)
+{
+    tools::TMissionWriter writer;
+    tools::TFlight flight;
+    flight.WingSize = 4;
+    flight.MisType = 6;
+    flight.Waypoints = {{0, 0, 333}, {640000, 0, 333}};
+    writer.StartTime(1152000).Side(3).MisClass(4).Title("Night \xC9toile").Briefing("x").Flight(flight).Weather(true);
+    writer.Save(MissionDir() + "d.mis");
+    WriteSettings(MissionDir());
+    Create();
+
+    TMission independent;
+    independent.Load(MissionDir() + "d.mis");
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("d.mis"));
+    EXPECT_EQ(Text("lblMisName"), QString::fromUtf8("Night \xC3\x89toile"));
+    EXPECT_EQ(Text("lblSide"), QStringLiteral("USA"));
+    EXPECT_EQ(Text("lblMisClass"), QStringLiteral("General Mission"));
+    EXPECT_EQ(Text("lblWingSize"), QStringLiteral("4"));
+    EXPECT_EQ(Text("lblWeather"), QStringLiteral("Cloudy"));
+    EXPECT_EQ(Text("lblStartTime"), QStringLiteral("20:00:00"));
+    EXPECT_EQ(Text("lblFTime"), QString::number(independent.FTime) + QStringLiteral(" minutes (Approx.)"));
+
+    auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+    const auto cell = [&](int column) { return grid.model()->index(0, column).data().toString(); };
+    EXPECT_EQ(cell(2), QStringLiteral("4"));
+    EXPECT_EQ(cell(4), QStringLiteral("Fighter Sweep"));
+    EXPECT_EQ(cell(5), QString::number(independent.FTime) + QStringLiteral("min"));
+    EXPECT_EQ(cell(6), QStringLiteral("d.mis"));
+    EXPECT_EQ(cell(7), QStringLiteral("General Mission"));
+    // A value label fits its text.
+    EXPECT_GE(Find<QLabel>("lblFTime").width(), Find<QLabel>("lblFTime").sizeHint().width());
+}
+
+TEST_F(MainWindowTest, BriefingLineBreaksZeroByteAndCodePage)
+{
+    const struct {
+        std::string stored;
+        QString shown;
+    } cases[] = {
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\ntwo", "one\ntwo"},
+        {"one\rtwo", "one\ntwo"},
+        {"one\r\n\r\ntwo", "one\n\ntwo"},
+        {std::string{"kept\0dropped", 12}, "kept"},
+        {"\x80 5, caf\xE9", QString::fromUtf8("\xE2\x82\xAC 5, caf\xC3\xA9")},
+    };
+    WriteSettings(MissionDir());
+    for (const auto& c : cases) {
+        AddMission("a.mis", "A", c.stored);
+        Create();
+        EXPECT_EQ(Briefing(), c.shown) << c.stored;
+        forms_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, EmptyFolderShowsTheNotFoundState)
+{
+    WriteSettings(MissionDir());
+    Create();
+    EXPECT_EQ(MisCount, 0);
+    EXPECT_TRUE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
+    EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_EQ(Text("lblMFileNotFound"), QStringLiteral("Mission / Video File Not Found"));
+    EXPECT_FALSE(Find<ui::TBitBtn>("bbtnStartMission").isEnabled());
+    for (const char* value : {"lblFileName", "lblMisName", "lblSide", "lblMisClass", "lblWingSize", "lblWeather",
+                              "lblStartTime", "lblFTime"})
+        EXPECT_EQ(Text(value), QString{}) << value;
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing Text"));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
+{
+    AddMission("a.mis", "Alpha", "Alpha briefing");
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    auto& start = Find<ui::TBitBtn>("bbtnStartMission");
+    const QImage trkico = ui::LoadBitmapPicture(ProgramDir() + "Media/Trkico.bmp");
+    const QImage misico = ui::LoadBitmapPicture(ProgramDir() + "Media/Misico.bmp");
+    EXPECT_EQ(start.Glyph(), misico);
+
+    // No track files: the not-found state, with the captions and picture of videos.
+    FileType = FileTypeVideo;
+    w.sgrdMisList_SetInfo();
+    EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_EQ(start.text(), QStringLiteral("Play Video"));
+    EXPECT_EQ(Find<ui::TBitBtn>("bbtnMisFileFilter").text(), QStringLiteral("Video File Filter..."));
+    EXPECT_EQ(start.Glyph(), trkico);
+    EXPECT_EQ(start.NumGlyphs(), 2);
+    EXPECT_EQ(Briefing(), QStringLiteral("Alpha briefing"));  // kept
+    // The grid keeps its rows while hidden.
+    EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+
+    AddMission("t.trk", "Track", "Track briefing");
+    w.sgrdMisList_SetInfo();
+    EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
+    EXPECT_TRUE(start.isEnabled());
+    EXPECT_EQ(GridTitles(), QStringList{"Track"});
+    EXPECT_EQ(Briefing(), QStringLiteral("Track briefing"));
+
+    FileType = FileTypeMission;
+    w.sgrdMisList_SetInfo();
+    EXPECT_EQ(start.text(), QStringLiteral("Start Mission"));
+    EXPECT_EQ(start.Glyph(), misico);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindowTest, UnreadableFilesShowOneErrorBoxAndTheRestIsListed)
+{
+    AddMission("a.mis", "Alpha");
+    AddMission("c.mis", "Charlie");
+    tools::TMissionWriter cut;
+    cut.Title("Broken").CutAt(30).Save(MissionDir() + "b.mis");
+    tools::TMissionWriter cut2;
+    cut2.Title("Broken too").CutAt(50).Save(MissionDir() + "d.mis");
+    WriteSettings(MissionDir());
+    Create();
+
+    EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Charlie"}));
+    ASSERT_EQ(errors_.size(), 1);
+    const QStringList lines = errors_[0].split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("b.mis: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("d.mis: ")) << lines[1].toStdString();
+    EXPECT_TRUE(errors_[0].endsWith('.'));
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("a.mis"));
+}
+
+TEST_F(MainWindowTest, BriefingThatCannotBeLoadedAfterAClickIsShown)
+{
+    AddMissions(2);
+    WriteSettings(MissionDir());
+    Create();
+    fs::remove(MissionDir() + "m01.mis");
+    auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
+    // The details changed before the load failed; the briefing kept its text.
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m01.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("m01.mis")) << errors_[0].toStdString();
+}
+
+TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
+{
+    AddMission("a.mis", "Alpha");
+    WriteSettings(MissionDir());
+    fs::remove(ProgramDir() + "Media/Ukraine.bmp");
+    ui::TfrmMisList& w = Create();
+
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("Ukraine.bmp")) << errors_[0].toStdString();
+    // The steps after the failing one were skipped: no refresh, no position.
+    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
+    EXPECT_EQ(w.X, 0);
+    EXPECT_EQ(w.Y, 0);
+    w.Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, MissingButtonPictureEndsTheRefreshBeforeTheCaptions)
+{
+    AddMission("a.mis", "Alpha");
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    fs::remove(ProgramDir() + "Media/Trkico.bmp");
+    FileType = FileTypeVideo;
+    EXPECT_THROW(w.sgrdMisList_SetInfo(), std::exception);
+    EXPECT_EQ(Find<ui::TBitBtn>("bbtnStartMission").text(), QStringLiteral("Start Mission"));
+    EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+}
+
+TEST_F(MainWindowTest, StartAndDoubleClickOpenTheSelectedFile)
+{
+    AddMissions(3);
+    WriteSettings(MissionDir());
+    Create();
+    auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+    auto& start = Find<ui::TBitBtn>("bbtnStartMission");
+
+    QTest::mouseClick(&start, Qt::LeftButton);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+    QTest::mouseClick(&start, Qt::LeftButton);
+    start.setFocus();
+    QTest::keyClick(&start, Qt::Key_Return);  // Enter presses the focused button
+
+    const QPoint row1 = grid.visualRect(grid.model()->index(1, 4)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, row1);
+    // Below the last row: the entry selected before.
+    const QPoint below{row1.x(), grid.visualRect(grid.model()->index(2, 4)).bottom() + 20};
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
+
+    const QString dir = QString::fromStdString(MissionDir());
+    EXPECT_EQ(opener_.Paths, (QStringList{dir + "m00.mis", dir + "m02.mis", dir + "m02.mis", dir + "m01.mis",
+                                          dir + "m01.mis"}));
+    EXPECT_EQ(Window().SelIndex, 1);
+}
+
+TEST_F(MainWindowTest, PathWithoutFinalSeparatorStillOpensTheFile)
+{
+    AddMission("a.mis", "Alpha");
+    std::string dir = MissionDir();
+    dir.pop_back();
+    WriteSettings(dir);
+    Create();
+    EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
+    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "a.mis")});
+}
+
+TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
+{
+    AddMissions(3);
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
+    ASSERT_EQ(w.SelIndex, 1);
+
+    // A refresh shows entry 0 but leaves the row clicked, and raises no click.
+    w.sgrdMisList_SetInfo();
+    EXPECT_EQ(w.SelIndex, 1);
+    EXPECT_EQ(grid.CurrentRow(), 1);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+    fs::remove(MissionDir() + "m01.mis");
+    fs::remove(MissionDir() + "m02.mis");
+    w.sgrdMisList_SetInfo();
+    // The current row moves to the new last row; Start follows it.
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(w.SelIndex, 0);
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
+    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m00.mis")});
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsFileAndTheCloseBoxDoesNot)
+{
+    AddMission("a.mis", "Alpha", "b", ProgramDir());
+    {
+        ui::TfrmMisList& w = Create();
+        w.Show();
+        w.close();
+        QApplication::processEvents();
+        EXPECT_FALSE(fs::exists(SettingsFile()));
+        forms_.reset();
+    }
+    ui::TfrmMisList& w = Create();
+    w.MissionPath = MissionDir();
+    w.Show();
+    bool closed = false;
+    QObject::connect(&w, &ui::TfrmMisList::Closed, [&closed] { closed = true; });
+    QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(w.isVisible());
+    const std::string settings = ReadAll(SettingsFile());
+    EXPECT_NE(settings.find("[General]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("MissionPath=" + MissionDir()), std::string::npos) << settings;
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindowTest, ExitThatCannotWriteShowsTheErrorAndStaysOpen)
+{
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    // A folder where the settings file should be: no write can replace it.
+    fs::remove(SettingsFile());
+    fs::create_directories(SettingsFile() + "/x");
+    QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("kmfm.ini")) << errors_[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
+{
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    QTest::mouseClick(&Find<QPushButton>("btnAbout"), Qt::LeftButton);
+    EXPECT_TRUE(ui::AboutBox->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
+    EXPECT_TRUE(ui::frmFilterSelection->isVisible());
+    EXPECT_FALSE(w.isEnabled());
+
+    w.setEnabled(true);
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
+    EXPECT_TRUE(ui::frmDirBox->isVisible());
+    EXPECT_FALSE(w.isEnabled());
+}
+
+TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
+{
+    WriteSettings(MissionDir());
+    Create();
+    const struct {
+        const char* name;
+        QRect place;
+        int fontPixels;
+        bool italic;
+        const char* caption;
+    } table[] = {
+        {"Label1", {288, 16, 229, 34}, 29, true, "Select A Mission"},
+        {"sgrdMisList", {16, 56, 761, 207}, 12, false, nullptr},
+        {"lblMFileNotFound", {190, 156, 425, 34}, 29, false, "Mission / Video File Not Found"},
+        {"bbtnMisFileFilter", {16, 272, 249, 33}, 16, false, "Mission File Filter..."},
+        {"bbtnStartMission", {272, 272, 249, 33}, 19, false, nullptr},
+        {"bbtnCngMisDir", {528, 272, 249, 33}, 16, false, "Change Mission Directory..."},
+        {"memBriefing", {16, 316, 449, 237}, 12, false, nullptr},
+        {"Bevel1", {472, 316, 305, 205}, 13, false, nullptr},
+        {"btnAbout", {472, 528, 153, 25}, 13, false, "About..."},
+        {"btnExit", {632, 528, 145, 25}, 13, false, "Exit"},
+        {"lblMisName", {560, 348, 209, 33}, 12, false, nullptr},
+    };
+    for (const auto& row : table) {
+        auto& widget = Find<QWidget>(row.name);
+        EXPECT_EQ(widget.geometry(), row.place) << row.name;
+        EXPECT_EQ(widget.font().pixelSize(), row.fontPixels) << row.name;
+        EXPECT_TRUE(widget.font().bold()) << row.name;
+        EXPECT_EQ(widget.font().italic(), row.italic) << row.name;
+        if (row.caption) {
+            const QString text = widget.property("text").toString();
+            EXPECT_EQ(text, QString::fromLatin1(row.caption)) << row.name;
+        }
+    }
+    // The captions of the details panel: right-aligned ones end where their
+    // values begin, the others start at their place.
+    const struct {
+        const char* name;
+        const char* caption;
+        QPoint at;
+    } captions[] = {
+        {"Label2", "Filename:", {499, 328}},     {"Label3", "Mission Title:", {479, 348}},
+        {"Label4", "Side:", {533, 388}},         {"Label5", "Mission Class:", {478, 408}},
+        {"Label6", "Wing Size:", {502, 428}},    {"Label7", "Weather:", {508, 448}},
+        {"Label8", "Start Time:", {498, 468}},   {"Label9", "Flight Time:", {496, 488}},
+    };
+    for (const auto& c : captions) {
+        auto& label = Find<QLabel>(c.name);
+        EXPECT_EQ(label.text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(label.pos(), c.at) << c.name;
+        EXPECT_EQ(label.font().pixelSize(), 12);
+        EXPECT_LE(label.geometry().right(), 568) << c.name;
+        EXPECT_GE(label.width(), label.sizeHint().width()) << c.name;
+    }
+    auto& memo = Find<QPlainTextEdit>("memBriefing");
+    EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(MainWindowTest, TabOrderFollowsTheList)
+{
+    AddMission("a.mis", "Alpha");
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    QApplication::setActiveWindow(&w);
+    const char* order[] = {"sgrdMisList",   "btnExit",          "btnAbout",         "memBriefing",
+                           "bbtnCngMisDir", "bbtnStartMission", "bbtnMisFileFilter", "sgrdMisList"};
+    Find<QWidget>(order[0]).setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[i])) << i;
+    }
+}
+
+TEST_F(MainWindowTest, WindowReturnsToItsPlaceAndSize)
+{
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    QApplication::processEvents();
+    const QRect home{w.X, w.Y, 800, 600};
+    EXPECT_EQ(w.frameGeometry(), home);
+
+    w.move(w.X + 40, w.Y + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), home);
+
+    w.resize(500, 400);
+    Find<QPushButton>("btnExit").move(0, 0);
+    w.update();
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), home);
+    EXPECT_EQ(Find<QPushButton>("btnExit").pos(), QPoint(632, 528));
+}
+
+} // namespace
+} // namespace kmfm::test
