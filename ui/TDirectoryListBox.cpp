@@ -286,6 +286,8 @@ void TDirectoryListBox::Build(const std::string& folder, const std::vector<std::
         add(JoinFolder(folder, name), currentLevel + 1, TFolderLook::Closed);
 
     setCurrentRow(currentLevel);
+    // From the top, as far as the current folder allows.
+    scrollToTop();
     scrollToItem(item(currentLevel));
 }
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kmfm::ui {
 
 TfrmDirBox::TfrmDirBox(QWidget* parent) : TForm{parent}
@@ -23,6 +25,9 @@ TfrmDirBox::TfrmDirBox(QWidget* parent) : TForm{parent}
 
     Label1 = NewLabel(this, "Label1", QStringLiteral("Select Mission Directory"), QRect{32, 16, 183, 18});
     Label1->setFont(ArialFont(16, true, true));
+    // The caption's last letter must not be cut where this font runs a few
+    // pixels wider than the width the layout was drawn for.
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
 
     dlbMisDir = new TDirectoryListBox{this};
     dlbMisDir->setObjectName(QStringLiteral("dlbMisDir"));

@@ -81,7 +81,13 @@ void ExpectLayout(QWidget* window, QSize client, const char* caption, const std:
     for (const TPlace& place : places) {
         auto* widget = window->findChild<QWidget*>(QString::fromLatin1(place.name));
         ASSERT_NE(widget, nullptr) << place.name;
-        if (place.geometry.width() > 0)
+        if (place.geometry.width() < 0) {
+            // At least as wide as laid out, and wide enough for its text.
+            EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
+            EXPECT_EQ(widget->height(), place.geometry.height()) << place.name;
+            EXPECT_GE(widget->width(), -place.geometry.width()) << place.name;
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << place.name;
+        } else if (place.geometry.width() > 0)
             EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
         else
             EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
@@ -100,7 +106,7 @@ void ExpectLayout(QWidget* window, QSize client, const char* caption, const std:
 TEST_F(AboutBoxTest, BothWindowsHaveTheirControlsInPlace)
 {
     ExpectLayout(frmDirBox, {242, 273}, "Mission Directory Selection",
-                 {{"Label1", {32, 16, 183, 18}, 16, true, true, "Select Mission Directory"},
+                 {{"Label1", {32, 16, -183, 18}, 16, true, true, "Select Mission Directory"},
                   {"dlbMisDir", {32, 48, 177, 145}, 12, false, false, nullptr},
                   {"dcbMisDir", {32, 200, 177, 21}, 12, false, false, nullptr},
                   {"btnOK", {88, 232, 75, 25}, 15, true, false, "OK"}});

@@ -2,7 +2,6 @@
 // OK, the close box, and the folders it opens at.
 #include "tests/ui_dir/FormsFixture.h"
 
-#include "tools/MissionWriter.h"
 #include "ui/TDirectoryListBox.h"
 #include "ui/TDriveComboBox.h"
 #include "ui/UDirBox.h"
@@ -10,7 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -50,11 +49,11 @@ protected:
     static QStringList Titles()
     {
         QStringList titles;
-        auto* grid = Find<QTableWidget>(frmMisList, "sgrdMisList");
-        if (!grid)
+        auto* grid = Find<QTableView>(frmMisList, "sgrdMisList");
+        if (!grid || !grid->model())
             return {QStringLiteral("<no grid>")};
-        for (int row = 0; row < grid->rowCount(); ++row)
-            titles << (grid->item(row, 1) ? grid->item(row, 1)->text() : QString{});
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            titles << grid->model()->index(row, 1).data().toString();
         return titles;
     }
 
@@ -143,20 +142,20 @@ TEST_F(DirBoxTest, AFolderWithoutMissionsShowsTheNotFoundStateAtOnce)
     EXPECT_FALSE(start->isEnabled());
 }
 
-TEST_F(DirBoxTest, AnUnreadableMissionOnOkShowsTheErrorAndTheDialogStays)
+TEST_F(DirBoxTest, ARefreshThatFailsOnOkShowsTheErrorAndTheDialogStays)
 {
-    tools::TMissionWriter cut;
-    cut.Title("Cut Short").CutAt(20);
-    temp_.Write("missions/broken/bad.mis", cut.Bytes());
     CreateForms(missions_ + "/");
     OpenDialog();
-    OpenRow("broken");
+    OpenRow("second");
+    // The refresh loads the start button's picture again: without it, it raises.
+    fs::remove(temp_.Path() / "Media" / "Misico.bmp");
     Click(Find(frmDirBox, "btnOK"));
 
-    EXPECT_EQ(errors_.size(), 1);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_.front().contains(QStringLiteral("Misico.bmp"))) << errors_.front().toStdString();
     EXPECT_TRUE(frmDirBox->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/broken/");
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
 }
 
 TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
