@@ -1,0 +1,176 @@
+// kmfm-list --info, run as the built program.
+#include "tests/support/TempDir.h"
+#include "tools/MissionWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace kmfm {
+namespace {
+
+using tools::TFlight;
+using tools::TMissionWriter;
+
+struct TRun {
+    int status{-1};
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s)
+        q += c == '\'' ? std::string{"'\\''"} : std::string(1, c);
+    return q + "'";
+}
+
+TRun RunTool(const std::vector<std::string>& args)
+{
+    test::TTempDir scratch;
+    const std::string errFile = scratch.Dir() + "stderr";
+    std::string command = Quoted(test::BinDir() + "/kmfm-list");
+    for (const auto& a : args)
+        command += " " + Quoted(a);
+    command += " 2>" + Quoted(errFile);
+    TRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return run;
+    }
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, got);
+    const int wait = ::pclose(pipe);
+    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    std::ifstream err{errFile, std::ios::binary};
+    std::stringstream text;
+    text << err.rdbuf();
+    run.err = text.str();
+    return run;
+}
+
+class InfoTool : public testing::Test {
+protected:
+    std::string Flight() const
+    {
+        TFlight f;
+        f.WingSize = 2;
+        f.MisType = 6;
+        f.Waypoints = {{0, 0, 333}, {800000, 0, 333}};
+        return dir.Write("a.mis", TMissionWriter{}
+                                      .StartTime(1152000)
+                                      .Side(4)
+                                      .MisClass(3)
+                                      .Title("Caf\xE9 \x93Quote\x94")
+                                      .Briefing("Line one\r\nLine \"two\"\r\n")
+                                      .Flight(f)
+                                      .Weather(true)
+                                      .Bytes());
+    }
+    std::string NoFlight() const
+    {
+        return dir.Write("b.mis", TMissionWriter{}.StartTime(-16).Side(9).Title("Empty").Bytes());
+    }
+    test::TTempDir dir;
+};
+
+TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
+{
+    const std::string a = Flight(), b = NoFlight();
+    const TRun run = RunTool({"--info", "--json", a, b});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "{\"File\":\"" + a +
+                  "\",\"Title\":\"Caf\u00e9 \u201cQuote\u201d\",\"Briefing\":\"Line one\\r\\nLine \\\"two\\\"\\r\\n\","
+                  "\"StartTime\":1152000,\"Side\":4,\"MisClass\":3,\"WingSize\":2,\"MisType\":6,\"FTime\":2,"
+                  "\"Cloudy\":1}\n"
+                  "{\"File\":\"" + b +
+                  "\",\"Title\":\"Empty\",\"Briefing\":\"\",\"StartTime\":-16,\"Side\":9,\"MisClass\":0,"
+                  "\"WingSize\":0,\"MisType\":null,\"FTime\":0,\"Cloudy\":0}\n");
+}
+
+TEST_F(InfoTool, AFailingFileIsReportedAndTheOthersStillRead)
+{
+    const std::string a = Flight();
+    const std::string cut = dir.Write("cut.mis", TMissionWriter{}.Title("Cut").CutAt(50).Bytes());
+    const std::string missing = dir.Dir() + "missing.mis";
+
+    const TRun json = RunTool({"--info", "--json", missing, cut, a});
+    EXPECT_EQ(json.status, 1);
+    std::istringstream lines{json.out};
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "{\"File\":\"" + missing + "\",\"Error\":\"" + missing + ": File not found\"}");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "{\"File\":\"" + cut + "\",\"Error\":\"" + cut + ": Read beyond end of file\"}");
+    std::getline(lines, line);
+    EXPECT_NE(line.find("\"WingSize\":2"), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(lines, line));
+
+    const TRun text = RunTool({"--info", cut, a});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "kmfm-list: " + cut + ": Read beyond end of file\n");
+    EXPECT_NE(text.out.find("File:      " + a + "\n"), std::string::npos) << text.out;
+}
+
+TEST_F(InfoTool, ReadableBlockPerFile)
+{
+    const std::string a = Flight(), b = NoFlight();
+    const TRun run = RunTool({"--info", a, b});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "File:      " + a +
+                           "\n"
+                           "Title:     Caf\u00e9 \u201cQuote\u201d\n"
+                           "Briefing:  Line one\n"
+                           "           Line \"two\"\n"
+                           "StartTime: 1152000 (20:00:00, Dusk)\n"
+                           "Side:      4 (Turkey)\n"
+                           "MisClass:  3 (Squadron Leader Mission)\n"
+                           "WingSize:  2\n"
+                           "MisType:   6 (Fighter Sweep)\n"
+                           "FTime:     2 min\n"
+                           "Cloudy:    1 (Cloudy)\n"
+                           "\n"
+                           "File:      " + b +
+                           "\n"
+                           "Title:     Empty\n"
+                           "Briefing:  \n"
+                           "StartTime: -16 (00:00:-01, Night)\n"
+                           "Side:      9 (Error)\n"
+                           "MisClass:  0 (Unclassified)\n"
+                           "WingSize:  0\n"
+                           "MisType:   none (no mission flight)\n"
+                           "FTime:     0 min\n"
+                           "Cloudy:    0 (Clear)\n");
+}
+
+TEST_F(InfoTool, UsageErrorsAndHelp)
+{
+    const std::vector<std::vector<std::string>> bad = {{"--info"}, {"--info", "--json"}, {"--info", "--bogus", "x.mis"}};
+    for (const auto& args : bad) {
+        const TRun run = RunTool(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_NE(run.err.find("usage: kmfm-list"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // After "--" a name that starts with a dash is a file.
+    const TRun dashed = RunTool({"--info", "--", "-odd.mis"});
+    EXPECT_EQ(dashed.status, 1);
+    EXPECT_EQ(dashed.err, "kmfm-list: -odd.mis: File not found\n");
+
+    const TRun help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"--info", "--json", "--video", "--wing", "--type", "--side", "--time", "--class", "DIR",
+                             "FILE", "Exit status"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+} // namespace
+} // namespace kmfm
