@@ -72,11 +72,20 @@ QPixmap FolderPicture(TFolderLook look)
     return pixmap;
 }
 
+// The same picture when highlighted: the style would tint it otherwise.
+QIcon FolderIconFor(TFolderLook look)
+{
+    const QPixmap picture = FolderPicture(look);
+    QIcon icon{picture};
+    icon.addPixmap(picture, QIcon::Selected);
+    return icon;
+}
+
 const QIcon& FolderIcon(TFolderLook look)
 {
-    static const QIcon closed{FolderPicture(TFolderLook::Closed)};
-    static const QIcon open{FolderPicture(TFolderLook::Open)};
-    static const QIcon current{FolderPicture(TFolderLook::Current)};
+    static const QIcon closed{FolderIconFor(TFolderLook::Closed)};
+    static const QIcon open{FolderIconFor(TFolderLook::Open)};
+    static const QIcon current{FolderIconFor(TFolderLook::Current)};
     switch (look) {
     case TFolderLook::Closed:
         return closed;

@@ -1,5 +1,6 @@
 #include "ui/UAbout.h"
 
+#include "ui/AppSetup.h"
 #include "ui/Controls.h"
 #include "ui/ErrorBox.h"
 #include "ui/Forms.h"
@@ -12,10 +13,6 @@
 #include <QPushButton>
 
 namespace kmfm::ui {
-
-namespace {
-constexpr const char* ProgramIconResource = ":/images/kmfm.png";
-} // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
 {
