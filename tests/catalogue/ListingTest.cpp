@@ -268,6 +268,12 @@ TEST(KmfmListListing, DefaultsToTheCurrentFolder)
     const TRun r = RunList({"--json"}, tmp.Path());
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
+    // A folder named like an option comes after "--"; a one-letter folder is
+    // a folder, not an option.
+    tmp.Write("-x/a.mis", SimpleMission("Dashed", 1));
+    tmp.Write("d/a.mis", SimpleMission("Short", 1));
+    EXPECT_EQ(RunList({"--json", "--", "-x"}, tmp.Path()).out.find("Dashed") != std::string::npos, true);
+    EXPECT_EQ(RunList({"d", "--json"}, tmp.Path()).out.find("Short") != std::string::npos, true);
     EXPECT_NE(lines[0].find("\"A.MIS\""), std::string::npos);
     EXPECT_NE(lines[1].find("\"b.mis\""), std::string::npos);
     EXPECT_EQ(r.err, "kmfm-list: cut.mis: Read beyond end of file\n");

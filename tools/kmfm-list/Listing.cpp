@@ -89,8 +89,20 @@ void ApplyFilterList(TFilterSettings& settings, std::string_view option, const T
 TListOptions ParseArgs(const std::vector<std::string>& args)
 {
     TListOptions opts;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            if (opts.DirGiven)
+                throw TUsageError{"only one DIR may be given"};
+            opts.Dir = a;
+            opts.DirGiven = true;
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (a == "--video") {
             opts.Video = true;
             continue;
@@ -114,12 +126,7 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
         }
         if (matched)
             continue;
-        if (a.size() > 1 && a[0] == '-')
-            throw TUsageError{"unknown option " + a};
-        if (opts.DirGiven)
-            throw TUsageError{"only one DIR may be given"};
-        opts.Dir = a;
-        opts.DirGiven = true;
+        throw TUsageError{"unknown option " + a};
     }
     return opts;
 }
