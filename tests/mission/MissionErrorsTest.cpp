@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -148,8 +150,40 @@ TEST(LoadErrors, AnUnreadableFileIsAccessDenied)
         testing::ExitedWithCode(0), "");
 }
 
+TEST(LoadErrors, SystemErrorsMapToTheirReasons)
+{
+    const struct {
+        int errnoValue;
+        int code;
+        std::string reason;
+    } cases[] = {
+        {ENOENT, EInOutError::FileNotFound, "File not found"},
+        {ENOTDIR, EInOutError::PathNotFound, "Path not found"},
+        {EACCES, EInOutError::AccessDenied, "File access denied"},
+        {EPERM, EInOutError::AccessDenied, "File access denied"},
+        {EISDIR, EInOutError::AccessDenied, "File access denied"},
+        {EMFILE, EInOutError::TooManyOpenFiles, "Too many open files"},
+        {ENFILE, EInOutError::TooManyOpenFiles, "Too many open files"},
+        {ENAMETOOLONG, EInOutError::InvalidFileName, "Invalid filename"},
+        {EIO, EInOutError::DiskReadError, "Disk read error"},
+        {ENXIO, ENXIO, std::strerror(ENXIO)},
+    };
+    for (const auto& c : cases) {
+        try {
+            platform::RaiseInOutError(c.errnoValue, "m.mis");
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.errnoValue;
+            EXPECT_EQ(std::string{e.what()}, "m.mis: " + c.reason);
+        }
+    }
+}
+
 TEST(LoadErrors, RunningOutOfDescriptorsIsTooManyOpenFiles)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need descriptors and misreport without them.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     test::TTempDir dir;
     const std::string file = dir.Write("ok.mis", RichFile());
     rlimit old{};
