@@ -145,6 +145,10 @@ protected:
 private:
     void FitOuterSize()
     {
+        // A maximised or minimised window keeps the frame the window manager
+        // gives it; fit once it is back to normal.
+        if (windowState() != Qt::WindowNoState)
+            return;
         const QSize frame = frameGeometry().size() - size();
         if (frame == fittedFrame_)
             return;
