@@ -10,6 +10,13 @@ public:
     // Reads the file named by the full path into this object. Raises
     // platform::EInOutError (naming the file) when the file cannot be opened
     // or is cut short; fields already read then keep the failed file's values.
+    //
+    // The file is read once, front to back, through one 64 KiB buffer: texts
+    // and chunks of any 16-bit length are taken whole. A kind-1 chunk too
+    // short to hold byte 10, or a kind-10 chunk too short for byte 50, counts
+    // as neither flight nor weather; a route ends at the first waypoint that
+    // does not lie wholly inside its chunk; a leg with both speeds 0 takes no
+    // time; a total beyond the 32-bit range gives FTime 2147483647.
     void Load(const std::string& FileName);
 
     // Fields in the file's order. Header fields marked "kept" are stored

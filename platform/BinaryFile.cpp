@@ -8,14 +8,13 @@
 
 namespace kmfm::platform {
 
-TBinaryFile::TBinaryFile(std::string_view fileName) : fileName_{fileName}
+TBinaryFile::TBinaryFile(const std::string& fileName) : fileName_{fileName}
 {
-    const std::string path{fileName};
     do {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
-        RaiseInOutError(errno, path);
+        RaiseInOutError(errno, fileName);
 }
 
 TBinaryFile::~TBinaryFile()

@@ -17,8 +17,9 @@ public:
     // Opens an existing file read-only (others may keep reading and writing it).
     // Raises EInOutError "File not found", "Path not found", "File access
     // denied" (a folder is found out at the first read), ... The name is
-    // referred to, not copied: it must outlive this object.
-    explicit TBinaryFile(std::string_view fileName);
+    // referred to, not copied (a directory scan opens thousands of files): it
+    // must outlive this object.
+    explicit TBinaryFile(const std::string& fileName);
     ~TBinaryFile();
     TBinaryFile(const TBinaryFile&) = delete;
     TBinaryFile& operator=(const TBinaryFile&) = delete;
