@@ -29,7 +29,28 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+bool IsUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size())
+            return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += len;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string NameToUtf8(std::string_view bytes)
+{
+    return IsUtf8(bytes) ? std::string{bytes} : Win1252ToUtf8(bytes);
+}
 
 std::string Win1252ToUtf8(std::string_view bytes)
 {

@@ -10,4 +10,8 @@ namespace kmfm {
 // 0x9D) map to the control characters of the same number.
 std::string Win1252ToUtf8(std::string_view bytes);
 
+// File names and messages that hold them: this system's names are usually
+// UTF-8 already and are kept; anything else is read as Windows-1252.
+std::string NameToUtf8(std::string_view bytes);
+
 } // namespace kmfm

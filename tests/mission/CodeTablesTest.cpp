@@ -94,5 +94,12 @@ TEST(Text1252, MapsTheCodePageToUtf8)
     EXPECT_EQ(Win1252ToUtf8(std::string_view{"a\0b", 3}), std::string("a\0b", 3));
 }
 
+TEST(Text1252, NamesKeepValidUtf8AndReadTheRestAsTheCodePage)
+{
+    EXPECT_EQ(NameToUtf8("/m/\u00e9t\u00e9 \u2708.mis"), "/m/\u00e9t\u00e9 \u2708.mis");
+    EXPECT_EQ(NameToUtf8("/m/\xE9t\xE9.mis"), "/m/\u00e9t\u00e9.mis");
+    EXPECT_EQ(NameToUtf8("cut \xC3"), "cut \u00c3");
+}
+
 } // namespace
 } // namespace kmfm

@@ -87,13 +87,13 @@ TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "{\"File\":\"" + a +
-                  "\",\"Title\":\"Caf\u00e9 \u201cQuote\u201d\",\"Briefing\":\"Line one\\r\\nLine \\\"two\\\"\\r\\n\","
-                  "\"StartTime\":1152000,\"Side\":4,\"MisClass\":3,\"WingSize\":2,\"MisType\":6,\"FTime\":2,"
-                  "\"Cloudy\":1}\n"
-                  "{\"File\":\"" + b +
-                  "\",\"Title\":\"Empty\",\"Briefing\":\"\",\"StartTime\":-16,\"Side\":9,\"MisClass\":0,"
-                  "\"WingSize\":0,\"MisType\":null,\"FTime\":0,\"Cloudy\":0}\n");
+              "{\"File\": \"" + a +
+                  "\", \"Title\": \"Caf\u00e9 \u201cQuote\u201d\", \"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", "
+                  "\"StartTime\": 1152000, \"Side\": 4, \"MisClass\": 3, \"WingSize\": 2, \"MisType\": 6, "
+                  "\"FTime\": 2, \"Cloudy\": 1}\n"
+                  "{\"File\": \"" + b +
+                  "\", \"Title\": \"Empty\", \"Briefing\": \"\", \"StartTime\": -16, \"Side\": 9, "
+                  "\"MisClass\": 0, \"WingSize\": 0, \"MisType\": null, \"FTime\": 0, \"Cloudy\": 0}\n");
 }
 
 TEST_F(InfoTool, AFailingFileIsReportedAndTheOthersStillRead)
@@ -107,17 +107,29 @@ TEST_F(InfoTool, AFailingFileIsReportedAndTheOthersStillRead)
     std::istringstream lines{json.out};
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "{\"File\":\"" + missing + "\",\"Error\":\"" + missing + ": File not found\"}");
+    EXPECT_EQ(line, "{\"File\": \"" + missing + "\", \"Error\": \"" + missing + ": File not found\"}");
     std::getline(lines, line);
-    EXPECT_EQ(line, "{\"File\":\"" + cut + "\",\"Error\":\"" + cut + ": Read beyond end of file\"}");
+    EXPECT_EQ(line, "{\"File\": \"" + cut + "\", \"Error\": \"" + cut + ": Read beyond end of file\"}");
     std::getline(lines, line);
-    EXPECT_NE(line.find("\"WingSize\":2"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"WingSize\": 2,"), std::string::npos) << line;
     EXPECT_FALSE(std::getline(lines, line));
 
     const TRun text = RunTool({"--info", cut, a});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, "kmfm-list: " + cut + ": Read beyond end of file\n");
     EXPECT_NE(text.out.find("File:      " + a + "\n"), std::string::npos) << text.out;
+}
+
+TEST_F(InfoTool, NamesThatAreNotUtf8StillGiveValidJson)
+{
+    const std::string odd = dir.Write("\xE9t\xE9.mis", TMissionWriter{}.Title("x").Bytes());
+    const std::string missing = dir.Dir() + "\xE9.mis";
+    const TRun run = RunTool({"--info", "--json", odd, missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("{\"File\": \"" + dir.Dir() + "\u00e9t\u00e9.mis\", \"Title\": \"x\""), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"Error\": \"" + dir.Dir() + "\u00e9.mis: File not found\"}"), std::string::npos)
+        << run.out;
 }
 
 TEST_F(InfoTool, ReadableBlockPerFile)

@@ -23,16 +23,16 @@ void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 void AddJsonField(std::string& out, std::string_view key, const std::string& jsonValue)
 {
-    out += out.empty() ? "{" : ",";
+    out += out.empty() ? "{" : ", ";
     out += JsonString(key);
-    out += ':';
+    out += ": ";
     out += jsonValue;
 }
 
 std::string JsonLine(const std::string& file, const TMission& m)
 {
     std::string out;
-    AddJsonField(out, "File", JsonString(file));
+    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
     AddJsonField(out, "Title", JsonString(Win1252ToUtf8(m.Title)));
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
     AddJsonField(out, "StartTime", std::to_string(m.StartTime));
@@ -49,8 +49,8 @@ std::string JsonLine(const std::string& file, const TMission& m)
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
     std::string out;
-    AddJsonField(out, "File", JsonString(file));
-    AddJsonField(out, "Error", JsonString(message));
+    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
+    AddJsonField(out, "Error", JsonString(NameToUtf8(message)));
     return out + "}\n";
 }
 
@@ -86,7 +86,7 @@ std::string Block(const std::string& file, const TMission& m)
         out += '\n';
     };
     const auto code = [](int value, const std::string& words) { return std::to_string(value) + " (" + words + ")"; };
-    line("File:", file);
+    line("File:", NameToUtf8(file));
     line("Title:", Indented(Win1252ToUtf8(m.Title), Indent));
     line("Briefing:", Indented(Win1252ToUtf8(m.Briefing), Indent));
     line("StartTime:", code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
