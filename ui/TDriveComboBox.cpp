@@ -6,12 +6,13 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -20,19 +21,21 @@ namespace kmfm::ui {
 namespace {
 
 constexpr const char* MountsFile = "/proc/self/mounts";
+constexpr const char* LabelLinks = "/dev/disk/by-label";
+
+namespace fs = std::filesystem;
 
 // File systems that hold no user files: the kernel's views, memory-only
 // scratch space and container plumbing.
 constexpr std::array<std::string_view, 31> VirtualFileSystems{
-    "proc",       "sysfs",     "devtmpfs", "devpts",      "tmpfs",      "ramfs",     "cgroup",    "cgroup2",
-    "securityfs", "pstore",    "debugfs",  "tracefs",     "configfs",   "fusectl",   "mqueue",    "hugetlbfs",
-    "bpf",        "autofs",    "binfmt_misc", "efivarfs", "selinuxfs",  "rpc_pipefs", "nsfs",     "squashfs",
-    "overlay",    "aufs",      "nfsd",     "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "devfs"};
+    "proc",     "sysfs",    "devtmpfs",   "devpts",     "tmpfs",           "ramfs",       "cgroup",     "cgroup2",
+    "securityfs", "pstore", "debugfs",    "tracefs",    "configfs",        "fusectl",     "mqueue",     "hugetlbfs",
+    "bpf",      "autofs",   "binfmt_misc", "efivarfs",  "selinuxfs",       "rpc_pipefs",  "nsfs",       "squashfs",
+    "overlay",  "aufs",     "nfsd",       "devfs",      "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
 
 // Places of the system's own, whatever is mounted there.
-constexpr std::array<std::string_view, 9> SystemPlaces{"/proc", "/sys",  "/dev",
-                                                       "/run",  "/snap", "/boot",
-                                                       "/var/lib/docker", "/var/lib/containers", "/var/snap"};
+constexpr std::array<std::string_view, 9> SystemPlaces{
+    "/proc", "/sys", "/dev", "/run", "/snap", "/boot", "/var/lib/docker", "/var/lib/containers", "/var/snap"};
 // Under /run, these are where removable media appear.
 constexpr std::array<std::string_view, 2> MediaUnderRun{"/run/media", "/run/mount"};
 
@@ -75,6 +78,46 @@ bool UserWouldPick(const TMount& mount)
                         [&](std::string_view place) { return IsAtOrBelow(mount.mountPoint, place); });
 }
 
+// Network file systems: a mount whose server is gone can block any call that
+// touches it, so nothing here looks at them beyond the mounts file.
+constexpr std::array<std::string_view, 12> NetworkFileSystems{
+    "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "afs", "ceph", "glusterfs", "fuse.rclone", "davfs"};
+
+bool IsNetworkMount(const TMount& mount)
+{
+    return std::find(NetworkFileSystems.begin(), NetworkFileSystems.end(), mount.fsType) != NetworkFileSystems.end();
+}
+
+// udev writes a label's unusual characters as \xHH in the link names.
+std::string DecodedLabel(const std::string& name)
+{
+    std::string label;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto hex = [&](std::size_t at) { return std::isxdigit(static_cast<unsigned char>(name[at])) != 0; };
+        if (name.compare(i, 2, "\\x") == 0 && i + 3 < name.size() && hex(i + 2) && hex(i + 3)) {
+            label.push_back(static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16)));
+            i += 3;
+            continue;
+        }
+        label.push_back(name[i]);
+    }
+    return label;
+}
+
+// Volume labels by device, from the links udev keeps (none on machines without udev).
+std::map<std::string, std::string> LabelsByDevice()
+{
+    std::map<std::string, std::string> labels;
+    std::error_code error;
+    for (fs::directory_iterator it{LabelLinks, error}; !error && it != fs::directory_iterator{}; it.increment(error)) {
+        std::error_code ignored;
+        const fs::path device = fs::canonical(it->path(), ignored);
+        if (!ignored)
+            labels[device.string()] = DecodedLabel(it->path().filename().string());
+    }
+    return labels;
+}
+
 std::vector<TMount> MachineMounts()
 {
     std::ifstream in{MountsFile};
@@ -84,10 +127,18 @@ std::vector<TMount> MachineMounts()
     // Bind mounts of single files (containers do this) are no place to pick.
     std::erase_if(mounts, [](const TMount& mount) {
         std::error_code ignored;
-        return !std::filesystem::is_directory(mount.mountPoint, ignored);
+        return !IsNetworkMount(mount) && !fs::is_directory(mount.mountPoint, ignored);
     });
-    for (TMount& mount : mounts)
-        mount.label = QStorageInfo{QFile::decodeName(QByteArray::fromStdString(mount.mountPoint))}.name().toStdString();
+    const std::map<std::string, std::string> labels = LabelsByDevice();
+    for (TMount& mount : mounts) {
+        if (mount.device.rfind("/dev/", 0) != 0)
+            continue;
+        std::error_code ignored;
+        const fs::path device = fs::canonical(mount.device, ignored);
+        const auto label = labels.find(ignored ? mount.device : device.string());
+        if (label != labels.end())
+            mount.label = label->second;
+    }
     return mounts;
 }
 

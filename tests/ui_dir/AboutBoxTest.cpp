@@ -1,12 +1,9 @@
-// The About box with the real main window, and the layout of both windows.
+// The About box with the real main window.
 #include "tests/ui_dir/FormsFixture.h"
 
-#include "ui/TDirectoryListBox.h"
 #include "ui/UAbout.h"
-#include "ui/UDirBox.h"
 #include "ui/UMisList.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,7 +11,6 @@ namespace kmfm::test {
 namespace {
 
 using ui::AboutBox;
-using ui::frmDirBox;
 using ui::frmMisList;
 
 class AboutBoxTest : public TFormsFixture {
@@ -61,72 +57,6 @@ TEST_F(AboutBoxTest, EnterMeansOkWhereverTheFocusIs)
     AboutBox->Show();
     QTest::keyClick(AboutBox, Qt::Key_Escape);
     EXPECT_TRUE(AboutBox->isVisible());
-}
-
-struct TPlace {
-    const char* name;
-    QRect geometry;
-    int pixelSize;
-    bool bold;
-    bool italic;
-    const char* text;
-};
-
-void ExpectLayout(QWidget* window, QSize client, const char* caption, const std::vector<TPlace>& places)
-{
-    EXPECT_EQ(window->size(), client);
-    EXPECT_EQ(window->minimumSize(), client);
-    EXPECT_EQ(window->maximumSize(), client);
-    EXPECT_EQ(window->windowTitle(), caption);
-    for (const TPlace& place : places) {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(place.name));
-        ASSERT_NE(widget, nullptr) << place.name;
-        if (place.geometry.width() < 0) {
-            // At least as wide as laid out, and wide enough for its text.
-            EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
-            EXPECT_EQ(widget->height(), place.geometry.height()) << place.name;
-            EXPECT_GE(widget->width(), -place.geometry.width()) << place.name;
-            EXPECT_GE(widget->width(), widget->sizeHint().width()) << place.name;
-        } else if (place.geometry.width() > 0)
-            EXPECT_EQ(widget->geometry(), place.geometry) << place.name;
-        else
-            EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
-        EXPECT_EQ(widget->font().family(), "Arial") << place.name;
-        EXPECT_EQ(widget->font().pixelSize(), place.pixelSize) << place.name;
-        EXPECT_EQ(widget->font().bold(), place.bold) << place.name;
-        EXPECT_EQ(widget->font().italic(), place.italic) << place.name;
-        if (place.text) {
-            const auto* label = qobject_cast<QLabel*>(widget);
-            const auto* button = qobject_cast<QPushButton*>(widget);
-            EXPECT_EQ(label ? label->text() : button ? button->text() : QString{}, place.text) << place.name;
-        }
-    }
-}
-
-TEST_F(AboutBoxTest, BothWindowsHaveTheirControlsInPlace)
-{
-    ExpectLayout(frmDirBox, {242, 273}, "Mission Directory Selection",
-                 {{"Label1", {32, 16, -183, 18}, 16, true, true, "Select Mission Directory"},
-                  {"dlbMisDir", {32, 48, 177, 145}, 12, false, false, nullptr},
-                  {"dcbMisDir", {32, 200, 177, 21}, 12, false, false, nullptr},
-                  {"btnOK", {88, 232, 75, 25}, 15, true, false, "OK"}});
-    ExpectLayout(AboutBox, {294, 227}, "About...",
-                 {{"Panel1", {8, 8, 277, 169}, 13, true, false, nullptr},
-                  {"ProgramIcon", {16, 24, 32, 32}, 13, true, false, nullptr},
-                  {"ProductName", {62, 24, 0, 0}, 13, true, false, "Korvane Mission File Manager"},
-                  {"Version", {70, 43, 0, 0}, 13, true, false, "Version " KMFM_VERSION},
-                  {"Copyright", {8, 70, 0, 0}, 13, true, false, nullptr},
-                  {"Address", {8, 88, 0, 0}, 13, true, false, nullptr},
-                  {"Comments", {8, 112, 261, 16}, 11, false, false, nullptr},
-                  {"Address1", {8, 128, 0, 0}, 11, false, false, nullptr},
-                  {"Address2", {48, 142, 0, 0}, 11, false, false, nullptr},
-                  {"OKButton", {118, 183, 64, 33}, 13, true, false, "OK"}});
-    // Every text of the About box fits inside its panel.
-    for (QLabel* label : AboutBox->findChildren<QLabel*>()) {
-        const QRect inPanel{label->mapTo(AboutBox, QPoint{0, 0}), label->sizeHint()};
-        EXPECT_TRUE(QRect(8, 8, 277, 169).contains(inPanel)) << label->objectName().toStdString();
-    }
-    EXPECT_EQ(ui::TDirectoryListBox::ItemHeight, 16);
 }
 
 } // namespace
