@@ -44,7 +44,7 @@ TEST(Samples, LoadAndCoverSidesClassesTypesTimesAndWeather)
     EXPECT_TRUE(sides.count(3) && sides.count(4)) << "USA and Turkey";
     EXPECT_GE(sides.size(), 4u);
     EXPECT_EQ(classes.size(), 5u);
-    EXPECT_GE(types.size(), 10u);
+    EXPECT_EQ(types.size(), 13u);
     EXPECT_EQ(times.size(), 4u);
     EXPECT_EQ(weather.size(), 2u);
     EXPECT_EQ(wings.size(), 4u);
