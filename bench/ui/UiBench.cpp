@@ -1,0 +1,276 @@
+// What the player waits for in the main window, next to a baseline measured
+// in the same run:
+//  - a refresh over 10,000 missions (scan, grid fill, details, briefing and
+//    the repaint) against the scan of the same folder alone;
+//  - start-up to the first paint: a whole process that creates the
+//    application and the program's windows (creation sequence over a folder
+//    of 20 missions) and stops at the main window's first paint, against a
+//    process that shows an empty Qt window of the same size. The same
+//    comparison is also made inside this process, where Qt is already up and
+//    only the windows themselves are compared.
+// The summary prints the ratios.
+#include "bench/scan/BenchMissions.h"
+#include "catalogue/Catalogue.h"
+#include "mission/TMission.h"
+#include "platform/ProgramPath.h"
+#include "ui/AppSetup.h"
+#include "ui/ErrorBox.h"
+#include "ui/Forms.h"
+#include "ui/UMisList.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPaintEvent>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t BigFolder = 10000;
+constexpr std::size_t StartupFolder = 20;
+
+struct TFolders {
+    std::string root;
+    std::string big;      // 10,000 missions
+    std::string program;  // the program's folder: Media/ and 20 missions
+};
+
+TFolders& Folders()
+{
+    static TFolders folders;
+    return folders;
+}
+
+std::map<std::string, double>& Means()
+{
+    static std::map<std::string, double> means;
+    return means;
+}
+
+void Record(benchmark::State& state, const std::string& name, double seconds)
+{
+    state.SetIterationTime(seconds);
+    Means()[name] += seconds;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Counts paints of one widget, so a run can wait for its first.
+class TPaintWatch : public QObject {
+public:
+    bool painted{false};
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void WaitForPaint(QWidget& window)
+{
+    TPaintWatch watch;
+    window.installEventFilter(&watch);
+    window.show();
+    while (!watch.painted)
+        QApplication::processEvents();
+    window.removeEventFilter(&watch);
+}
+
+void BM_ScanAlone(benchmark::State& state)
+{
+    kmfm::TMission mission;
+    int count = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        count = kmfm::ScanMisFiles(Folders().big + "/", mission).Count;
+        Record(state, "scan", Seconds(start));
+    }
+    state.counters["entries"] = count;
+}
+
+void BM_Refresh(benchmark::State& state)
+{
+    kmfm::ui::TfrmMisList window;
+    window.MissionPath = Folders().big + "/";
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.sgrdMisList_SetInfo();
+        window.repaint();
+        QApplication::processEvents();
+        Record(state, "refresh", Seconds(start));
+    }
+    state.counters["entries"] = kmfm::MisCount;
+}
+
+void BM_EmptyWindowFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QWidget window;
+        window.resize(kmfm::ui::MainWindowWidth, kmfm::ui::MainWindowHeight);
+        WaitForPaint(window);
+        Record(state, "empty window", Seconds(start));
+    }
+}
+
+void BM_MainWindowFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        kmfm::ui::TfrmMisList window;
+        WaitForPaint(window);
+        Record(state, "main window", Seconds(start));
+    }
+}
+
+// One start-up as its own process: this program run with "--child <kind>".
+std::string& SelfPath()
+{
+    static std::string path;
+    return path;
+}
+
+double RunChild(const char* kind)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(SelfPath().c_str(), SelfPath().c_str(), "--child", kind, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "child %s failed\n", kind);
+    return Seconds(start);
+}
+
+void BM_EmptyWindowProcess(benchmark::State& state)
+{
+    for (auto _ : state)
+        Record(state, "empty window process", RunChild("empty"));
+}
+
+// For context: the same empty window with one line of text, which pays for
+// the font database as every window with text does.
+void BM_TextWindowProcess(benchmark::State& state)
+{
+    for (auto _ : state)
+        Record(state, "text window process", RunChild("text"));
+}
+
+void BM_ProgramProcess(benchmark::State& state)
+{
+    for (auto _ : state)
+        Record(state, "program process", RunChild("program"));
+}
+
+// Baselines first, then what is compared with them.
+BENCHMARK(BM_ScanAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EmptyWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MainWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EmptyWindowProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TextWindowProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProgramProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The child's work: what the program entry does up to the first paint.
+int Child(int argc, char* argv[], const std::string& kind)
+{
+    QApplication app{argc, argv};
+    if (kind == "empty" || kind == "text") {
+        QWidget window;
+        window.resize(kmfm::ui::MainWindowWidth, kmfm::ui::MainWindowHeight);
+        if (kind == "text")
+            new QLabel{QString::fromLatin1(kmfm::ui::MainWindowCaption), &window};
+        WaitForPaint(window);
+        return 0;
+    }
+    kmfm::ui::SetUpApplication(app);
+    if (const char* program = std::getenv("KMFM_BENCH_PROGRAM"))
+        kmfm::platform::SetProgramPathForTesting(program);
+    kmfm::ui::TFormSet forms;
+    WaitForPaint(*kmfm::ui::frmMisList);
+    return 0;
+}
+
+void CopyMedia(const fs::path& to)
+{
+    const char* candidates[] = {KMFM_MEDIA_DIR};
+    fs::create_directories(to);
+    for (const char* from : candidates)
+        for (const auto& picture : fs::directory_iterator{from})
+            if (picture.path().extension() == ".bmp")
+                fs::copy_file(picture.path(), to / picture.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc == 3 && std::string{argv[1]} == "--child") {
+        kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
+        return Child(argc, argv, argv[2]);
+    }
+    SelfPath() = fs::canonical("/proc/self/exe").string();
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    int errors = 0;
+    kmfm::ui::SetErrorBoxHookForTesting([&errors](const QString& text) {
+        ++errors;
+        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    });
+
+    std::string pattern = (fs::temp_directory_path() / "kmfm-bench-ui-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    TFolders& folders = Folders();
+    folders.root = pattern;
+    folders.big = folders.root + "/big";
+    folders.program = folders.root + "/prog";
+    kmfm::bench::WriteBenchMissions(folders.big, BigFolder);
+    kmfm::bench::WriteBenchMissions(folders.program, StartupFolder);
+    CopyMedia(fs::path{folders.program} / "Media");
+    kmfm::platform::SetProgramPathForTesting(folders.program + "/kmfm");
+    // The children run as the program in that folder.
+    setenv("KMFM_BENCH_PROGRAM", (folders.program + "/kmfm").c_str(), 1);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto& m = Means();
+    if (m.count("scan") && m.count("refresh"))
+        std::printf("refresh of %zu missions / scan alone: %.2f\n", BigFolder, m["refresh"] / m["scan"]);
+    if (m.count("empty window") && m.count("main window"))
+        std::printf("in this process, main window creation to first paint / empty window: %.2f\n",
+                    m["main window"] / m["empty window"]);
+    if (m.count("empty window process") && m.count("program process"))
+        std::printf("process start-up to the main window's first paint / to an empty window's: %.2f\n",
+                    m["program process"] / m["empty window process"]);
+    if (m.count("text window process") && m.count("program process"))
+        std::printf("process start-up to the main window's first paint / to a one-label window's: %.2f\n",
+                    m["program process"] / m["text window process"]);
+    std::error_code ignored;
+    fs::remove_all(folders.root, ignored);
+    return errors == 0 ? 0 : 1;
+}
