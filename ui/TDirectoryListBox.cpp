@@ -183,13 +183,13 @@ std::vector<std::string> ListSubFolders(const std::string& folder)
 
 std::string JoinFolder(const std::string& folder, const std::string& name)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    return folder == RootFolder ? RootFolder + name : folder + platform::PathDelim + name;
 }
 
 QString DisplayName(const std::string& folder)
 {
-    if (folder == "/")
-        return QStringLiteral("/");
+    if (folder == RootFolder)
+        return QString::fromLatin1(RootFolder);
     return QFile::decodeName(QByteArray::fromStdString(fs::path{folder}.filename().string()));
 }
 
@@ -203,16 +203,16 @@ std::string NormaliseFolder(const std::string& path)
         full = fs::path{base.empty() ? platform::HomeDir() : base} / full;
     }
     std::string text = full.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
+    while (text.size() > 1 && text.back() == platform::PathDelim)
         text.pop_back();
-    return text.empty() ? std::string{"/"} : text;
+    return text.empty() ? std::string{RootFolder} : text;
 }
 
 std::string ParentFolder(const std::string& folder)
 {
-    const std::string::size_type slash = folder.find_last_of('/');
+    const std::string::size_type slash = folder.find_last_of(platform::PathDelim);
     if (slash == std::string::npos || slash == 0)
-        return "/";
+        return RootFolder;
     return folder.substr(0, slash);
 }
 
@@ -226,7 +226,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget{parent}
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const std::string start = WorkingDirectory();
-    for (const std::string& candidate : {start, platform::HomeDir(), std::string{"/"}}) {
+    for (const std::string& candidate : {start, platform::HomeDir(), std::string{RootFolder}}) {
         if (candidate.empty())
             continue;
         try {
@@ -276,7 +276,7 @@ void TDirectoryListBox::Build(const std::string& folder, const std::vector<std::
 
     // The path from the root down to the folder itself.
     std::vector<std::string> path{folder};
-    while (path.back() != "/")
+    while (path.back() != RootFolder)
         path.push_back(ParentFolder(path.back()));
     std::reverse(path.begin(), path.end());
 

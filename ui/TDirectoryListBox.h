@@ -10,6 +10,9 @@
 
 namespace kmfm::ui {
 
+// The top of the folder tree, the one folder reported with a final separator.
+inline constexpr const char* RootFolder = "/";
+
 // The absolute, lexically tidied form of a folder as the list holds it:
 // relative names start at the working directory, "." and ".." are resolved,
 // and there is no final separator except for the root "/".

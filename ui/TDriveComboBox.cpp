@@ -1,5 +1,6 @@
 #include "ui/TDriveComboBox.h"
 
+#include "platform/ProgramPath.h"
 #include "ui/ErrorBox.h"
 #include "ui/TDirectoryListBox.h"
 
@@ -41,9 +42,9 @@ constexpr std::array<std::string_view, 2> MediaUnderRun{"/run/media", "/run/moun
 
 bool IsAtOrBelow(std::string_view folder, std::string_view place)
 {
-    if (place == "/")
+    if (place == RootFolder)
         return true;
-    return folder.substr(0, place.size()) == place && (folder.size() == place.size() || folder[place.size()] == '/');
+    return folder.substr(0, place.size()) == place && (folder.size() == place.size() || folder[place.size()] == platform::PathDelim);
 }
 
 // /proc/self/mounts writes space, tab, newline and backslash as \ooo.
@@ -66,7 +67,7 @@ std::string Unescaped(const std::string& field)
 
 bool UserWouldPick(const TMount& mount)
 {
-    if (mount.mountPoint == "/")
+    if (mount.mountPoint == RootFolder)
         return true;
     if (std::find(VirtualFileSystems.begin(), VirtualFileSystems.end(), mount.fsType) != VirtualFileSystems.end())
         return false;
@@ -167,14 +168,14 @@ std::vector<TMount> UserMounts(const std::string& mountsText)
         if (!(fields >> device >> mountPoint >> fsType))
             continue;
         TMount mount{Unescaped(mountPoint), Unescaped(device), fsType, {}};
-        if (mount.mountPoint.empty() || mount.mountPoint.front() != '/' || !UserWouldPick(mount))
+        if (mount.mountPoint.empty() || mount.mountPoint.front() != platform::PathDelim || !UserWouldPick(mount))
             continue;
         // A later mount on the same place hides the earlier one.
         std::erase_if(mounts, [&](const TMount& seen) { return seen.mountPoint == mount.mountPoint; });
         mounts.push_back(std::move(mount));
     }
-    if (std::none_of(mounts.begin(), mounts.end(), [](const TMount& mount) { return mount.mountPoint == "/"; }))
-        mounts.push_back(TMount{"/", {}, {}, {}});
+    if (std::none_of(mounts.begin(), mounts.end(), [](const TMount& mount) { return mount.mountPoint == RootFolder; }))
+        mounts.push_back(TMount{RootFolder, {}, {}, {}});
     std::sort(mounts.begin(), mounts.end(),
               [](const TMount& a, const TMount& b) { return a.mountPoint < b.mountPoint; });
     return mounts;

@@ -60,7 +60,7 @@ void TfrmDirBox::SetDirectory(const std::string& path)
                 dlbMisDir->SetDirectory(folder);
             return;
         } catch (const platform::EInOutError&) {
-            if (folder == "/")
+            if (folder == RootFolder)
                 break;
             folder = ParentFolder(folder);
         }
@@ -72,7 +72,7 @@ void TfrmDirBox::SetDirectory(const std::string& path)
 void TfrmDirBox::btnOKClick()
 {
     frmMisList->setEnabled(true);
-    frmMisList->MissionPath = dlbMisDir->Directory() + "/";
+    frmMisList->MissionPath = dlbMisDir->Directory() + platform::PathDelim;
     frmMisList->sgrdMisList_SetInfo();
     close();
 }

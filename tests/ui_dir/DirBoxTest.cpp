@@ -170,6 +170,8 @@ TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
         {missions_ + "/gone/deeper/still/", missions_},
         {missions_ + "/plain.txt/", missions_},
         {missions_ + "/second/inner/", missions_ + "/second/inner"},
+        // An empty value in the settings file: the list stays where it was.
+        {"", missions_ + "/second/inner"},
     };
     CreateForms(missions_ + "/");
     for (const Case& c : cases) {
