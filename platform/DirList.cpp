@@ -60,13 +60,19 @@ bool IsRegularFile(int dirFd, const dirent& entry)
 }
 
 // Upper-cased names first, then the bytes themselves, so "a.mis" and "A.mis"
-// still come in one fixed order.
+// still come in one fixed order. Sorting a folder of 50,000 missions takes
+// some 800,000 comparisons of names that mostly share long prefixes, so equal
+// bytes are skipped before any case folding.
 bool ListingOrder(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
+    const char* const pa = a.data();
+    const char* const pb = b.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ua = static_cast<unsigned char>(UpperAscii(a[i]));
-        const auto ub = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (pa[i] == pb[i])
+            continue;
+        const auto ua = static_cast<unsigned char>(UpperAscii(pa[i]));
+        const auto ub = static_cast<unsigned char>(UpperAscii(pb[i]));
         if (ua != ub)
             return ua < ub;
     }

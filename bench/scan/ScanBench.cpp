@@ -5,6 +5,7 @@
 #include "bench/scan/BenchMissions.h"
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
+#include "platform/DirList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,18 +112,44 @@ void BM_PlainRead(benchmark::State& state, std::size_t n)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesOf[n]));
 }
 
+// The two halves of a scan on their own, to show where its time goes: the
+// directory listing, and the reader's loads of the listed files.
+void BM_ListOnly(benchmark::State& state, std::size_t n)
+{
+    const std::string pattern = DirOf(n) + "*.mis";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kmfm::platform::ListMatchingFiles(pattern).size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
+void BM_LoadOnly(benchmark::State& state, std::size_t n)
+{
+    kmfm::TMission mission;
+    const auto& paths = pathsOf[n];
+    for (auto _ : state) {
+        for (const std::string& p : paths)
+            mission.Load(p);
+        benchmark::DoNotOptimize(mission.FTime);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+
 // Keeps each run's time per iteration for the summary.
 class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+            // With --benchmark_repetitions the median stands for the size;
+            // otherwise the single run does.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred)
                 continue;
-            std::string name = r.benchmark_name();
-            const std::size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
+            std::string name = r.run_name.function_name;
+            if (!median && Medians.count(name))
+                continue;
+            if (median)
+                Medians.insert(name);
             // Times come in the run's own unit (milliseconds here).
             Seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [counterName, counter] : r.counters)
@@ -129,6 +157,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    std::set<std::string> Medians;
     std::map<std::string, double> Seconds;
     std::map<std::string, std::map<std::string, double>> Counters;
 };
@@ -162,14 +191,20 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("PlainRead/" + std::to_string(n)).c_str(), BM_PlainRead, n)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("ListOnly/" + std::to_string(n)).c_str(), BM_ListOnly, n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("LoadOnly/" + std::to_string(n)).c_str(), BM_LoadOnly, n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 
     benchmark::Initialize(&argc, argv);
     TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%8s %14s %14s %8s %16s %16s\n", "files", "scan us/file", "read us/file", "ratio",
-                "peak B/entry", "kept B/entry");
+    std::printf("\n%8s %14s %14s %8s %14s %14s %14s %14s\n", "files", "scan us/file", "read us/file", "ratio",
+                "list us/file", "load us/file", "peak B/entry", "kept B/entry");
     double firstScanPerFile = 0;
     for (const std::size_t n : Sizes) {
         const std::string s = "Scan/" + std::to_string(n);
@@ -180,7 +215,9 @@ int main(int argc, char** argv)
         const double read = reporter.Seconds[r] / static_cast<double>(n) * 1e6;
         if (firstScanPerFile == 0)
             firstScanPerFile = scan;
-        std::printf("%8zu %14.2f %14.2f %8.2f %16.0f %16.0f\n", n, scan, read, scan / read,
+        const double list = reporter.Seconds["ListOnly/" + std::to_string(n)] / static_cast<double>(n) * 1e6;
+        const double load = reporter.Seconds["LoadOnly/" + std::to_string(n)] / static_cast<double>(n) * 1e6;
+        std::printf("%8zu %14.2f %14.2f %8.2f %14.2f %14.2f %14.0f %14.0f\n", n, scan, read, scan / read, list, load,
                     reporter.Counters[s]["peak_B_per_entry"], reporter.Counters[s]["kept_B_per_entry"]);
     }
     struct rusage usage {};
