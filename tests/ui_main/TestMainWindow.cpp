@@ -429,6 +429,13 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
         EXPECT_LE(label.geometry().right(), 568) << c.name;
         EXPECT_GE(label.width(), label.sizeHint().width()) << c.name;
     }
+    // Nothing clipped: the captions fit their places.
+    for (const char* name : {"Label1", "lblMFileNotFound", "bbtnMisFileFilter", "bbtnStartMission", "bbtnCngMisDir",
+                             "btnAbout", "btnExit"}) {
+        auto& widget = Find<QWidget>(name);
+        EXPECT_LE(widget.sizeHint().width(), widget.width()) << name;
+        EXPECT_LE(widget.sizeHint().height(), widget.height()) << name;
+    }
     auto& memo = Find<QPlainTextEdit>("memBriefing");
     EXPECT_FALSE(memo.isReadOnly());
     EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -470,6 +477,12 @@ TEST_F(MainWindowTest, WindowReturnsToItsPlaceAndSize)
     QApplication::processEvents();
     EXPECT_EQ(w.frameGeometry(), home);
     EXPECT_EQ(Find<QPushButton>("btnExit").pos(), QPoint(632, 528));
+
+    w.showMaximized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.frameGeometry(), home);
 }
 
 } // namespace
