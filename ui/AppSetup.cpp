@@ -27,7 +27,13 @@ bool Set(const char* name)
 
 bool DisplayAvailable()
 {
-    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
+    const std::string platform = Set("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    if (platform.rfind("xcb", 0) == 0)
+        return Set("DISPLAY");
+    if (platform.rfind("wayland", 0) == 0)
+        return Set("WAYLAND_DISPLAY");
+    // Another platform chosen on purpose (offscreen, vnc, ...) needs no display.
+    return !platform.empty() || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
 
 std::string NoDisplayMessage(const std::string& program)
