@@ -66,8 +66,11 @@ void ExpectAgrees(const kmfm::TScanResult& got, const kmfm::test::TRefCatalogue&
     }
 }
 
-TEST_F(CatalogueScan, StartsAsMissionFilesWithRoomForTheOriginalTable)
+// Tests that change the program-wide state put it back, so the start-up
+// values hold outside them.
+TEST(CatalogueState, StartsAsMissionFilesWithRoomForTheOriginalTable)
 {
+    EXPECT_EQ(kmfm::FileType, "Mission");
     EXPECT_GE(MisTable.size(), kmfm::InitialMisTableSize);
     EXPECT_EQ(kmfm::PatternOf(kmfm::FileTypeMission), "*.mis");
     EXPECT_EQ(kmfm::PatternOf(kmfm::FileTypeVideo), "*.trk");
