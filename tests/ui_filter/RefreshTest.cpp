@@ -15,7 +15,7 @@ namespace {
 using ui::frmFilterSelection;
 using ui::frmMisList;
 
-struct TMissionSpec {
+struct TMissionFile {
     const char* file;
     uint8_t side{1};
     int wingSize{1};
@@ -36,16 +36,16 @@ protected:
 
     std::filesystem::path missions() const { return temp.Path() / "missions"; }
 
-    void Write(const TMissionSpec& spec) const
+    void Write(const TMissionFile& file) const
     {
         tools::TMissionWriter writer;
-        writer.StartTime(16 * 3600 * 10).Side(spec.side).MisClass(spec.misClass).Title(spec.file).Briefing("Go.");
+        writer.StartTime(16 * 3600 * 10).Side(file.side).MisClass(file.misClass).Title(file.file).Briefing("Go.");
         tools::TFlight flight;
-        flight.WingSize = spec.wingSize;
-        flight.MisType = spec.misType;
+        flight.WingSize = file.wingSize;
+        flight.MisType = file.misType;
         flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
         writer.Flight(flight).Weather(false);
-        writer.Save((missions() / spec.file).string());
+        writer.Save((missions() / file.file).string());
     }
 
     // A file whose header stops short: reading it fails.

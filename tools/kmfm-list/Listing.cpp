@@ -131,29 +131,6 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
     return opts;
 }
 
-bool IsValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size())
-            return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += len;
-    }
-    return true;
-}
-
-// File names come from this system's file system and are usually UTF-8
-// already; only names that are not get the mission texts' code page.
-std::string FileNameText(const std::string& name)
-{
-    return IsValidUtf8(name) ? name : Win1252ToUtf8(name);
-}
-
 std::size_t DisplayWidth(std::string_view utf8)
 {
     std::size_t n = 0;
@@ -165,7 +142,7 @@ std::size_t DisplayWidth(std::string_view utf8)
 
 void AppendJson(std::string& out, const TMisInfo& e)
 {
-    out += "{\"FileName\": " + JsonString(FileNameText(e.FileName));
+    out += "{\"FileName\": " + JsonString(NameToUtf8(e.FileName));
     out += ", \"StartTime\": " + std::to_string(e.StartTime);
     out += ", \"TimeOfDay\": " + std::to_string(e.TimeOfDay);
     out += ", \"Cloudy\": " + std::to_string(e.Cloudy);
@@ -200,7 +177,7 @@ void AppendTable(std::string& out, int count)
         const TMisInfo& e = MisTable[static_cast<std::size_t>(i)];
         rows.push_back({TimeOfDayToStr(e.TimeOfDay) + " " + WeatherToStr(e.Cloudy), TableText(Win1252ToUtf8(e.MisName)),
                         std::to_string(e.WingSize), SideToStr(e.Side), TableText(Win1252ToUtf8(e.MisType)),
-                        std::to_string(e.FTime) + "min", TableText(FileNameText(e.FileName)),
+                        std::to_string(e.FTime) + "min", TableText(NameToUtf8(e.FileName)),
                         TableText(Win1252ToUtf8(e.MisClass))});
     }
     std::array<std::size_t, Columns> width{};
@@ -283,7 +260,7 @@ int RunListing(const std::vector<std::string>& args)
     std::fflush(stdout);
 
     for (const TScanFailure& f : result.Failures)
-        PrintError(FileNameText(dir + f.FileName) + ": " + f.Message);
+        PrintError(NameToUtf8(dir + f.FileName) + ": " + f.Message);
     return result.Failures.empty() ? ExitOk : ExitFileFailed;
 }
 
