@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -468,6 +469,9 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
         EXPECT_EQ(r.err.rfind("kmfm-list: ", 0), 0u) << joined << r.err;
         for (const auto& m : c.inMessage)
             EXPECT_NE(r.err.find(m), std::string::npos) << joined << " should mention " << m << ":\n" << r.err;
+        // The problem and at most a short usage, never the whole help text.
+        EXPECT_EQ(r.err.find("Exit status"), std::string::npos) << joined << r.err;
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 7) << joined << r.err;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -170,6 +171,10 @@ TEST_F(InfoTool, UsageErrorsAndHelp)
         const TRun run = RunTool(args);
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_NE(run.err.find("usage: kmfm-list"), std::string::npos) << run.err;
+        // A short usage that points to --help, not the whole help text.
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Exit status"), std::string::npos) << run.err;
+        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 6) << run.err;
         EXPECT_EQ(run.out, "");
     }
     // After "--" a name that starts with a dash is a file.

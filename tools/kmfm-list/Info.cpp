@@ -102,7 +102,7 @@ std::string Block(const std::string& file, const TMission& m)
 int UsageError(const std::string& problem)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName, problem.c_str());
-    std::fputs(UsageText(), stderr);
+    std::fputs(ShortUsageText(), stderr);
     return ExitUsage;
 }
 
@@ -149,13 +149,25 @@ int RunInfo(const std::vector<std::string>& args)
     return status;
 }
 
-const char* UsageText()
-{
-    return R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
+namespace {
+
+constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
                  [--time LIST] [--class LIST] [DIR]
        kmfm-list --info [--json] FILE...
        kmfm-list --help
+)";
 
+} // namespace
+
+const char* ShortUsageText()
+{
+    static const std::string text = std::string{Synopsis} + "Run kmfm-list --help for the details.\n";
+    return text.c_str();
+}
+
+const char* UsageText()
+{
+    static const std::string text = std::string{Synopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -194,6 +206,7 @@ flight), FTime (estimated flight time in minutes) and Cloudy.
 Exit status: 0 when every file was read, 1 when some file could not be read,
 2 for a usage error (and a DIR that does not exist).
 )";
+    return text.c_str();
 }
 
 } // namespace kmfm::tools

@@ -215,7 +215,7 @@ int RunListing(const std::vector<std::string>& args)
         opts = ParseArgs(args);
     } catch (const TUsageError& e) {
         PrintError(e.Message);
-        std::fputs(UsageText(), stderr);
+        std::fputs(ShortUsageText(), stderr);
         return ExitUsage;
     }
 

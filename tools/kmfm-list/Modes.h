@@ -14,7 +14,9 @@ inline constexpr int ExitUsage = 2;
 int RunInfo(const std::vector<std::string>& args);
 // kmfm-list [--video] [--json] [--wing LIST] ... [DIR]
 int RunListing(const std::vector<std::string>& args);
-// The whole usage text, for --help and usage errors.
+// The whole usage text, for --help.
 const char* UsageText();
+// The synopsis and a pointer to --help, for usage errors.
+const char* ShortUsageText();
 
 } // namespace kmfm::tools
