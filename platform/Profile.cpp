@@ -303,7 +303,9 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     std::string text;
     struct stat info{};
     if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
+        // Renaming over the file would replace even a read-only one; a file
+        // its user may not write must stay as it is, as writing into it would.
+        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
             return false;
         auto bytes = ReadWholeFile(target);
         if (!bytes)

@@ -16,7 +16,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // Changes only that key's line (or adds it at the end of its section, or adds
 // the section at the end of the file); every other byte stays as it was. The
 // file is replaced atomically, keeping its permissions. Returns false, leaving
-// the old file whole, when the file cannot be written, and for a name or value
+// the old file whole, when the file cannot be written (a read-only file, or a
+// folder that takes no new file), and for a name or value
 // that would break the file's lines (a line break, "]" in a section name, "="
 // in a key).
 bool WritePrivateProfileString(const std::string& section, const std::string& key,

@@ -178,13 +178,33 @@ protected:
     }
 };
 
+// Permission bits count only for an ordinary user: root, the test's own user
+// here, would pass them by.
 TEST_F(ProfileWriteFailure, ReadOnlyFolder)
 {
-    if (test::RunningAsRoot())
-        GTEST_SKIP() << "root may write into a read-only folder";
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", file_));
+    const auto written =
+        test::AsOrdinaryUser([&] { return WritePrivateProfileString("General", "MissionPath", "/new/", file_); });
     ::chmod(dir_.Path().c_str(), 0755);
+    if (!written)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_FALSE(*written);
+    ExpectOldFileWhole();
+}
+
+// The folder would let a new file be renamed over it, but the file itself is
+// read-only: its owner wants it kept, and a write must fail as writing into
+// it would.
+TEST_F(ProfileWriteFailure, ReadOnlyFileInAWritableFolder)
+{
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    const auto written =
+        test::AsOrdinaryUser([&] { return WritePrivateProfileString("General", "MissionPath", "/new/", file_); });
+    ::chmod(dir_.Path().c_str(), 0755);
+    if (!written)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_FALSE(*written);
     ExpectOldFileWhole();
 }
 

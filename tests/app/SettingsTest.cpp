@@ -113,13 +113,22 @@ TEST_F(SettingsTest, UnwritableFileRaisesWithTheFullPath)
 
 TEST_F(SettingsTest, ReadOnlyProgramFolderRaisesAndKeepsTheOldFile)
 {
-    if (test::RunningAsRoot())
-        GTEST_SKIP() << "root may write into a read-only folder";
     const std::string old = "[General]\nMissionPath=/old/\n";
     WriteSettings(old);
     ASSERT_EQ(::chmod(program_.Path().c_str(), 0555), 0);
-    EXPECT_THROW(WriteMissionPath("/new/"), platform::EIniFileException);
+    // Permission bits count only for an ordinary user.
+    const auto raised = test::AsOrdinaryUser([] {
+        try {
+            WriteMissionPath("/new/");
+        } catch (const platform::EIniFileException&) {
+            return true;
+        }
+        return false;
+    });
     ::chmod(program_.Path().c_str(), 0755);
+    if (!raised)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_TRUE(*raised);
     EXPECT_EQ(FileBytes(SettingsFileName()), old);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kmfm::test {
@@ -28,5 +30,25 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
+
+std::optional<bool> AsOrdinaryUser(const std::function<bool()>& check)
+{
+    if (!RunningAsRoot())
+        return check();
+    constexpr uid_t Nobody = 65534;
+    constexpr int CannotDrop = 2;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(CannotDrop);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == CannotDrop)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
 
 } // namespace kmfm::test

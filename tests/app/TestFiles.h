@@ -1,6 +1,8 @@
 #pragma once
 // Small file helpers shared by the settings tests.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,5 +14,10 @@ std::string FileBytes(const std::filesystem::path& file);
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 // Root ignores permission bits, so tests that rely on them skip under root.
 bool RunningAsRoot();
+// Runs check as an ordinary user, so that permission bits count: directly when
+// not root, else in a child process that has given up root for "nobody".
+// Empty when root could not be given up. Whatever check touches must be
+// reachable by that user.
+std::optional<bool> AsOrdinaryUser(const std::function<bool()>& check);
 
 } // namespace kmfm::test
