@@ -97,6 +97,33 @@ TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
                   "\"MisClass\": 0, \"WingSize\": 0, \"MisType\": null, \"FTime\": 0, \"Cloudy\": 0}\n");
 }
 
+TEST_F(InfoTool, AFlightWhoseWingByteIs255StillHasItsType)
+{
+    // WingSize wraps to 0, yet the file holds a mission flight; only a file
+    // without one has no type. Type 255 is among them, as is a file read
+    // after one that had a flight.
+    const auto wrapped = [&](const char* name, uint8_t type) {
+        TFlight f;
+        f.WingByte = 255;
+        f.MisType = type;
+        return dir.Write(name, TMissionWriter{}.Flight(f).Bytes());
+    };
+    const std::string seven = wrapped("seven.mis", 7), top = wrapped("top.mis", 255), none = NoFlight();
+    const TRun run = RunTool({"--info", "--json", seven, top, Flight(), none});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines{run.out};
+    const char* const types[] = {"\"WingSize\": 0, \"MisType\": 7,", "\"WingSize\": 0, \"MisType\": 255,",
+                                 "\"WingSize\": 2, \"MisType\": 6,", "\"WingSize\": 0, \"MisType\": null,"};
+    for (const char* type : types) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << run.out;
+        EXPECT_NE(line.find(type), std::string::npos) << line;
+    }
+
+    const TRun text = RunTool({"--info", seven});
+    EXPECT_NE(text.out.find("MisType:   7 (Ground Attack)\n"), std::string::npos) << text.out;
+}
+
 TEST_F(InfoTool, AFailingFileIsReportedAndTheOthersStillRead)
 {
     const std::string a = Flight();

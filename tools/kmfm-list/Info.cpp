@@ -29,7 +29,7 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
     out += jsonValue;
 }
 
-std::string JsonLine(const std::string& file, const TMission& m)
+std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 {
     std::string out;
     AddJsonField(out, "File", JsonString(NameToUtf8(file)));
@@ -39,8 +39,7 @@ std::string JsonLine(const std::string& file, const TMission& m)
     AddJsonField(out, "Side", std::to_string(m.Side));
     AddJsonField(out, "MisClass", std::to_string(m.MisClass));
     AddJsonField(out, "WingSize", std::to_string(m.WingSize));
-    // A file without a mission flight has WingSize 0 and no type of its own.
-    AddJsonField(out, "MisType", m.WingSize == 0 ? "null" : std::to_string(m.MisType));
+    AddJsonField(out, "MisType", hasFlight ? std::to_string(m.MisType) : "null");
     AddJsonField(out, "FTime", std::to_string(m.FTime));
     AddJsonField(out, "Cloudy", std::to_string(m.Cloudy));
     return out + "}\n";
@@ -74,7 +73,7 @@ std::string Indented(std::string_view text, std::string_view indent)
     return out;
 }
 
-std::string Block(const std::string& file, const TMission& m)
+std::string Block(const std::string& file, const TMission& m, bool hasFlight)
 {
     constexpr std::string_view Indent = "           ";
     std::string out;
@@ -93,10 +92,28 @@ std::string Block(const std::string& file, const TMission& m)
     line("Side:", code(m.Side, SideToStr(m.Side)));
     line("MisClass:", code(m.MisClass, MisClassToStr(m.MisClass)));
     line("WingSize:", std::to_string(m.WingSize));
-    line("MisType:", m.WingSize == 0 ? std::string{NoFlight} : code(m.MisType, MisTypeToStr(m.MisType)));
+    line("MisType:", hasFlight ? code(m.MisType, MisTypeToStr(m.MisType)) : std::string{NoFlight});
     line("FTime:", std::to_string(m.FTime) + " min");
     line("Cloudy:", code(m.Cloudy, WeatherToStr(m.Cloudy)));
     return out;
+}
+
+// Loads file into mission and tells whether it holds a mission flight. Neither
+// field says so alone: a flight whose wing byte is 255 leaves WingSize 0, and a
+// file without one keeps the MisType of the file before. A MisType that differs
+// from the value set before the load does say so; only a file that leaves it
+// unchanged is read once more, from another starting value.
+bool LoadNotingFlight(TMission& mission, const std::string& file)
+{
+    constexpr uint8_t Unset = 255; // no mission type has this code, so files rarely hold it
+    constexpr uint8_t OtherUnset = 254;
+    mission.MisType = Unset;
+    mission.Load(file);
+    if (mission.WingSize != 0 || mission.MisType != Unset)
+        return true;
+    mission.MisType = OtherUnset;
+    mission.Load(file);
+    return mission.MisType != OtherUnset;
 }
 
 int UsageError(const std::string& problem)
@@ -132,8 +149,8 @@ int RunInfo(const std::vector<std::string>& args)
     bool first = true;
     for (const auto& file : files) {
         try {
-            mission.Load(file);
-            Write(json ? JsonLine(file, mission) : (first ? "" : "\n") + Block(file, mission));
+            const bool hasFlight = LoadNotingFlight(mission, file);
+            Write(json ? JsonLine(file, mission, hasFlight) : (first ? "" : "\n") + Block(file, mission, hasFlight));
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
