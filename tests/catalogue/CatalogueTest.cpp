@@ -126,6 +126,29 @@ TEST_F(CatalogueScan, FailingFilesAreReportedAndTheRestListed)
     EXPECT_EQ(failures, expected);
 }
 
+// Only codes 0..32 count as leading blanks: bytes are unsigned, so 0xA0 (a
+// no-break space in the code page) and letters above 127 start the name.
+TEST_F(CatalogueScan, NameLosesOnlyLeadingCodesUpToThirtyTwo)
+{
+    const struct {
+        std::string title, name;
+    } cases[] = {
+        {" \t\x01\x1f\r\n Raid ", "Raid "},
+        {"\xA0Raid", "\xA0Raid"},
+        {" \xE9t\xE9", "\xE9t\xE9"},
+        {"\x80\xFF", "\x80\xFF"},
+        {"\x7F!", "\x7F!"},
+        {"   ", ""},
+        {" !", "!"},
+    };
+    for (const auto& c : cases) {
+        TTempDir tmp;
+        tmp.Write("m.mis", SimpleMission(c.title, 1));
+        ASSERT_EQ(ScanMisFiles(tmp.Dir(), mission_).Count, 1);
+        EXPECT_EQ(MisTable[0].MisName, c.name) << '"' << c.title << '"';
+    }
+}
+
 TEST_F(CatalogueScan, EmptyOrMissingFolderGivesNothing)
 {
     TTempDir tmp;
