@@ -20,8 +20,10 @@ void TForm::SetFixedClientSize(int width, int height)
 void TForm::SetOuterSize(int width, int height)
 {
     outerSize_ = QSize{width, height};
-    // Before the frame is known the client area gets the whole size; Show()
-    // corrects it once the window manager has told us its frame.
+    // The frame is not known yet, so the client area gets the whole size for
+    // now; Show() only uses the outer size to centre the window. A window
+    // that must keep this outer size fits its client area itself once the
+    // window manager has framed it.
     resize(width, height);
 }
 

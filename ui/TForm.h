@@ -21,7 +21,9 @@ protected:
 
     // A fixed dialog frame with the given client size.
     void SetFixedClientSize(int width, int height);
-    // An ordinary resizable window whose outer size is width x height.
+    // An ordinary resizable window whose outer size is width x height: the
+    // size Show() centres. The client area starts at the whole size; fitting
+    // it to the frame, once known, is the window's own job.
     void SetOuterSize(int width, int height);
 
     void closeEvent(QCloseEvent* event) override;
