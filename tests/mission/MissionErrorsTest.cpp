@@ -109,6 +109,21 @@ TEST(LoadErrors, FieldsReadBeforeTheFailureKeepTheFailedFilesValues)
     EXPECT_EQ(m.Side, 3);
     EXPECT_EQ(m.Title, "New");
     EXPECT_EQ(m.Briefing, "Old");
+
+    // The reset of WingSize and Cloudy comes after the first six bytes and
+    // before the header: a file cut inside those bytes leaves them alone.
+    TFlight f;
+    f.WingSize = 3;
+    m.Load(dir.Write("flight.mis", TMissionWriter{}.Flight(f).Weather(true).Bytes()));
+    const std::string header = TMissionWriter{}.HeaderByte(6, 0x34).HeaderByte(7, 0x12).Bytes();
+    LoadError(m, dir.Write("five.mis", header.substr(0, 5)));
+    EXPECT_EQ(m.WingSize, 3);
+    EXPECT_EQ(m.Cloudy, 1);
+    LoadError(m, dir.Write("six.mis", header.substr(0, 6)));
+    EXPECT_EQ(m.WingSize, 0);
+    EXPECT_EQ(m.Cloudy, 0);
+    LoadError(m, dir.Write("eight.mis", header.substr(0, 8)));
+    EXPECT_EQ(m.HeaderWord, 0x1234u);
 }
 
 TEST(LoadErrors, FilesThatCannotBeOpenedNameTheFailure)
