@@ -83,6 +83,15 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
                               btnOK, rbtnMissionFiles, rbtnVideoFiles};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // The window opens on the first control of that order that takes input
+    // (the category buttons start disabled). Left to itself the focus chain
+    // would start at the radio buttons, which are created first.
+    for (QWidget* widget : chain) {
+        if (widget->isEnabled()) {
+            widget->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 void TfrmFilterSelection::AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button,

@@ -303,6 +303,29 @@ TEST_F(FilterDialogs, TabFollowsEachDialogsOrder)
     }
 }
 
+TEST_F(FilterDialogs, EachDialogOpensOnTheFirstControlOfItsTabOrderThatTakesInput)
+{
+    // Filter Setting's category buttons start disabled, so its first is the Wing Size switch.
+    const std::pair<QWidget* (*)(), const char*> firsts[] = {
+        {FilterSetting, "cbWS"}, {WingSize, "cbWS1"},    {MissionType, "cbMTNothing"},
+        {Side, "cbSDRussia"},    {TimeOfDay, "cbTDDay"}, {MissionClass, "cbMCNonClass"}};
+    for (const auto& [dialog, first] : firsts) {
+        SCOPED_TRACE(first);
+        static_cast<ui::TForm*>(dialog())->Show();
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), first);
+        dialog()->hide();
+    }
+
+    // So Space right after opening ticks Wing Size and enables its button.
+    frmFilterSelection->Show();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(Ticked(FilterSetting(), "cbWS"));
+    EXPECT_TRUE(Find(FilterSetting(), "btnFWS")->isEnabled());
+}
+
 // ---- Filter Setting's switches and buttons ---------------------------------
 
 TEST_F(FilterDialogs, EachSwitchEnablesItsButtonExactlyWhileTicked)
