@@ -16,7 +16,6 @@ namespace kmfm::tools {
 
 namespace {
 
-constexpr const char* ProgramName = "kmfm-list";
 constexpr const char* NoFlight = "none (no mission flight)";
 
 void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }

@@ -24,8 +24,6 @@ namespace kmfm::tools {
 
 namespace {
 
-constexpr std::string_view ProgramName = "kmfm-list";
-
 // Option name per category, in the order of FilterCategories.
 constexpr std::array<std::string_view, 5> FilterOptions{"--wing", "--type", "--side", "--time", "--class"};
 
@@ -203,7 +201,7 @@ void AppendTable(std::string& out, int count)
 
 void PrintError(const std::string& what)
 {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(ProgramName.size()), ProgramName.data(), what.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName, what.c_str());
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 namespace kmfm::tools {
 
+// The prefix of every message on standard error.
+inline constexpr const char* ProgramName = "kmfm-list";
+
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFileFailed = 1;
 inline constexpr int ExitUsage = 2;
