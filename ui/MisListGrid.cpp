@@ -150,6 +150,10 @@ void TMisListGrid::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pressedOnRow_)
         return;
     pressedOnRow_ = false;
+    // The row under the pointer at release, even when no move reported it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() != CurrentRow())
+        SelectRow(index.row());
     emit Click();
 }
 

@@ -80,6 +80,22 @@ TEST_F(GridTest, TheRowUnderThePointerAtReleaseIsSelected)
     QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, RowCentre(3));
     EXPECT_EQ(Window().SelIndex, 3);
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing 03"));
+
+    // No move between press and release: still the row at release.
+    Prepare(0);
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, RowCentre(1));
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, RowCentre(4));
+    EXPECT_EQ(Grid().CurrentRow(), 4);
+    EXPECT_EQ(Window().SelIndex, 4);
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 04"));
+
+    // Released below the last row: the row the pointer last passed over.
+    Prepare(0);
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, RowCentre(2));
+    const QPoint below{RowCentre(4).x(), Grid().visualRect(Grid().model()->index(4, 1)).bottom() + 30};
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(Window().SelIndex, 2);
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 02"));
 }
 
 TEST_F(GridTest, KeysMoveTheRowAndRaiseTheClick)

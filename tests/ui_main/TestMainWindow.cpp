@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, PathWithoutFinalSeparatorStillOpensTheFile)
 
 TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
 {
-    AddMissions(3);
+    AddMissions(5);
     WriteSettings(MissionDir());
     ui::TfrmMisList& w = Create();
     auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
@@ -306,15 +306,18 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
 
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
-    fs::remove(MissionDir() + "m01.mis");
-    fs::remove(MissionDir() + "m02.mis");
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
+    fs::remove(MissionDir() + "m03.mis");
+    fs::remove(MissionDir() + "m04.mis");
     w.sgrdMisList_SetInfo();
-    // The current row moves to the new last row; Start follows it.
-    EXPECT_EQ(grid.CurrentRow(), 0);
-    EXPECT_EQ(w.SelIndex, 0);
+    // The current row moves to the new last row without a click (the details
+    // and briefing still show entry 0); Start follows it.
+    EXPECT_EQ(grid.CurrentRow(), 2);
+    EXPECT_EQ(w.SelIndex, 2);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
-    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m00.mis")});
+    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m02.mis")});
 }
 
 TEST_F(MainWindowTest, ExitWritesTheSettingsFileAndTheCloseBoxDoesNot)
