@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace kmfm::test {
 namespace {
@@ -221,21 +223,51 @@ TEST_F(MainWindowTest, BriefingThatCannotBeLoadedAfterAClickIsShown)
 
 TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
 {
+    // Pictures load in table order (times, then sides): the first missing
+    // one ends the sequence and is the one named.
+    const struct {
+        std::vector<const char*> removed;
+        const char* named;
+    } cases[] = {
+        {{"Ukraine.bmp"}, "Ukraine.bmp"},
+        {{"Turkey.bmp", "Night.bmp"}, "Night.bmp"},
+        {{"Unknown.bmp", "Duskclouds.bmp"}, "Duskclouds.bmp"},
+    };
     AddMission("a.mis", "Alpha");
     WriteSettings(MissionDir());
-    fs::remove(ProgramDir() + "Media/Ukraine.bmp");
-    ui::TfrmMisList& w = Create();
+    const fs::path media = fs::path{ProgramDir()} / "Media";
+    const fs::path saved = fs::path{tmp_.Dir()} / "saved";
+    fs::create_directories(saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        errors_.clear();
+        MisCount = 0;
+        for (const char* file : c.removed)
+            fs::rename(media / file, saved / file);
+        ui::TfrmMisList& w = Create();
 
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_[0].contains("Ukraine.bmp")) << errors_[0].toStdString();
-    // The steps after the failing one were skipped: no refresh, no position.
-    EXPECT_EQ(MisCount, 0);
-    EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
-    EXPECT_EQ(w.X, 0);
-    EXPECT_EQ(w.Y, 0);
-    w.Show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].contains(c.named)) << errors_[0].toStdString();
+        for (const char* file : c.removed)
+            if (std::string_view{file} != c.named)
+                EXPECT_FALSE(errors_[0].contains(file)) << errors_[0].toStdString();
+        // The steps before it were done; those after it were skipped: no
+        // refresh, no position.
+        EXPECT_EQ(w.MissionPath, MissionDir());
+        EXPECT_EQ(w.ExeDir, ProgramDir());
+        EXPECT_EQ(MisCount, 0);
+        EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
+        EXPECT_EQ(w.X, 0);
+        EXPECT_EQ(w.Y, 0);
+        w.Show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(0, 0));
+
+        forms_.reset();
+        for (const char* file : c.removed)
+            fs::rename(saved / file, media / file);
+    }
 }
 
 TEST_F(MainWindowTest, MissingButtonPictureEndsTheRefreshBeforeTheCaptions)
