@@ -96,6 +96,31 @@ TEST_F(DirBoxTest, OkTakesTheFolderLastOpenedNotTheOneHighlighted)
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+TEST_F(DirBoxTest, EnterPressesOnlyTheFocusedButtonAndEscapeDoesNothing)
+{
+    CreateForms(missions_ + "/");
+    OpenDialog();
+    OpenRow("second");
+    auto* drives = Find(frmDirBox, "dcbMisDir");
+    auto* ok = Find(frmDirBox, "btnOK");
+    ASSERT_TRUE(drives && ok);
+
+    // No default button and no cancel button.
+    for (QWidget* target : {static_cast<QWidget*>(List()), drives, static_cast<QWidget*>(frmDirBox)})
+        QTest::keyClick(target, Qt::Key_Escape);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(drives, key);
+    EXPECT_TRUE(frmDirBox->isVisible());
+    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
+
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(frmDirBox->isVisible());
+    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
+}
+
 TEST_F(DirBoxTest, TheRootGivesAMissionPathEndingInTwoSeparators)
 {
     CreateForms(missions_ + "/");
