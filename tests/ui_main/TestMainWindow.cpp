@@ -256,6 +256,8 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
         EXPECT_EQ(w.MissionPath, MissionDir());
         EXPECT_EQ(w.ExeDir, ProgramDir());
         EXPECT_EQ(MisCount, 0);
+        EXPECT_EQ(Text("lblFileName"), QStringLiteral("__"));
+        EXPECT_EQ(Text("lblMisName"), QStringLiteral("__"));
         EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
         EXPECT_EQ(w.X, 0);
         EXPECT_EQ(w.Y, 0);
@@ -464,6 +466,23 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
         EXPECT_LE(label.geometry().right(), 568) << c.name;
         EXPECT_GE(label.width(), label.sizeHint().width()) << c.name;
     }
+    // The value labels: their places and font; each holds "__" until a
+    // refresh fills it (the missing-picture case shows that state).
+    const struct {
+        const char* name;
+        QPoint at;
+    } values[] = {
+        {"lblFileName", {560, 328}}, {"lblMisName", {560, 348}},  {"lblSide", {568, 388}},
+        {"lblMisClass", {568, 408}}, {"lblWingSize", {568, 428}}, {"lblWeather", {568, 448}},
+        {"lblStartTime", {568, 468}}, {"lblFTime", {568, 488}},
+    };
+    for (const auto& v : values) {
+        auto& label = Find<QLabel>(v.name);
+        EXPECT_EQ(label.pos(), v.at) << v.name;
+        EXPECT_EQ(label.font().pixelSize(), 12) << v.name;
+        EXPECT_TRUE(label.font().bold()) << v.name;
+    }
+    EXPECT_TRUE(Find<QLabel>("lblMisName").wordWrap());
     // Nothing clipped: the captions fit their places.
     for (const char* name : {"Label1", "lblMFileNotFound", "bbtnMisFileFilter", "bbtnStartMission", "bbtnCngMisDir",
                              "btnAbout", "btnExit"}) {
