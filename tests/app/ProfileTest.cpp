@@ -182,6 +182,8 @@ protected:
 // here, would pass them by.
 TEST_F(ProfileWriteFailure, ReadOnlyFolder)
 {
+    // The file itself may be written by anyone; only the folder refuses.
+    ASSERT_EQ(::chmod(file_.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
     const auto written =
         test::AsOrdinaryUser([&] { return WritePrivateProfileString("General", "MissionPath", "/new/", file_); });

@@ -115,6 +115,8 @@ TEST_F(SettingsTest, ReadOnlyProgramFolderRaisesAndKeepsTheOldFile)
 {
     const std::string old = "[General]\nMissionPath=/old/\n";
     WriteSettings(old);
+    // The file itself may be written by anyone; only the folder refuses.
+    ASSERT_EQ(::chmod(SettingsFileName().c_str(), 0666), 0);
     ASSERT_EQ(::chmod(program_.Path().c_str(), 0555), 0);
     // Permission bits count only for an ordinary user.
     const auto raised = test::AsOrdinaryUser([] {
