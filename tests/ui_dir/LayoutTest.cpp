@@ -1,13 +1,18 @@
 // Where the controls of the directory dialog and the About box are, their
-// fonts and captions.
+// fonts and captions, and where they first appear.
 #include "tests/ui_dir/FormsFixture.h"
 
 #include "ui/TDirectoryListBox.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <cstdlib>
 
 namespace kmfm::test {
 namespace {
@@ -88,6 +93,28 @@ TEST_F(LayoutTest, BothWindowsHaveTheirControlsInPlace)
         EXPECT_TRUE(QRect(8, 8, 277, 169).contains(inPanel)) << label->objectName().toStdString();
     }
     EXPECT_EQ(ui::TDirectoryListBox::ItemHeight, 16);
+}
+
+TEST_F(LayoutTest, BothWindowsAreCentredAtTheirFirstShowingOnly)
+{
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    for (ui::TForm* form : {static_cast<ui::TForm*>(frmDirBox), static_cast<ui::TForm*>(AboutBox)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        form->Show();
+        QApplication::processEvents();
+        // Whole window, frame included; the frame may tip it by a pixel or two.
+        const QPoint offset = form->frameGeometry().center() - screenCentre;
+        EXPECT_LE(std::abs(offset.x()), 2) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 2) << offset.y();
+
+        form->move(form->pos() + QPoint(41, -17));
+        const QPoint moved = form->pos();
+        form->close();
+        form->Show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->pos(), moved);
+        form->close();
+    }
 }
 
 } // namespace

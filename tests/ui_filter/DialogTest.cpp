@@ -3,10 +3,13 @@
 #include "tests/ui_filter/FilterFixture.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstdlib>
 #include <vector>
 
 namespace kmfm::test {
@@ -505,6 +508,29 @@ TEST_F(FilterDialogs, DialogsReappearWhereTheyWereClosed)
     dialog->close();
     Click(FilterSetting(), "btnFMT");
     EXPECT_EQ(dialog->pos(), moved);
+}
+
+TEST_F(FilterDialogs, EachDialogIsCentredAtItsFirstShowingOnly)
+{
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    for (QWidget* (*dialog)() : {FilterSetting, WingSize, MissionType, Side, TimeOfDay, MissionClass}) {
+        auto* form = static_cast<ui::TForm*>(dialog());
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        form->Show();
+        QApplication::processEvents();
+        // Whole window, frame included; the frame may tip it by a pixel or two.
+        const QPoint offset = form->frameGeometry().center() - screenCentre;
+        EXPECT_LE(std::abs(offset.x()), 2) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 2) << offset.y();
+
+        form->move(form->pos() + QPoint(-53, 29));
+        const QPoint moved = form->pos();
+        form->close();
+        form->Show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->pos(), moved);
+        form->close();
+    }
 }
 
 } // namespace
