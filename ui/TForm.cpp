@@ -43,6 +43,13 @@ void TForm::Show()
 
 void TForm::closeEvent(QCloseEvent* event)
 {
+    // A window waiting for its dialog takes no input, and its close box is
+    // input too: the window manager still sends the request, so refuse it.
+    // Closes the program asks for itself (OK, Exit) are not spontaneous.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -17,7 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <filesystem>
 #include <fstream>
@@ -410,6 +412,44 @@ TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
     EXPECT_TRUE(ui::frmDirBox->isVisible());
     EXPECT_FALSE(w.isEnabled());
+}
+
+// The window manager still offers the close box of a window that waits for
+// its dialog. Its request arrives as a spontaneous close event; it must not
+// end the program under the dialog (main window) nor hand input back to the
+// main window under a category dialog (Filter Setting), while the program's
+// own closes still work.
+namespace {
+bool CloseBoxAccepted(QWidget& window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // Straight to the window, as the window system's delivery does: sendEvent
+    // would clear the spontaneous mark.
+    static_cast<QObject&>(window).event(&event);
+    return event.isAccepted();
+}
+} // namespace
+
+TEST_F(MainWindowTest, WindowWaitingForItsDialogRefusesTheCloseBox)
+{
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
+    ASSERT_FALSE(w.isEnabled());
+    EXPECT_FALSE(CloseBoxAccepted(w));
+
+    auto* wingSize = ui::frmFilterSelection->findChild<QPushButton*>(QStringLiteral("btnFWS"));
+    ASSERT_NE(wingSize, nullptr);
+    wingSize->setEnabled(true);
+    QTest::mouseClick(wingSize, Qt::LeftButton);
+    ASSERT_FALSE(ui::frmFilterSelection->isEnabled());
+    EXPECT_FALSE(CloseBoxAccepted(*ui::frmFilterSelection));
+    EXPECT_FALSE(w.isEnabled()) << "the main window took input back under a dialog";
+
+    w.setEnabled(true);
+    EXPECT_TRUE(CloseBoxAccepted(w));
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
