@@ -3,13 +3,14 @@
 #include "platform/Errors.h"
 #include "platform/Profile.h"
 #include "platform/ProgramPath.h"
+#include "platform/WinePrefix.h"
 
 namespace kmfm {
 
 namespace {
 
-// The simulator runs under Wine; its mission folder inside the user's prefix.
-constexpr const char* WineMissionFolder = "/.wine/drive_c/Program Files/Korvane/Mission/";
+// The simulator runs under Wine; its mission folder inside the player's prefix.
+constexpr const char* WineMissionFolder = "/drive_c/Program Files/Korvane/Mission/";
 constexpr const char* SettingsExtension = ".ini";
 constexpr const char* CannotWriteText = "Unable to write to ";
 
@@ -17,7 +18,7 @@ constexpr const char* CannotWriteText = "Unable to write to ";
 
 std::string SettingsFileName() { return platform::ChangeFileExt(platform::ProgramPath(), SettingsExtension); }
 
-std::string DefaultMissionPath() { return platform::HomeDir() + WineMissionFolder; }
+std::string DefaultMissionPath() { return platform::PlayerWinePrefix() + WineMissionFolder; }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const

@@ -25,12 +25,16 @@ protected:
         if (const char* home = std::getenv("HOME"))
             oldHome_ = home;
         ::setenv("HOME", home_.Path().c_str(), 1);
+        if (const char* prefix = std::getenv("WINEPREFIX"))
+            oldWinePrefix_ = prefix;
+        ::unsetenv("WINEPREFIX");
         platform::SetProgramPathForTesting(exeDir_ + "kmfm");
     }
     void TearDown() override
     {
         platform::SetProgramPathForTesting("");
         oldHome_ ? ::setenv("HOME", oldHome_->c_str(), 1) : ::unsetenv("HOME");
+        oldWinePrefix_ ? ::setenv("WINEPREFIX", oldWinePrefix_->c_str(), 1) : ::unsetenv("WINEPREFIX");
     }
 
     std::string WriteSettings(const std::string& content) const { return program_.Write("kmfm.ini", content); }
@@ -40,12 +44,22 @@ protected:
     test::TTempDir home_;
     std::string exeDir_{program_.Dir()};
     std::optional<std::string> oldHome_;
+    std::optional<std::string> oldWinePrefix_;
 };
 
 TEST_F(SettingsTest, FileAndDefaultLocations)
 {
     EXPECT_EQ(SettingsFileName(), exeDir_ + "kmfm.ini");
     EXPECT_EQ(DefaultMissionPath(), DefaultPath());
+}
+
+// Players of a prefix other than ~/.wine say so with WINEPREFIX, as for Wine itself.
+TEST_F(SettingsTest, DefaultFollowsWinePrefix)
+{
+    ::setenv("WINEPREFIX", "/games/korvane-prefix/", 1);
+    EXPECT_EQ(DefaultMissionPath(), "/games/korvane-prefix/drive_c/Program Files/Korvane/Mission/");
+    ::setenv("WINEPREFIX", "", 1);
+    EXPECT_EQ(DefaultMissionPath(), DefaultPath()) << "an empty WINEPREFIX is no prefix";
 }
 
 TEST_F(SettingsTest, FirstRunUsesTheProgramFolderNotTheDefault)
