@@ -1,6 +1,6 @@
 #include "ui/AppSetup.h"
 
-#include "ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QIcon>

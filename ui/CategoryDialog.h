@@ -6,11 +6,11 @@
 // back from the flags when it is shown again.
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
-#include "ui/Controls.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
-#include "ui/TForm.h"
 #include "ui/UFilterSelection.h"
+#include "widgets/Controls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/TForm.h"
 
 #include <QCheckBox>
 #include <QEvent>

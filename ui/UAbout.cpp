@@ -1,10 +1,10 @@
 #include "ui/UAbout.h"
 
 #include "ui/AppSetup.h"
-#include "ui/Controls.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
+#include "widgets/Controls.h"
+#include "widgets/ErrorBox.h"
 
 #include <QFrame>
 #include <QKeyEvent>

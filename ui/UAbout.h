@@ -1,7 +1,7 @@
 #pragma once
 // The About box: the program's name, version and where it comes from. Shown
 // without disabling the main window; Enter means OK wherever the focus is.
-#include "ui/TForm.h"
+#include "widgets/TForm.h"
 
 class QFrame;
 class QLabel;

@@ -2,12 +2,12 @@
 
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
-#include "ui/Controls.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
-#include "ui/TDirectoryListBox.h"
-#include "ui/TDriveComboBox.h"
 #include "ui/UMisList.h"
+#include "widgets/Controls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/TDirectoryListBox.h"
+#include "widgets/TDriveComboBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 // The Mission Directory Selection dialog: pick the mission directory by drive
 // and folder; OK hands it to the main window, which refreshes its list at once.
-#include "ui/TForm.h"
+#include "widgets/TForm.h"
 
 #include <string>
 

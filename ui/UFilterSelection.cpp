@@ -3,8 +3,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
-#include "ui/Controls.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
 #include "ui/UFMC.h"
 #include "ui/UFMT.h"
@@ -12,6 +10,8 @@
 #include "ui/UFTD.h"
 #include "ui/UFWS.h"
 #include "ui/UMisList.h"
+#include "widgets/Controls.h"
+#include "widgets/ErrorBox.h"
 
 #include <QCheckBox>
 #include <QFrame>

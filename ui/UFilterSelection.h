@@ -2,7 +2,7 @@
 // The Filter Setting dialog: the file kind, the five category switches, and a
 // button per category that opens its dialog. Its OK stores the switches and
 // the file kind and refreshes the main window.
-#include "ui/TForm.h"
+#include "widgets/TForm.h"
 
 #include <string_view>
 

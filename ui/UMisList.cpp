@@ -6,14 +6,14 @@
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/ProgramPath.h"
-#include "ui/Controls.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
-#include "ui/Pictures.h"
-#include "ui/TBitBtn.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 #include "ui/UFilterSelection.h"
+#include "widgets/Controls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/Pictures.h"
+#include "widgets/TBitBtn.h"
 
 #include <QApplication>
 #include <QFile>

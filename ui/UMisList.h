@@ -2,8 +2,8 @@
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
 #include "mission/TMission.h"
-#include "ui/MisListGrid.h"
-#include "ui/TForm.h"
+#include "widgets/MisListGrid.h"
+#include "widgets/TForm.h"
 
 #include <QImage>
 

@@ -14,9 +14,9 @@
 #include "mission/TMission.h"
 #include "platform/ProgramPath.h"
 #include "ui/AppSetup.h"
-#include "ui/ErrorBox.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
+#include "widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // OK, the close box, and the folders it opens at.
 #include "tests/ui_dir/FormsFixture.h"
 
-#include "ui/TDirectoryListBox.h"
-#include "ui/TDriveComboBox.h"
 #include "ui/UDirBox.h"
 #include "ui/UMisList.h"
+#include "widgets/TDirectoryListBox.h"
+#include "widgets/TDriveComboBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "tests/ui_dir/DirFixture.h"
 
 #include "platform/ProgramPath.h"
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 namespace kmfm::test {
 

@@ -3,7 +3,7 @@
 #include "tests/ui_dir/DirFixture.h"
 
 #include "platform/Errors.h"
-#include "ui/TDirectoryListBox.h"
+#include "widgets/TDirectoryListBox.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,8 +2,8 @@
 // linked folder list.
 #include "tests/ui_dir/DirFixture.h"
 
-#include "ui/TDirectoryListBox.h"
-#include "ui/TDriveComboBox.h"
+#include "widgets/TDirectoryListBox.h"
+#include "widgets/TDriveComboBox.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 // fonts and captions, and where they first appear.
 #include "tests/ui_dir/FormsFixture.h"
 
-#include "ui/TDirectoryListBox.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
+#include "widgets/TDirectoryListBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // Renders both windows to PNG files for a person to look at.
 #include "tests/ui_dir/FormsFixture.h"
 
-#include "ui/TDirectoryListBox.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 #include "ui/UMisList.h"
+#include "widgets/TDirectoryListBox.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -6,10 +6,9 @@
 #include "catalogue/Filter.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/TempDir.h"
-#include "ui/ErrorBox.h"
+#include "ui/Forms.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
-#include "ui/Forms.h"
 #include "ui/UFMC.h"
 #include "ui/UFMT.h"
 #include "ui/UFSD.h"
@@ -17,6 +16,7 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "widgets/ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

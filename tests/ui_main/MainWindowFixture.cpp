@@ -3,8 +3,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "platform/ProgramPath.h"
-#include "ui/ErrorBox.h"
-#include "ui/MisListGrid.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MisListGrid.h"
 
 #include <QApplication>
 #include <QDesktopServices>

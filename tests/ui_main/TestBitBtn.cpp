@@ -1,5 +1,5 @@
 // The picture button's image count and looks.
-#include "ui/TBitBtn.h"
+#include "widgets/TBitBtn.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The real error box, as a handler's error shows it: its caption, icon,
 // button, text and modality, and the window that is active afterwards.
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

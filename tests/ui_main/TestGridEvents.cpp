@@ -1,8 +1,8 @@
 // The grid's click event (mouse and keys), its layout and its pictures.
 #include "tests/ui_main/MainWindowFixture.h"
 
-#include "ui/MisListGrid.h"
-#include "ui/Pictures.h"
+#include "widgets/MisListGrid.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
-#include "ui/MisListGrid.h"
-#include "ui/Pictures.h"
-#include "ui/TBitBtn.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 #include "ui/UFilterSelection.h"
+#include "widgets/MisListGrid.h"
+#include "widgets/Pictures.h"
+#include "widgets/TBitBtn.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "ui/MisListModel.h"
+#include "widgets/MisListModel.h"
 
 #include "mission/Text1252.h"
 

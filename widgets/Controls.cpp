@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "ui/TForm.h"
+#include "widgets/TForm.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

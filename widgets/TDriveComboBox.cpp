@@ -1,8 +1,8 @@
-#include "ui/TDriveComboBox.h"
+#include "widgets/TDriveComboBox.h"
 
 #include "platform/ProgramPath.h"
-#include "ui/ErrorBox.h"
-#include "ui/TDirectoryListBox.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/TDirectoryListBox.h"
 
 #include <QAbstractItemView>
 #include <QFile>

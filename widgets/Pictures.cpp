@@ -1,4 +1,4 @@
-#include "ui/Pictures.h"
+#include "widgets/Pictures.h"
 
 #include "platform/Errors.h"
 

@@ -3,7 +3,7 @@
 // and side pictures painted from MisTable. It raises Click when a left-button
 // press on a row is released and whenever a key moves the highlighted row;
 // nothing else (a refresh, a scroll) raises it.
-#include "ui/MisListModel.h"
+#include "widgets/MisListModel.h"
 
 #include <QPixmap>
 #include <QStyledItemDelegate>

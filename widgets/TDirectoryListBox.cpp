@@ -1,8 +1,8 @@
-#include "ui/TDirectoryListBox.h"
+#include "widgets/TDirectoryListBox.h"
 
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "ui/TBitBtn.h"
+#include "widgets/TBitBtn.h"
 
-#include "ui/Pictures.h"
+#include "widgets/Pictures.h"
 
 namespace kmfm::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/MisListGrid.h"
+#include "widgets/MisListGrid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

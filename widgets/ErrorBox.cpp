@@ -1,4 +1,4 @@
-#include "ui/ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
