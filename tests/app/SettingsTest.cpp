@@ -2,8 +2,8 @@
 #include "app/Settings.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
-#include "tests/app/TestFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "mission/TMission.h"
-#include "tests/catalogue/Reference.h"
+#include "tests/support/Reference.h"
 #include "tests/support/TempDir.h"
 #include "tools/MissionWriter.h"
 

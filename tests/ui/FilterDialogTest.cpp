@@ -1,6 +1,6 @@
 // The six filter dialogs on their own: what they show, their keyboard, and how
 // their check boxes, buttons and close boxes change the filter state.
-#include "tests/ui_filter/FilterFixture.h"
+#include "tests/ui/FilterFixture.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

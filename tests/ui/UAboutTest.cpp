@@ -1,5 +1,5 @@
 // The About box with the real main window.
-#include "tests/ui_dir/FormsFixture.h"
+#include "tests/ui/FormsFixture.h"
 
 #include "ui/UAbout.h"
 #include "ui/UMisList.h"

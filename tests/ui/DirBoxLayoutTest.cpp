@@ -1,6 +1,6 @@
 // Where the controls of the directory dialog and the About box are, their
 // fonts and captions, and where they first appear.
-#include "tests/ui_dir/FormsFixture.h"
+#include "tests/ui/FormsFixture.h"
 
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"

@@ -1,6 +1,6 @@
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
-#include "tests/ui_dir/DirFixture.h"
+#include "tests/support/DirFixture.h"
 
 #include "platform/Errors.h"
 #include "widgets/TDirectoryListBox.h"

@@ -1,4 +1,4 @@
-#include "tests/ui_main/MainWindowFixture.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"

@@ -1,4 +1,4 @@
-#include "tests/ui_dir/FormsFixture.h"
+#include "tests/ui/FormsFixture.h"
 
 #include "tools/MissionWriter.h"
 #include "ui/UMisList.h"

@@ -1,7 +1,7 @@
 // The program's own path and the path helpers the settings file is found by.
 #include "platform/ProgramPath.h"
-#include "tests/app/TestFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

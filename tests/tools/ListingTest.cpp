@@ -1,7 +1,7 @@
 // The built kmfm-list in its listing mode: what it prints, what its filter
 // options select, and how it fails.
 #include "catalogue/Filter.h"
-#include "tests/catalogue/Reference.h"
+#include "tests/support/Reference.h"
 #include "tests/support/TempDir.h"
 #include "tools/MissionWriter.h"
 

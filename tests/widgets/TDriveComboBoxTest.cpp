@@ -1,6 +1,6 @@
 // The drive selector: which mounts it offers, and how choosing one moves the
 // linked folder list.
-#include "tests/ui_dir/DirFixture.h"
+#include "tests/support/DirFixture.h"
 
 #include "widgets/TDirectoryListBox.h"
 #include "widgets/TDriveComboBox.h"

@@ -1,4 +1,4 @@
-#include "tests/catalogue/Reference.h"
+#include "tests/support/Reference.h"
 
 #include "tools/MissionWriter.h"
 

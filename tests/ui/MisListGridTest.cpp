@@ -1,5 +1,5 @@
 // The grid's click event (mouse and keys), its layout and its pictures.
-#include "tests/ui_main/MainWindowFixture.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include "widgets/MisListGrid.h"
 #include "widgets/Pictures.h"

@@ -1,8 +1,8 @@
 // The profile functions: reading one value, and writing one value while every
 // other byte of the file survives.
 #include "platform/Profile.h"
-#include "tests/app/TestFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

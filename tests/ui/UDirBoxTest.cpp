@@ -1,6 +1,6 @@
 // The Mission Directory Selection dialog with the real main window: opening it,
 // OK, the close box, and the folders it opens at.
-#include "tests/ui_dir/FormsFixture.h"
+#include "tests/ui/FormsFixture.h"
 
 #include "ui/UDirBox.h"
 #include "ui/UMisList.h"

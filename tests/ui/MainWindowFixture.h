@@ -3,7 +3,7 @@
 // optional settings file, missions written with the mission writer. Error
 // boxes are recorded instead of shown, and the desktop opener is a recorder.
 #include "tests/support/TempDir.h"
-#include "tests/ui_main/UrlRecorder.h"
+#include "tests/ui/UrlRecorder.h"
 #include "tools/MissionWriter.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"

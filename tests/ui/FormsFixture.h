@@ -1,7 +1,7 @@
 #pragma once
 // All windows of the program over a temporary program folder whose settings
 // file points the main window at a folder of missions.
-#include "tests/ui_dir/DirFixture.h"
+#include "tests/support/DirFixture.h"
 
 #include "ui/Forms.h"
 

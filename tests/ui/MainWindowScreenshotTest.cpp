@@ -1,6 +1,6 @@
 // Renders the main window in its two display states to PNG files in the
 // build folder, for people to look at (the README shows the list state).
-#include "tests/ui_main/MainWindowFixture.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/ui_dir/DirFixture.h"
+#include "tests/support/DirFixture.h"
 
 #include "platform/ProgramPath.h"
 #include "widgets/ErrorBox.h"

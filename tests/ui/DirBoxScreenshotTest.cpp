@@ -1,5 +1,5 @@
 // Renders both windows to PNG files for a person to look at.
-#include "tests/ui_dir/FormsFixture.h"
+#include "tests/ui/FormsFixture.h"
 
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"

@@ -1,6 +1,6 @@
 // The main window: creation sequence, the two display states, the details
 // panel and briefing, errors, Start, Exit and the close box, layout.
-#include "tests/ui_main/MainWindowFixture.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"

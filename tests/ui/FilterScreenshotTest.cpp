@@ -1,6 +1,6 @@
 // Renders the six filter dialogs to PNG files for a person to look at: the
 // captions must be readable, uncut and aligned at the given fonts.
-#include "tests/ui_filter/FilterFixture.h"
+#include "tests/ui/FilterFixture.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 // The filter dialogs together with the main window: what the list shows after
 // each OK, and what it keeps when a dialog is closed with its close box.
-#include "tests/ui_filter/FilterFixture.h"
+#include "tests/ui/FilterFixture.h"
 #include "tools/MissionWriter.h"
 
 #include <QLabel>
