@@ -59,6 +59,8 @@ bool IsRegularFile(int dirFd, const dirent& entry)
     }
 }
 
+} // namespace
+
 // Upper-cased names first, then the bytes themselves, so "a.mis" and "A.mis"
 // still come in one fixed order. Sorting a folder of 50,000 missions takes
 // some 800,000 comparisons of names that mostly share long prefixes, so equal
@@ -80,6 +82,8 @@ bool ListingOrder(const std::string& a, const std::string& b)
         return a.size() < b.size();
     return a < b;
 }
+
+namespace {
 
 struct TDirCloser {
     void operator()(DIR* d) const noexcept { closedir(d); }

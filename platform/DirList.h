@@ -15,6 +15,10 @@ namespace kmfm::platform {
 // cannot be listed gives no names and no error.
 std::vector<std::string> ListMatchingFiles(const std::string& searchPath);
 
+// The order of ListMatchingFiles: names compared with ASCII letters
+// upper-cased, then byte by byte.
+bool ListingOrder(const std::string& a, const std::string& b);
+
 // True when name matches the wildcard pattern, ignoring ASCII letter case.
 bool MatchesWildcard(const std::string& name, const std::string& pattern);
 

@@ -1,6 +1,7 @@
 #include "widgets/TDirectoryListBox.h"
 
 #include "platform/Errors.h"
+#include "platform/Folders.h"
 #include "platform/ProgramPath.h"
 #include "widgets/ErrorBox.h"
 
@@ -12,13 +13,12 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 
 namespace kmfm::ui {
 
 namespace fs = std::filesystem;
+using platform::WorkingDirectory;
 
 namespace {
 
@@ -117,68 +117,15 @@ public:
     }
 };
 
-std::string WorkingDirectory()
-{
-    std::error_code error;
-    const fs::path path = fs::current_path(error);
-    return error ? std::string{} : path.string();
-}
-
 void PutBackWorkingDirectory(const std::string& folder)
 {
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    if (folder.empty())
+        return;
+    try {
+        platform::ChangeWorkingDirectory(folder);
+    } catch (const platform::Exception&) {
         // Nothing better to go back to; the caller's error says what failed.
     }
-}
-
-[[noreturn]] void RaiseFolderError(int errnoValue, const std::string& folder)
-{
-    switch (errnoValue) {
-    case ENOENT:
-    case ENOTDIR:
-        throw platform::EInOutError{platform::EInOutError::PathNotFound,
-                                    platform::EInOutError::ReasonText(platform::EInOutError::PathNotFound), folder};
-    case EACCES:
-    case EPERM:
-        throw platform::EInOutError{platform::EInOutError::AccessDenied,
-                                    platform::EInOutError::ReasonText(platform::EInOutError::AccessDenied), folder};
-    default:
-        platform::RaiseInOutError(errnoValue, folder);
-    }
-}
-
-std::string UpperCased(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-    return text;
-}
-
-// The visible sub-folders of folder (links to folders count), in name order
-// without regard to letter case.
-std::vector<std::string> ListSubFolders(const std::string& folder)
-{
-    std::error_code error;
-    fs::directory_iterator it{fs::path{folder}, error};
-    if (error)
-        RaiseFolderError(error.value(), folder);
-    std::vector<std::string> names;
-    for (; it != fs::directory_iterator{}; it.increment(error)) {
-        if (error)
-            RaiseFolderError(error.value(), folder);
-        std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.')
-            continue;
-        std::error_code ignored;
-        if (it->is_directory(ignored))
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string ua = UpperCased(a);
-        const std::string ub = UpperCased(b);
-        return ua != ub ? ua < ub : a < b;
-    });
-    return names;
 }
 
 std::string JoinFolder(const std::string& folder, const std::string& name)
@@ -256,11 +203,10 @@ void TDirectoryListBox::Rescan()
 void TDirectoryListBox::MoveTo(const std::string& folder)
 {
     const std::string before = WorkingDirectory();
-    if (::chdir(folder.c_str()) != 0)
-        RaiseFolderError(errno, folder);
+    platform::ChangeWorkingDirectory(folder);
     std::vector<std::string> subFolders;
     try {
-        subFolders = ListSubFolders(folder);
+        subFolders = platform::ListSubFolders(folder);
     } catch (...) {
         PutBackWorkingDirectory(before);
         throw;

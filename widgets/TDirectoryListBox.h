@@ -3,6 +3,8 @@
 // folder, then the current folder's sub-folders. A single click highlights an
 // entry, a double-click or Enter opens it. Every move also makes the folder
 // the program's working directory.
+#include "platform/Folders.h"
+
 #include <QListWidget>
 
 #include <string>
@@ -10,8 +12,7 @@
 
 namespace kmfm::ui {
 
-// The top of the folder tree, the one folder reported with a final separator.
-inline constexpr const char* RootFolder = "/";
+using platform::RootFolder;
 
 // The absolute, lexically tidied form of a folder as the list holds it:
 // relative names start at the working directory, "." and ".." are resolved,

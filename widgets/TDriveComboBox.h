@@ -3,6 +3,8 @@
 // pick (the root, home, removable and network mounts), linked to a folder
 // list. Choosing one moves the list to the folder last opened on it in this
 // run, or else to its mount point.
+#include "platform/Mounts.h"
+
 #include <QComboBox>
 
 #include <functional>
@@ -14,26 +16,10 @@ namespace kmfm::ui {
 
 class TDirectoryListBox;
 
-struct TMount {
-    std::string mountPoint;
-    std::string device;
-    std::string fsType;
-    std::string label;
-};
-
-// The user's mounts from the text of /proc/self/mounts: the kernel's virtual
-// file systems and the system's own places (/proc, /sys, /dev, /run ...) are
-// left out, the root is always kept, a mount point mounted twice is listed
-// once. Sorted by mount point, so the root comes first.
-std::vector<TMount> UserMounts(const std::string& mountsText);
-
-// Index of the mount that holds folder (the longest mount point above it), or -1.
-int MountOf(const std::vector<TMount>& mounts, const std::string& folder);
-
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using TMountSource = std::function<std::vector<TMount>()>;
+    using TMountSource = std::function<std::vector<platform::TMount>()>;
 
     explicit TDriveComboBox(QWidget* parent);
 
@@ -61,7 +47,7 @@ private:
     void FollowList();
 
     TMountSource source_{};
-    std::vector<TMount> mounts_{};
+    std::vector<platform::TMount> mounts_{};
     std::map<std::string, std::string> lastFolder_{};
     TDirectoryListBox* dirList_{};
 };

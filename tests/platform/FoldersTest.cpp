@@ -1,0 +1,68 @@
+// The folders the directory dialog walks: which entries count as sub-folders,
+// the order they come in, and the errors that name a folder.
+#include "platform/DirList.h"
+#include "platform/Errors.h"
+#include "platform/Folders.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kmfm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+TEST(ListSubFoldersTest, VisibleFoldersAndLinksToThemInTheFileListingsOrder)
+{
+    const test::TTempDir temp;
+    for (const char* name : {"b", "B_", "a", "A", ".hidden", "Zulu"})
+        fs::create_directory(temp.Path() / name);
+    std::ofstream{temp.Path() / "file.mis"} << "not a folder";
+    fs::create_directory_symlink(temp.Path() / "a", temp.Path() / "link");
+    fs::create_symlink(temp.Path() / "file.mis", temp.Path() / "filelink");
+
+    // Letters compared upper-cased, then byte by byte: "A" before "a", and a
+    // name before the longer ones it starts.
+    const Names expected{"A", "a", "b", "B_", "link", "Zulu"};
+    EXPECT_EQ(ListSubFolders(temp.Path().string()), expected);
+
+    // Files named like these folders come in the same order.
+    const test::TTempDir files;
+    for (const std::string& name : expected)
+        std::ofstream{files.Path() / name} << "x";
+    EXPECT_EQ(ListMatchingFiles(files.Dir() + "*"), expected);
+}
+
+TEST(ListSubFoldersTest, AMissingFolderOrAFileRaisesPathNotFoundNamingIt)
+{
+    const test::TTempDir temp;
+    std::ofstream{temp.Path() / "file"} << "x";
+    for (const std::string& folder : {temp.Dir() + "gone", temp.Dir() + "file"}) {
+        try {
+            ListSubFolders(folder);
+            ADD_FAILURE() << folder;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), 3) << folder;
+            EXPECT_EQ(e.FileName(), folder);
+        }
+        EXPECT_THROW(ChangeWorkingDirectory(folder), EInOutError) << folder;
+    }
+}
+
+TEST(ChangeWorkingDirectoryTest, MovesTheWorkingDirectory)
+{
+    const test::TTempDir temp;
+    const fs::path saved = fs::current_path();
+    ChangeWorkingDirectory(temp.Path().string());
+    EXPECT_EQ(WorkingDirectory(), fs::canonical(temp.Path()).string());
+    fs::current_path(saved);
+}
+
+} // namespace
+} // namespace kmfm::platform
