@@ -1,5 +1,6 @@
 #pragma once
-// The settings file beside the program: section "General", key "MissionPath".
+// The settings file: section "General", key "MissionPath". Beside the program
+// in a build folder; in the player's configuration folder when installed.
 #include <string>
 
 namespace kmfm {
@@ -7,7 +8,8 @@ namespace kmfm {
 inline constexpr const char* SettingsSection = "General";
 inline constexpr const char* SettingsMissionPathKey = "MissionPath";
 
-// The program's settings file: its path with the extension replaced by ".ini".
+// The program's settings file: its path with the extension replaced by ".ini",
+// or $XDG_CONFIG_HOME/kmfm/kmfm.ini (~/.config/kmfm/kmfm.ini) when installed.
 std::string SettingsFileName();
 
 // The simulator's mission folder inside the user's Wine prefix, with a final
@@ -28,9 +30,15 @@ private:
     std::string fileName_;
 };
 
-// First run (no settings file): exeDir. A file without the key: the default.
-// An empty value stays empty.
-std::string ReadMissionPath(const std::string& exeDir);
+// The mission directory before any settings file exists: the program's own
+// folder in a build folder (the samples are there); installed, the simulator's
+// folder in the player's Wine prefix when it exists, else the installed samples.
+std::string FirstRunMissionPath();
+
+// First run (no settings file): firstRunPath. A file without the key: the
+// default. An empty value stays empty.
+std::string ReadMissionPath(const std::string& firstRunPath);
+// Installed, makes the configuration folder first.
 void WriteMissionPath(const std::string& missionPath);
 
 } // namespace kmfm

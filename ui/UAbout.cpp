@@ -1,5 +1,6 @@
 #include "ui/UAbout.h"
 
+#include "platform/DataDirs.h"
 #include "ui/AppSetup.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
@@ -45,8 +46,15 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
                         QRect{8, 112, 261, 16});
     Comments->setFont(small);
     Comments->setWordWrap(true);
-    Address1 = NewLabel(Panel1, "Address1", QStringLiteral("Source and documentation:"), QRect{8, 128, 0, 0});
-    Address2 = NewLabel(Panel1, "Address2", QStringLiteral("README.md in the source folder"), QRect{48, 142, 0, 0});
+    // An installed program has no source folder beside it, but its manual page.
+    const bool installed = platform::ProgramLayout() == platform::TLayout::Installed;
+    Address1 = NewLabel(Panel1, "Address1",
+                        installed ? QStringLiteral("Documentation:") : QStringLiteral("Source and documentation:"),
+                        QRect{8, 128, 0, 0});
+    Address2 = NewLabel(Panel1, "Address2",
+                        installed ? QStringLiteral("the manual page: man kmfm")
+                                  : QStringLiteral("README.md in the source folder"),
+                        QRect{48, 142, 0, 0});
     for (QLabel* label : {Address1, Address2}) {
         label->setFont(small);
         label->adjustSize();

@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
+#include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
 #include "ui/Forms.h"
 #include "ui/UAbout.h"
@@ -245,8 +246,9 @@ void TfrmMisList::SetTabOrder()
 void TfrmMisList::FormCreate()
 {
     const std::string exeDir = platform::ExtractFilePath(platform::ProgramPath());
-    MissionPath = ReadMissionPath(exeDir);
+    MissionPath = ReadMissionPath(FirstRunMissionPath());
     ExeDir = exeDir;
+    MediaDir = platform::ProgramDataDir() + MediaFolder + platform::PathDelim;
     FileType = FileTypeMission;
     // The reader object (Mission) and the empty pictures are members.
     LoadPictures();
@@ -259,7 +261,7 @@ void TfrmMisList::FormCreate()
 
 void TfrmMisList::LoadPictures()
 {
-    const std::string media = ExeDir + MediaFolder + platform::PathDelim;
+    const std::string& media = MediaDir;
     for (std::size_t i = 0; i < TimeIconFiles.size(); ++i) {
         TimeIcons[i] = LoadBitmapPicture(media + TimeIconFiles[i]);
         gridPictures_.Time[i] = WithKeyTransparent(TimeIcons[i]);
@@ -279,8 +281,7 @@ void TfrmMisList::sgrdMisList_SetInfo()
         result = ScanMisFiles(MissionPath + platform::PathDelim, Mission);
     }
     const bool video = FileType == FileTypeVideo;
-    ButtonGlyph = LoadBitmapPicture(ExeDir + MediaFolder + platform::PathDelim +
-                                    (video ? VideoGlyphFile : MissionGlyphFile));
+    ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));

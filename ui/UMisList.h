@@ -42,6 +42,9 @@ public:
 
     std::string MissionPath;
     std::string ExeDir;
+    // The pictures' folder, with a final separator: Media/ beside the program,
+    // or under the installed data folder.
+    std::string MediaDir;
     int SelIndex{0};
 
     // Where the window is held (outer frame), computed by the creation sequence.

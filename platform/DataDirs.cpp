@@ -1,0 +1,87 @@
+#include "platform/DataDirs.h"
+
+#include "platform/ProgramPath.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace kmfm::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* MediaFolder = "Media";
+constexpr const char* InstalledDataFolder = "share/kmfm/";
+constexpr const char* InstalledSamplesFolder = "samples/";
+
+std::string ProgramDir() { return ExtractFilePath(ProgramPath()); }
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// P/share/kmfm/ for a program in P/bin/ (the program's folder is P/bin/).
+std::string InstalledDataDir(const std::string& programDir)
+{
+    std::string bin = programDir;
+    if (!bin.empty())
+        bin.pop_back();
+    // A program in the root folder has the root as its prefix too.
+    const std::string prefix = bin.empty() ? std::string{PathDelim} : ExtractFilePath(bin);
+    return prefix + InstalledDataFolder;
+}
+
+} // namespace
+
+TLayout ProgramLayout()
+{
+    const std::string programDir = ProgramDir();
+    if (IsFolder(programDir + MediaFolder))
+        return TLayout::Portable;
+    return IsFolder(InstalledDataDir(programDir)) ? TLayout::Installed : TLayout::Portable;
+}
+
+std::string ProgramDataDir()
+{
+    const std::string programDir = ProgramDir();
+    return ProgramLayout() == TLayout::Installed ? InstalledDataDir(programDir) : programDir;
+}
+
+std::string SamplesDir()
+{
+    return ProgramLayout() == TLayout::Installed ? ProgramDataDir() + InstalledSamplesFolder : ProgramDir();
+}
+
+std::string ConfigHome()
+{
+    std::string home;
+    if (const char* fromEnv = std::getenv("XDG_CONFIG_HOME"); fromEnv && *fromEnv == PathDelim)
+        home = fromEnv;
+    else
+        home = HomeDir() + PathDelim + ".config";
+    while (home.size() > 1 && home.back() == PathDelim)
+        home.pop_back();
+    return home;
+}
+
+bool ForceDirectories(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == PathDelim)
+        path.pop_back();
+    if (path.empty() || IsFolder(path))
+        return !path.empty();
+    const std::string parent = ExtractFilePath(path);
+    if (!parent.empty() && parent != path && !ForceDirectories(parent))
+        return false;
+    // Another process may have made it meanwhile; that is as good.
+    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path));
+}
+
+} // namespace kmfm::platform

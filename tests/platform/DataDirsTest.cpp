@@ -1,0 +1,135 @@
+// Which layout the program is in, decided from what lies beside it, and the
+// folders that follow from it.
+#include "platform/DataDirs.h"
+#include "platform/ProgramPath.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+namespace kmfm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : name_{name}
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~TEnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    TEnvVar(const TEnvVar&) = delete;
+    TEnvVar& operator=(const TEnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class DataDirsTest : public testing::Test {
+protected:
+    void TearDown() override { SetProgramPathForTesting(""); }
+    test::TTempDir root_;
+};
+
+TEST_F(DataDirsTest, LayoutFromWhatLiesBesideTheProgram)
+{
+    struct TCase {
+        const char* name;
+        std::vector<const char*> folders; // under the case's root
+        std::vector<const char*> files;
+        TLayout layout;
+        const char* dataDir; // relative to the case's root
+        const char* samplesDir;
+    };
+    const TCase cases[] = {
+        {"build folder", {"bin/Media"}, {}, TLayout::Portable, "bin/", "bin/"},
+        {"installed", {"bin", "share/kmfm/Media", "share/kmfm/samples"}, {}, TLayout::Installed, "share/kmfm/",
+         "share/kmfm/samples/"},
+        // The installed data without its pictures is still the installed layout,
+        // so the missing picture is named where it belongs.
+        {"installed without pictures", {"bin", "share/kmfm/samples"}, {}, TLayout::Installed, "share/kmfm/",
+         "share/kmfm/samples/"},
+        {"pictures beside win", {"bin/Media", "share/kmfm/Media"}, {}, TLayout::Portable, "bin/", "bin/"},
+        {"nothing at all", {"bin"}, {}, TLayout::Portable, "bin/", "bin/"},
+        {"pictures are a file", {"bin"}, {"bin/Media"}, TLayout::Portable, "bin/", "bin/"},
+        {"data folder is a file", {"bin", "share"}, {"share/kmfm"}, TLayout::Portable, "bin/", "bin/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = root_.Path() / c.name;
+        for (const char* folder : c.folders)
+            fs::create_directories(base / folder);
+        for (const char* file : c.files)
+            root_.Write(std::string{c.name} + "/" + file, "");
+        SetProgramPathForTesting((base / "bin" / "kmfm").string());
+        EXPECT_EQ(ProgramLayout(), c.layout);
+        EXPECT_EQ(ProgramDataDir(), base.string() + "/" + c.dataDir);
+        EXPECT_EQ(SamplesDir(), base.string() + "/" + c.samplesDir);
+    }
+}
+
+TEST_F(DataDirsTest, ProgramInTheRootFolderHasTheRootAsPrefix)
+{
+    SetProgramPathForTesting("/kmfm");
+    // Whatever the machine holds, the data folder is never a relative path.
+    EXPECT_EQ(ProgramDataDir().front(), '/');
+}
+
+TEST(ConfigHomeTest, FromXdgConfigHomeOrHome)
+{
+    const TEnvVar home{"HOME", "/home/player"};
+    struct TCase {
+        const char* xdg;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {nullptr, "/home/player/.config"},
+        {"", "/home/player/.config"},
+        {"/srv/cfg/", "/srv/cfg"},
+        {"/srv/cfg", "/srv/cfg"},
+        // A relative value is no setting: it would depend on the working folder.
+        {"cfg", "/home/player/.config"},
+        {"./cfg", "/home/player/.config"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        const TEnvVar xdg{"XDG_CONFIG_HOME", c.xdg};
+        EXPECT_EQ(ConfigHome(), c.expected);
+    }
+}
+
+TEST(ForceDirectoriesTest, MakesMissingFoldersForThePlayerAlone)
+{
+    const test::TTempDir root;
+    ::chmod(root.Path().c_str(), 0755);
+    const fs::path leaf = root.Path() / "a" / "b" / "c";
+    EXPECT_TRUE(ForceDirectories(leaf.string() + "/"));
+    EXPECT_TRUE(fs::is_directory(leaf));
+    for (const fs::path& made : {root.Path() / "a", root.Path() / "a" / "b", leaf})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(root.Path()).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                  fs::perms::others_exec)
+        << "an existing folder keeps its permissions";
+    EXPECT_TRUE(ForceDirectories(leaf.string())) << "an existing folder is success";
+}
+
+TEST(ForceDirectoriesTest, FileInTheWayIsFailure)
+{
+    const test::TTempDir root;
+    root.Write("config", "not a folder");
+    EXPECT_FALSE(ForceDirectories((root.Path() / "config").string()));
+    EXPECT_FALSE(ForceDirectories((root.Path() / "config" / "kmfm").string()));
+    EXPECT_TRUE(fs::is_regular_file(root.Path() / "config"));
+}
+
+} // namespace
+} // namespace kmfm::platform
