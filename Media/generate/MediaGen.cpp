@@ -1,6 +1,7 @@
 // Draws the program's pictures: the eight time-of-day pictures, the five side
 // pictures, the two start-button strips, the three pictures built into the
-// main window and the program icon. Run by hand after changing a drawing; the
+// main window and the program icon (for the window and, at eight sizes, for
+// the desktop's icon theme). Run by hand after changing a drawing; the
 // output is committed.
 //
 //   kmfm-media-gen <Media folder> [--preview sheet.png]
@@ -493,9 +494,12 @@ QImage StartGlyph()
     });
 }
 
-QImage ProgramIcon()
+// The program icon, drawn on a 32-unit canvas and rendered at any size: the
+// window's icon and the desktop's icons are one drawing.
+QImage ProgramIcon(int size)
 {
-    return Render(QSize{32, 32}, [](QPainter& p) {
+    return Render(QSize{size, size}, [size](QPainter& p) {
+        p.scale(size / 32.0, size / 32.0);
         QLinearGradient g{0, 0, 0, 32};
         g.setColorAt(0, QColor{70, 140, 230});
         g.setColorAt(1, QColor{20, 60, 150});
@@ -583,10 +587,19 @@ int main(int argc, char* argv[])
     out(Flatten(FolderGlyph()), QStringLiteral("window/ChangeDirGlyph.bmp"));
     out(Strip(StartGlyph()), QStringLiteral("window/StartGlyph.bmp"));
 
-    const QImage icon = ProgramIcon();
+    const QImage icon = ProgramIcon(32);
     if (!icon.save(media.filePath(QStringLiteral("window/kmfm.png")), "PNG")) {
         std::fprintf(stderr, "cannot write the program icon\n");
         return 1;
+    }
+    // The desktop's icon theme, laid out as it is installed.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+        QDir{}.mkpath(media.filePath(folder));
+        if (!ProgramIcon(size).save(media.filePath(folder + QStringLiteral("/kmfm.png")), "PNG")) {
+            std::fprintf(stderr, "cannot write the %dx%d program icon\n", size, size);
+            return 1;
+        }
     }
 
     if (argc >= 4 && QString::fromLatin1(argv[2]) == QStringLiteral("--preview")) {
