@@ -5,13 +5,14 @@
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,25 +37,12 @@ class InstalledSettingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "WINEPREFIX", "XDG_CONFIG_HOME"})
-            if (const char* value = std::getenv(name))
-                saved_.emplace_back(name, value);
-        ::setenv("HOME", home_.Path().c_str(), 1);
-        ::unsetenv("WINEPREFIX");
-        ::unsetenv("XDG_CONFIG_HOME");
         fs::create_directories(prefix_.Path() / "bin");
         fs::create_directories(prefix_.Path() / "share/kmfm/Media");
         fs::create_directories(Samples());
         platform::SetProgramPathForTesting((prefix_.Path() / "bin/kmfm").string());
     }
-    void TearDown() override
-    {
-        platform::SetProgramPathForTesting("");
-        for (const char* name : {"HOME", "WINEPREFIX", "XDG_CONFIG_HOME"})
-            ::unsetenv(name);
-        for (const auto& [name, value] : saved_)
-            ::setenv(name.c_str(), value.c_str(), 1);
-    }
+    void TearDown() override { platform::SetProgramPathForTesting(""); }
 
     std::string Home() const { return home_.Path().string(); }
     std::string Samples() const { return prefix_.Dir() + "share/kmfm/samples/"; }
@@ -66,7 +54,9 @@ protected:
 
     test::TTempDir prefix_;
     test::TTempDir home_;
-    std::vector<std::pair<std::string, std::string>> saved_;
+    test::TEnvVar homeVar_{"HOME", home_.Path().string()};
+    test::TEnvVar winePrefix_{"WINEPREFIX", nullptr};
+    test::TEnvVar configHome_{"XDG_CONFIG_HOME", nullptr};
 };
 
 TEST_F(InstalledSettingsTest, SettingsFileInTheConfigurationFolder)
@@ -134,8 +124,9 @@ TEST_F(InstalledSettingsTest, ReadOnlyConfigurationFolderRaisesAndMakesNothing)
     // own ~/.config, so that only its missing write permission refuses.
     ASSERT_EQ(::chmod(prefix_.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(home_.Path().c_str(), 0755), 0);
-    if (test::RunningAsRoot())
+    if (test::RunningAsRoot()) {
         ASSERT_EQ(::chown((Home() + "/.config").c_str(), 65534, 65534), 0);
+    }
     ASSERT_EQ(::chmod((Home() + "/.config").c_str(), 0555), 0);
     const std::string expected = "Unable to write to " + UserSettings();
     const auto raised = test::AsOrdinaryUser([&expected] {

@@ -2,6 +2,7 @@
 // folders that follow from it.
 #include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : name_{name}
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~TEnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    TEnvVar(const TEnvVar&) = delete;
-    TEnvVar& operator=(const TEnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::TEnvVar;
 
 class DataDirsTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The program's own path and the path helpers the settings file is found by.
 #include "platform/ProgramPath.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -14,23 +15,7 @@
 namespace kmfm::platform {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : name_{name}
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~TEnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    TEnvVar(const TEnvVar&) = delete;
-    TEnvVar& operator=(const TEnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::TEnvVar;
 
 TEST(PathHelpers, SplitAndChangeExtension)
 {

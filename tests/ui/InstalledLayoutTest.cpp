@@ -3,12 +3,12 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "platform/ProgramPath.h"
+#include "tests/support/EnvVar.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,26 +25,12 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        for (const char* name : {"HOME", "WINEPREFIX", "XDG_CONFIG_HOME"})
-            if (const char* value = std::getenv(name))
-                saved_.emplace_back(name, value);
-        ::setenv("HOME", Home().c_str(), 1);
-        ::unsetenv("WINEPREFIX");
-        ::unsetenv("XDG_CONFIG_HOME");
         fs::create_directories(Home());
         fs::create_directories(Prefix() + "bin");
         fs::create_directories(Samples());
         fs::create_directories(Prefix() + "share/kmfm");
         fs::copy(ProgramDir() + "Media", Media());
         platform::SetProgramPathForTesting(Prefix() + "bin/kmfm");
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        for (const char* name : {"HOME", "WINEPREFIX", "XDG_CONFIG_HOME"})
-            ::unsetenv(name);
-        for (const auto& [name, value] : saved_)
-            ::setenv(name.c_str(), value.c_str(), 1);
     }
 
     std::string Prefix() const { return tmp_.Dir() + "usr/"; }
@@ -55,7 +41,9 @@ protected:
 
     void ClickExit() { QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton); }
 
-    std::vector<std::pair<std::string, std::string>> saved_;
+    TEnvVar homeVar_{"HOME", Home()};
+    TEnvVar winePrefix_{"WINEPREFIX", nullptr};
+    TEnvVar configHome_{"XDG_CONFIG_HOME", nullptr};
 };
 
 std::string ReadAll(const std::string& path)
