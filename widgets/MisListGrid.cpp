@@ -170,7 +170,14 @@ void TMisListGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 int TMisListGrid::TopVisibleRow() const
 {
-    return std::max(rowAt(0), 0);
+    // Scrolled to the end, the view puts the last row on the bottom edge and
+    // leaves the top row partly hidden; that row is not part of the page.
+    const int row = rowAt(0);
+    if (row < 0)
+        return 0;
+    if (rowViewportPosition(row) < 0 && row + 1 < model_->rowCount())
+        return row + 1;
+    return row;
 }
 
 int TMisListGrid::LastFullyVisibleRow() const

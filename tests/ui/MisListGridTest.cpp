@@ -133,6 +133,25 @@ TEST_F(GridTest, KeysMoveTheRowAndRaiseTheClick)
     }
 }
 
+TEST_F(GridTest, PageUpFromTheBottomMovesByOneVisiblePage)
+{
+    // Fourteen rows, twelve of them visible: End shows rows 2 to 13.
+    ShowWindow(14);
+    ASSERT_EQ(FullyVisibleRows(), 12);
+    Prepare(0);
+    QTest::keyClick(&Grid(), Qt::Key_End);
+    ASSERT_EQ(Grid().CurrentRow(), 13);
+    QTest::keyClick(&Grid(), Qt::Key_PageUp);
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_EQ(Window().SelIndex, 1);
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 01"));
+    QTest::keyClick(&Grid(), Qt::Key_PageDown);
+    EXPECT_EQ(Grid().CurrentRow(), 13);
+    // The partly hidden row above the page is not its top row either.
+    QTest::keyClick(&Grid(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Grid().CurrentRow(), 2);
+}
+
 TEST_F(GridTest, KeysThatDoNotMoveTheRowRaiseNothing)
 {
     ShowWindow(30);
@@ -190,14 +209,21 @@ TEST_F(GridTest, LayoutHasNoHeadersAndTheColumnWidths)
     EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
-    // Each cell has its own width and a grid line beside it; they all fit.
-    int right = 0;
-    for (int c = 0; c < ui::MisListColumns; ++c) {
-        EXPECT_EQ(grid.columnWidth(c), ui::GridColumnWidths[c] + 1) << c;
-        right += grid.columnWidth(c);
+    // The cells of the layout: 16 px high, the eight widths below, a
+    // one-pixel grid line after each cell; all of them fit beside the
+    // scroll bar.
+    const int widths[] = {16, 353, 11, 16, 93, 42, 101, 100};
+    ASSERT_EQ(grid.model()->columnCount(), 8);
+    int left = 0;
+    for (int c = 0; c < 8; ++c) {
+        const QRect cell = grid.visualRect(grid.model()->index(1, c));
+        EXPECT_EQ(cell.width(), widths[c]) << c;
+        EXPECT_EQ(cell.height(), 16) << c;
+        EXPECT_EQ(cell.left(), left) << c;
+        EXPECT_EQ(cell.top(), 16 + 1) << c;
+        left += widths[c] + 1;
     }
-    EXPECT_LE(right, grid.viewport()->width());
-    EXPECT_EQ(grid.rowHeight(0), ui::GridRowHeight + 1);
+    EXPECT_LE(left, grid.viewport()->width());
 }
 
 // The pixel at (x, y) of a cell, as painted.
