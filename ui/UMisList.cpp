@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ScanReport.h"
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
@@ -275,58 +276,54 @@ void TfrmMisList::LoadPictures()
 
 void TfrmMisList::sgrdMisList_SetInfo()
 {
+    const std::string folder = JoinMissionPath(MissionPath, {});
     TScanResult result;
     {
         TBusyCursor busy;
-        result = ScanMisFiles(MissionPath + platform::PathDelim, Mission);
+        result = ScanMisFiles(folder, Mission);
     }
+    // One box for the whole refresh: the files the scan could not read, and
+    // whatever ended the refresh after the scan, in the order they happened.
+    const TScanReport report = ReportScanFailures(folder, result.Failures);
+    try {
+        ShowCatalogue(result.Count);
+    } catch (const std::exception& error) {
+        if (report.Summary.empty())
+            throw;
+        throw EDetailedError{report.Summary + ".\n\n" + error.what(), report.Details};
+    }
+    if (!report.Summary.empty())
+        ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
+}
+
+void TfrmMisList::ShowCatalogue(int count)
+{
     const bool video = FileType == FileTypeVideo;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
-    MisCount = result.Count;
+    MisCount = count;
 
-    if (result.Count < 1) {
+    if (count < 1) {
         sgrdMisList->hide();
         bbtnStartMission->setEnabled(false);
         lblMFileNotFound->show();
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
             SetValue(value, QString{});
-        ShowScanFailures(result);
         return;
     }
 
     lblMFileNotFound->hide();
     sgrdMisList->show();
-    const auto count = static_cast<std::size_t>(result.Count);
-    sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + static_cast<std::ptrdiff_t>(count)});
+    sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + count});
     bbtnStartMission->setEnabled(true);
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
-
-    std::exception_ptr failed;
-    try {
-        SetLabels(0);
-        SetBriefingTxt(0);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    ShowScanFailures(result);
-    if (failed)
-        std::rethrow_exception(failed);
-}
-
-void TfrmMisList::ShowScanFailures(const TScanResult& result)
-{
-    if (result.Failures.empty())
-        return;
-    QStringList lines;
-    for (const TScanFailure& failure : result.Failures)
-        lines << FromListing(failure.FileName) + QStringLiteral(": ") + QString::fromUtf8(failure.Message);
-    ShowErrorBox(lines.join(QLatin1Char('\n')));
+    SetLabels(0);
+    SetBriefingTxt(0);
 }
 
 void TfrmMisList::SetLabels(int i)
@@ -350,7 +347,7 @@ void TfrmMisList::SetBriefingTxt(int i)
         return;
     {
         TBusyCursor busy;
-        Mission.Load(MissionPath + platform::PathDelim + MisTable[static_cast<std::size_t>(i)].FileName);
+        Mission.Load(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(i)].FileName));
     }
     memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
 }

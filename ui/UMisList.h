@@ -32,8 +32,9 @@ public:
     ~TfrmMisList() override;
 
     // The refresh: scan MissionPath, fill the grid or show the not-found
-    // state. Raises what the scan or a picture load raises; unreadable files
-    // found by the scan are shown in one error box after the list is filled.
+    // state. Unreadable files found by the scan are shown in one error box
+    // after the list is filled; when a picture or entry 0's briefing then
+    // fails, that error is raised instead, with the unreadable files in it.
     void sgrdMisList_SetInfo();
     // The details panel from MisTable[i].
     void SetLabels(int i);
@@ -69,7 +70,9 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadPictures();
-    void ShowScanFailures(const TScanResult& result);
+    // The refresh after its scan: the file kind's button, then the list of
+    // count entries or the not-found state.
+    void ShowCatalogue(int count);
     void StartSelected();
 
     void sgrdMisListClick();

@@ -19,7 +19,7 @@ void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook)
     Hook() = std::move(hook);
 }
 
-void ShowErrorBox(const QString& message)
+void ShowErrorBox(const QString& message, const QString& details)
 {
     const QString text = message + QLatin1Char('.');
     if (Hook()) {
@@ -29,6 +29,8 @@ void ShowErrorBox(const QString& message)
     QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box{QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok};
     box.setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
     if (active) {
         active->raise();
@@ -38,7 +40,9 @@ void ShowErrorBox(const QString& message)
 
 void ShowException(const std::exception& error)
 {
-    ShowErrorBox(QString::fromUtf8(error.what()));
+    const auto* detailed = dynamic_cast<const EDetailedError*>(&error);
+    ShowErrorBox(QString::fromUtf8(error.what()),
+                 detailed ? QString::fromStdString(detailed->Details()) : QString{});
 }
 
 } // namespace kmfm::ui

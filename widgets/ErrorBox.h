@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace kmfm::ui {
 
@@ -13,11 +15,29 @@ inline constexpr const char* ApplicationTitle = "Korvane Mission File Manager ";
 
 // Caption "Korvane Mission File Manager ", stop icon, one OK button; the text
 // is message followed by a full stop; modal for the whole program. Afterwards
-// the window that was active before is active again.
-void ShowErrorBox(const QString& message);
+// the window that was active before is active again. Non-empty details go
+// into the box's scrollable details area, so a long list never makes the box
+// taller than the screen.
+void ShowErrorBox(const QString& message, const QString& details = {});
+// what() as the message; an EDetailedError brings its details along.
 void ShowException(const std::exception& error);
 
-// Tests record the texts instead of showing a modal box; empty restores it.
+// An error with a short message for the box and a long text for its details
+// area (UTF-8, like what()).
+class EDetailedError : public std::runtime_error {
+public:
+    EDetailedError(const std::string& message, std::string details)
+        : std::runtime_error{message}, details_{std::move(details)}
+    {
+    }
+    const std::string& Details() const noexcept { return details_; }
+
+private:
+    std::string details_;
+};
+
+// Tests record the texts (without details) instead of showing a modal box;
+// empty restores it.
 void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook);
 
 template <class F>

@@ -1,12 +1,14 @@
 // The main window: creation sequence, the two display states, the details
 // panel and briefing, errors, Start, Exit and the close box, layout.
 #include "tests/ui/MainWindowFixture.h"
+#include "tests/support/ErrorBoxProbe.h"
 
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 #include "ui/UFilterSelection.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/MisListGrid.h"
 #include "widgets/Pictures.h"
 #include "widgets/TBitBtn.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -200,12 +203,129 @@ TEST_F(MainWindowTest, UnreadableFilesShowOneErrorBoxAndTheRestIsListed)
 
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Charlie"}));
     ASSERT_EQ(errors_.size(), 1);
+    // How many, in which folder, then each file with its reason.
     const QStringList lines = errors_[0].split('\n');
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith("b.mis: ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("d.mis: ")) << lines[1].toStdString();
-    EXPECT_TRUE(errors_[0].endsWith('.'));
+    ASSERT_EQ(lines.size(), 3) << errors_[0].toStdString();
+    EXPECT_EQ(lines[0], QString::fromStdString("2 files in " + MissionDir() + " could not be read:"));
+    EXPECT_EQ(lines[1], QStringLiteral("b.mis: Read beyond end of file"));
+    EXPECT_EQ(lines[2], QStringLiteral("d.mis: Read beyond end of file."));
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("a.mis"));
+}
+
+TEST_F(MainWindowTest, ARefreshReportsEverythingItFoundInOneBox)
+{
+    // Unreadable files, and then a failure that ends the refresh: the start
+    // button's picture, or entry 0's briefing (its file removed while the
+    // list is being filled).
+    const struct {
+        const char* name;
+        const char* removed;
+        bool duringFill;
+    } cases[] = {
+        {"button picture", "Trkico.bmp", false},
+        {"briefing", "a.mis", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors_.clear();
+        FileType = FileTypeMission;
+        AddMission("a.mis", "Alpha");
+        AddMission("a.trk", "Alpha");
+        for (const char* broken : {"b.mis", "b.trk"}) {
+            tools::TMissionWriter cut;
+            cut.Title("Broken").CutAt(30).Save(MissionDir() + broken);
+        }
+        WriteSettings(MissionDir());
+        ui::TfrmMisList& w = Create();
+        ASSERT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
+        errors_.clear();
+
+        QMetaObject::Connection removal;
+        if (c.duringFill) {
+            removal = QObject::connect(&Find<ui::TMisListGrid>("sgrdMisList").Model(), &QAbstractItemModel::modelReset,
+                                       [&] { fs::remove(MissionDir() + c.removed); });
+        } else {
+            fs::rename(ProgramDir() + "Media/" + c.removed, tmp_.Dir() + c.removed);
+            FileType = FileTypeVideo;
+        }
+        ui::Guarded([&] { w.sgrdMisList_SetInfo(); });
+        QObject::disconnect(removal);
+
+        ASSERT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
+        EXPECT_TRUE(errors_[0].contains(c.removed)) << errors_[0].toStdString();
+        EXPECT_TRUE(errors_[0].contains(FileType == FileTypeVideo ? "b.trk: " : "b.mis: ")) << errors_[0].toStdString();
+        forms_.reset();
+        if (!c.duringFill)
+            fs::rename(tmp_.Dir() + c.removed, ProgramDir() + "Media/" + c.removed);
+    }
+}
+
+TEST_F(MainWindowTest, ThousandsOfUnreadableFilesGiveABoxOfOrdinarySize)
+{
+    constexpr int unreadable = 2000;
+    AddMission("a.mis", "Alpha");
+    for (int i = 0; i < unreadable; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bad%04d.mis", i);
+        std::ofstream{MissionDir() + name} << "MIS";  // cut inside the header
+    }
+    WriteSettings(MissionDir());
+    ui::SetErrorBoxHookForTesting({});
+    TSeenBox seen;
+    InspectAndClose(seen);
+    Create();
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title.toStdString(), "Korvane Mission File Manager ");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.okButtons, 1);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_TRUE(seen.text.endsWith('.')) << seen.text.toStdString();
+    // The box and its OK button are on the screen, details open or not.
+    EXPECT_TRUE(seen.screen.contains(seen.frame)) << seen.frame.height();
+    EXPECT_TRUE(seen.screen.contains(seen.ok));
+    EXPECT_TRUE(seen.screen.contains(seen.frameWithDetails)) << seen.frameWithDetails.height();
+
+    // A short summary naming the count and the folder, the first few files.
+    const QStringList lines = seen.text.split('\n');
+    EXPECT_LE(lines.size(), 10) << seen.text.toStdString();
+    EXPECT_EQ(lines[0], QString::fromStdString("2000 files in " + MissionDir() + " could not be read:"));
+    EXPECT_EQ(lines[1], QStringLiteral("bad0000.mis: Read beyond end of file"));
+    // Every file, in listing order, in the details area.
+    const QStringList all = seen.details.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(all.size(), unreadable);
+    EXPECT_EQ(all.front(), QStringLiteral("bad0000.mis: Read beyond end of file"));
+    EXPECT_EQ(all.back(), QStringLiteral("bad1999.mis: Read beyond end of file"));
+    EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+}
+
+TEST_F(MainWindowTest, PathsInMessagesHaveNoDoubledSeparator)
+{
+    AddMissions(2);
+    tools::TMissionWriter cut;
+    cut.Title("Broken").CutAt(30).Save(MissionDir() + "m05.mis");
+    std::string withoutSeparator = MissionDir();
+    withoutSeparator.pop_back();
+    for (const std::string& setting : {MissionDir(), withoutSeparator}) {
+        SCOPED_TRACE(setting);
+        errors_.clear();
+        WriteSettings(setting);
+        Create();
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].contains(QString::fromStdString(" " + MissionDir() + " "))) << errors_[0].toStdString();
+
+        // A briefing that cannot be loaded names its file.
+        errors_.clear();
+        fs::rename(MissionDir() + "m01.mis", MissionDir() + "away");
+        auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_TRUE(errors_[0].startsWith(QString::fromStdString(MissionDir() + "m01.mis: ")))
+            << errors_[0].toStdString();
+        fs::rename(MissionDir() + "away", MissionDir() + "m01.mis");
+        forms_.reset();
+    }
 }
 
 TEST_F(MainWindowTest, BriefingThatCannotBeLoadedAfterAClickIsShown)
@@ -342,18 +462,28 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
 
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
-    fs::remove(MissionDir() + "m03.mis");
-    fs::remove(MissionDir() + "m04.mis");
-    w.sgrdMisList_SetInfo();
-    // The current row moves to the new last row without a click (the details
-    // and briefing still show entry 0); Start follows it.
-    EXPECT_EQ(grid.CurrentRow(), 2);
-    EXPECT_EQ(w.SelIndex, 2);
-    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
-    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
-    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
-    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m02.mis")});
+    // Clicked row 4 or row 3, then the list shrinks to three entries: past
+    // SelIndex, or exactly SelIndex long.
+    for (int clicked : {4, 3}) {
+        SCOPED_TRACE(clicked);
+        AddMissions(5);
+        w.sgrdMisList_SetInfo();
+        opener_.Paths.clear();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(clicked, 1)).center());
+        ASSERT_EQ(w.SelIndex, clicked);
+        fs::remove(MissionDir() + "m03.mis");
+        fs::remove(MissionDir() + "m04.mis");
+        w.sgrdMisList_SetInfo();
+        // The current row moves to the new last row without a click (the
+        // details and briefing still show entry 0); Start follows it.
+        EXPECT_EQ(grid.CurrentRow(), 2);
+        EXPECT_EQ(w.SelIndex, 2);
+        EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
+        EXPECT_EQ(Briefing(), QStringLiteral("Briefing 00"));
+        QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
+        EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m02.mis")});
+    }
 }
 
 TEST_F(MainWindowTest, ExitWritesTheSettingsFileAndTheCloseBoxDoesNot)

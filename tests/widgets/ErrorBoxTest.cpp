@@ -2,10 +2,11 @@
 // button, text and modality, and the window that is active afterwards.
 #include "widgets/ErrorBox.h"
 
+#include "tests/support/ErrorBoxProbe.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,36 +15,8 @@
 namespace kmfm::ui {
 namespace {
 
-// What the box looked like while it was up.
-struct TSeenBox {
-    bool shown{false};
-    QString title;
-    QString text;
-    QMessageBox::Icon icon{QMessageBox::NoIcon};
-    QMessageBox::StandardButtons buttons{};
-    int buttonCount{0};
-    Qt::WindowModality modality{Qt::NonModal};
-};
-
-// Inspects the box once it is up, then presses its OK.
-void InspectAndClose(TSeenBox& seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.buttonCount = static_cast<int>(box->buttons().size());
-        seen.modality = box->windowModality();
-        // Takes the focus as a window manager would give it.
-        QApplication::setActiveWindow(box);
-        box->button(QMessageBox::Ok)->click();
-    });
-}
+using test::InspectAndClose;
+using test::TSeenBox;
 
 TEST(ErrorBoxTest, StopBoxWithOneOkAndTheMessageFollowedByAFullStop)
 {

@@ -1,0 +1,33 @@
+#include "catalogue/ScanReport.h"
+
+namespace kmfm {
+
+namespace {
+std::string LineOf(const TScanFailure& failure)
+{
+    return failure.FileName + ": " + failure.Message;
+}
+} // namespace
+
+TScanReport ReportScanFailures(const std::string& dir, const std::vector<TScanFailure>& failures)
+{
+    TScanReport report;
+    if (failures.empty())
+        return report;
+    const std::size_t count = failures.size();
+    report.Summary = std::to_string(count) + (count == 1 ? " file in " : " files in ") + dir + " could not be read:";
+    const std::size_t listed = count > ScanReportListed ? ScanReportListed : count;
+    for (std::size_t i = 0; i < listed; ++i)
+        report.Summary += "\n" + LineOf(failures[i]);
+    if (listed == count)
+        return report;
+    report.Summary += "\nand " + std::to_string(count - listed) + " more";
+    for (const TScanFailure& failure : failures) {
+        report.Details += LineOf(failure);
+        report.Details += '\n';
+    }
+    report.Details.pop_back();
+    return report;
+}
+
+} // namespace kmfm

@@ -1,0 +1,33 @@
+#pragma once
+// Looks at the real error box while it is up, then presses its OK: for tests
+// that show the box itself instead of recording its text.
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+
+namespace kmfm::test {
+
+// What the box looked like while it was up.
+struct TSeenBox {
+    bool shown{false};
+    QString title;
+    QString text;
+    QString details;
+    QMessageBox::Icon icon{QMessageBox::NoIcon};
+    QMessageBox::StandardButtons buttons{};
+    int buttonCount{0};
+    int okButtons{0};
+    Qt::WindowModality modality{Qt::NonModal};
+    // Where the box and its OK button were (details closed, then open), and
+    // the screen they had to fit on.
+    QRect frame;
+    QRect ok;
+    QRect frameWithDetails;
+    QRect screen;
+};
+
+// Arms a zero timer: the next error box is inspected into seen, made the
+// active window as a window manager would make it, and closed with its OK.
+void InspectAndClose(TSeenBox& seen);
+
+} // namespace kmfm::test
