@@ -69,6 +69,11 @@ std::string ReadMissionPath(const std::string& firstRunPath)
 void WriteMissionPath(const std::string& missionPath)
 {
     TIniFile settings{SettingsFileName()};
+    // The profile write refuses such a value too, but its message would blame
+    // the file, which may be perfectly writable.
+    if (platform::LineBreakIn(missionPath))
+        throw platform::EIniFileException("The mission directory cannot be saved in " + settings.FileName() +
+                                          ": its name contains a line break, which the settings file cannot hold");
     // The configuration folder is made on the first write; if that fails, the
     // write below reports the settings file as it does for any other cause.
     if (platform::ProgramLayout() == platform::TLayout::Installed)

@@ -38,7 +38,9 @@ std::string FirstRunMissionPath();
 // First run (no settings file): firstRunPath. A file without the key: the
 // default. An empty value stays empty.
 std::string ReadMissionPath(const std::string& firstRunPath);
-// Installed, makes the configuration folder first.
+// Installed, makes the configuration folder first. Raises
+// platform::EIniFileException when the file cannot be written, and for a path
+// with a line break, which the file's lines cannot hold.
 void WriteMissionPath(const std::string& missionPath);
 
 } // namespace kmfm

@@ -4,17 +4,34 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kmfm::platform {
 
 TBinaryFile::TBinaryFile(const std::string& fileName) : fileName_{fileName}
 {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none
+    // comes; on a regular file the flag changes nothing.
     do {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         RaiseInOutError(errno, fileName);
+    struct stat st {};
+    const int statError = ::fstat(fd_, &st) == 0 ? 0 : errno;
+    if (statError == 0 && S_ISREG(st.st_mode))
+        return;
+    // The destructor does not run for a constructor that throws.
+    ::close(fd_);
+    fd_ = -1;
+    if (statError != 0)
+        RaiseErrno(statError);
+    // A folder is refused as reading one would refuse it; a FIFO, a device or
+    // a socket would block, never end or hand out whatever it holds.
+    if (S_ISDIR(st.st_mode))
+        RaiseErrno(EISDIR);
+    throw EInOutError{EInOutError::NotRegularFile, EInOutError::ReasonText(EInOutError::NotRegularFile), fileName};
 }
 
 TBinaryFile::~TBinaryFile()

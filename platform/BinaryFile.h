@@ -14,9 +14,10 @@ public:
     // The largest run of bytes View() can hand out in one piece.
     static constexpr std::size_t BufferSize = 64 * 1024;
 
-    // Opens an existing file read-only (others may keep reading and writing it).
-    // Raises EInOutError "File not found", "Path not found", "File access
-    // denied" (a folder is found out at the first read), ... The name is
+    // Opens an existing regular file read-only (others may keep reading and
+    // writing it). Raises EInOutError "File not found", "Path not found",
+    // "File access denied" (also for a folder), "Not a regular file" (a FIFO,
+    // a device, a socket: refused without waiting for them), ... The name is
     // referred to, not copied (a directory scan opens thousands of files): it
     // must outlive this object.
     explicit TBinaryFile(const std::string& fileName);

@@ -24,6 +24,7 @@ std::string EInOutError::ReasonText(int errorCode)
     case InvalidFileName: return "Invalid filename";
     case ReadBeyondEnd: return "Read beyond end of file";
     case DiskReadError: return "Disk read error";
+    case NotRegularFile: return "Not a regular file";
     default: return "I/O error " + std::to_string(errorCode);
     }
 }

@@ -24,6 +24,9 @@ public:
         InvalidFileName = 123,
         ReadBeyondEnd = 100,
         DiskReadError = 101,
+        // Not a classic code: the file exists but is a FIFO, a device or a
+        // socket, which no mission file is.
+        NotRegularFile = 1000,
     };
 
     // what() is "<file>: <reason>" so an error box always names the file.

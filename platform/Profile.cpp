@@ -204,8 +204,7 @@ std::string WithValue(const std::string& text, const std::string& section, const
 // (a line break in a value would end it early and start a new, foreign line).
 bool Storable(const std::string& section, const std::string& key, const std::string& value)
 {
-    auto hasBreak = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value))
+    if (LineBreakIn(section) || LineBreakIn(key) || LineBreakIn(value))
         return false;
     if (Trim(section).empty() || Trim(key).empty() || section.find(']') != std::string::npos)
         return false;
@@ -280,8 +279,6 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                 result = text->substr(found.key->valueBegin, found.key->valueEnd - found.key->valueBegin);
         }
     }
-    if (result.size() > ProfileValueLimit)
-        result.resize(ProfileValueLimit);
     return result;
 }
 
@@ -317,6 +314,8 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     }
     return ReplaceAtomically(target, WithValue(text, section, key, value), old);
 }
+
+bool LineBreakIn(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 bool FileExists(const std::string& fileName)
 {

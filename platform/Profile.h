@@ -4,12 +4,9 @@
 
 namespace kmfm::platform {
 
-// Longest value the reader returns; longer stored values come back cut.
-inline constexpr std::size_t ProfileValueLimit = 1023;
-
 // Section and key match without regard to case; the value is the text after
-// "=" with surrounding blanks removed. A missing file, section or key gives
-// defaultValue.
+// "=" with surrounding blanks removed, whatever its length (a Linux path may
+// be 4,095 bytes long). A missing file, section or key gives defaultValue.
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& fileName);
 
@@ -19,9 +16,12 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // the old file whole, when the file cannot be written (a read-only file, or a
 // folder that takes no new file), and for a name or value
 // that would break the file's lines (a line break, "]" in a section name, "="
-// in a key).
+// in a key; see LineBreakIn).
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& fileName);
+
+// True when text holds a line break, which no name or value of the file can.
+bool LineBreakIn(const std::string& text);
 
 bool FileExists(const std::string& fileName);
 

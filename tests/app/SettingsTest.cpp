@@ -74,7 +74,8 @@ TEST_F(SettingsTest, ReadsWhatTheFileSays)
         const char* content;
         std::string expected;
     };
-    const std::string longValue(2000, 'm');
+    // As long as a Linux path may be.
+    const std::string longValue = "/" + std::string(4093, 'm') + "/";
     const TCase cases[] = {
         {"[General]\n", DefaultPath()},
         {"", DefaultPath()},
@@ -89,7 +90,7 @@ TEST_F(SettingsTest, ReadsWhatTheFileSays)
         EXPECT_EQ(ReadMissionPath(exeDir_), c.expected);
     }
     WriteSettings("[General]\nMissionPath=" + longValue + "\n");
-    EXPECT_EQ(ReadMissionPath(exeDir_), longValue.substr(0, 1023));
+    EXPECT_EQ(ReadMissionPath(exeDir_), longValue);
 }
 
 TEST_F(SettingsTest, WriteCreatesTheFileAndReadsBack)
@@ -111,6 +112,26 @@ TEST_F(SettingsTest, EmptyPathIsWrittenAndReadBackEmpty)
 {
     WriteMissionPath("");
     EXPECT_EQ(ReadMissionPath(exeDir_), "");
+}
+
+// The file's lines cannot hold a line break, so such a directory is not
+// saved; the message says why instead of blaming a file that is writable.
+TEST_F(SettingsTest, APathWithALineBreakIsRefusedAndSaysWhy)
+{
+    const std::string old = "[General]\nMissionPath=/old/\n";
+    WriteSettings(old);
+    for (const std::string path : {"/games/two\nlines/", "/games/cr\r/"}) {
+        try {
+            WriteMissionPath(path);
+            ADD_FAILURE() << "no error raised";
+        } catch (const platform::EIniFileException& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("line break"), std::string::npos) << message;
+            EXPECT_NE(message.find(SettingsFileName()), std::string::npos) << message;
+            EXPECT_EQ(message.find("Unable to write"), std::string::npos) << message;
+        }
+        EXPECT_EQ(FileBytes(SettingsFileName()), old);
+    }
 }
 
 TEST_F(SettingsTest, UnwritableFileRaisesWithTheFullPath)

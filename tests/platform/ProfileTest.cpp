@@ -58,14 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
     [](const auto& info) { return std::string{info.param.what}; });
 
-TEST(ProfileReadLimits, LongValueIsCutTo1023Characters)
+// Linux paths reach 4,095 bytes; a value of any length comes back whole.
+TEST(ProfileReadLimits, LongValuesComeBackWhole)
 {
     const test::TTempDir dir;
-    std::string value(2000, 'x');
-    for (std::size_t i{0}; i < value.size(); ++i)
-        value[i] = static_cast<char>('a' + i % 26);
-    const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=" + value + "\n");
-    EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, file), value.substr(0, 1023));
+    for (const std::size_t length : {1023u, 1024u, 4095u, 10000u}) {
+        std::string value(length, 'x');
+        for (std::size_t i{0}; i < value.size(); ++i)
+            value[i] = static_cast<char>('a' + i % 26);
+        const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=" + value + "\nNext=1\n");
+        EXPECT_EQ(GetPrivateProfileString("General", "MissionPath", Default, file), value) << length;
+    }
 }
 
 TEST(ProfileReadLimits, FolderInPlaceOfTheFileGivesTheDefault)
@@ -116,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "[General]\nMissionPath=/new dir/\nMissionPath=/2/\n"},
         TWriteCase{"KeyAddedAfterTheSectionsLastKey", "[General]\r\nA=1\r\n; note\r\n\r\n[Next]\r\nB=2\r\n",
                    "[General]\r\nA=1\r\nMissionPath=/new dir/\r\n; note\r\n\r\n[Next]\r\nB=2\r\n"},
+        TWriteCase{"KeyAddedToTheFirstOfTwoSameSections", "[General]\nA=1\n[Other]\nB=2\n[general]\nC=3\n",
+                   "[General]\nA=1\nMissionPath=/new dir/\n[Other]\nB=2\n[general]\nC=3\n"},
         TWriteCase{"KeyAddedToAnEmptySection", "[General]\r\n\r\n[Next]\r\n",
                    "[General]\r\nMissionPath=/new dir/\r\n\r\n[Next]\r\n"},
         TWriteCase{"KeyAddedAfterALastLineWithoutLineEnding", "[General]\nA=1",

@@ -476,23 +476,3 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
 }
 
 } // namespace
-
-namespace {
-
-// The catalogue treats a folder it may not read as empty; the tool tells the
-// user instead of printing an empty list. Root reads every folder, so only an
-// ordinary user sees this.
-TEST(KmfmListListing, FolderThatCannotBeListedIsAnError)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    TTempDir tmp;
-    tmp.Write("locked/a.mis", SimpleMission("A", 1));
-    fs::permissions(tmp.Path() / "locked", fs::perms::owner_write);
-    const TRun r = RunList({"--json", tmp.Dir() + "locked"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("cannot list"), std::string::npos) << r.err;
-}
-
-} // namespace

@@ -2,6 +2,7 @@
 // The facts the reader takes from each file, in the order given.
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Output.h"
 
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
@@ -17,8 +18,6 @@ namespace kmfm::tools {
 namespace {
 
 constexpr const char* NoFlight = "none (no mission flight)";
-
-void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void AddJsonField(std::string& out, std::string_view key, const std::string& jsonValue)
 {
@@ -149,19 +148,20 @@ int RunInfo(const std::vector<std::string>& args)
     for (const auto& file : files) {
         try {
             const bool hasFlight = LoadNotingFlight(mission, file);
-            Write(json ? JsonLine(file, mission, hasFlight) : (first ? "" : "\n") + Block(file, mission, hasFlight));
+            Print(json ? JsonLine(file, mission, hasFlight) : (first ? "" : "\n") + Block(file, mission, hasFlight));
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
             if (json) {
-                Write(JsonErrorLine(file, e.what()));
+                Print(JsonErrorLine(file, e.what()));
             } else {
-                std::fflush(stdout);
+                FlushOutput();
                 std::fprintf(stderr, "%s: %s\n", ProgramName, e.what());
             }
         }
+        if (OutputLost())
+            break; // no one reads the rest
     }
-    std::fflush(stdout);
     return status;
 }
 
@@ -212,15 +212,18 @@ others are still listed.
 Info mode (--info) reads each FILE in turn and prints what the reader takes
 from it: Title, Briefing, StartTime (sixteenths of a second from midnight),
 Side, MisClass, WingSize, MisType (no value for a file without a mission
-flight), FTime (estimated flight time in minutes) and Cloudy.
+flight), FTime (estimated flight time in minutes) and Cloudy. A FILE that is
+not a regular file (a FIFO, a device) is refused as one that cannot be read.
 
   --json           one JSON object per line per FILE, with the keys File,
                    Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
                    (null without a mission flight), FTime, Cloudy; a FILE that
                    cannot be read gives {"File": ..., "Error": "<message>"}
 
-Exit status: 0 when every file was read, 1 when some file could not be read,
-2 for a usage error (and a DIR that does not exist).
+Exit status: 0 when every file was read and all output written; 1 when some
+file could not be read, DIR could not be looked at or listed, or standard
+output could not be written ("write error"); 2 for a usage error, a DIR that
+does not exist and a DIR that is not a directory.
 )";
     return text.c_str();
 }

@@ -3,6 +3,7 @@
 // The catalogue of one directory, as the main window would list it.
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Output.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
@@ -12,7 +13,9 @@
 #include "mission/Text1252.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,8 +223,21 @@ int RunListing(const std::vector<std::string>& args)
     const std::string shownDir = opts.DirGiven ? opts.Dir : std::string(".");
     struct stat st {};
     if (stat(shownDir.c_str(), &st) != 0) {
-        PrintError(shownDir + ": no such directory");
-        return ExitUsage;
+        const int error = errno;
+        // Nothing of that name, or a file on the way to it: the argument is
+        // wrong. Anything else (no permission, a loop of links, ...) keeps an
+        // existing folder from being looked at, which is a failure, not a
+        // usage error.
+        if (error == ENOENT) {
+            PrintError(shownDir + ": no such directory");
+            return ExitUsage;
+        }
+        if (error == ENOTDIR) {
+            PrintError(shownDir + ": not a directory");
+            return ExitUsage;
+        }
+        PrintError(shownDir + ": " + std::strerror(error));
+        return ExitFileFailed;
     }
     if (!S_ISDIR(st.st_mode)) {
         PrintError(shownDir + ": not a directory");
@@ -231,7 +247,7 @@ int RunListing(const std::vector<std::string>& args)
     if (DIR* probe = opendir(shownDir.c_str())) {
         closedir(probe);
     } else {
-        PrintError(shownDir + ": cannot list the directory");
+        PrintError(shownDir + ": cannot list the directory: " + std::strerror(errno));
         return ExitFileFailed;
     }
 
@@ -254,8 +270,8 @@ int RunListing(const std::vector<std::string>& args)
     } else {
         AppendTable(out, MisCount);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    Print(out);
+    FlushOutput();
 
     for (const TScanFailure& f : result.Failures)
         PrintError(NameToUtf8(dir + f.FileName) + ": " + f.Message);

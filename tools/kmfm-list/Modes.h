@@ -1,6 +1,7 @@
 #pragma once
 // The two modes of kmfm-list. Each returns the process exit status:
-// 0 success, 1 some file failed, 2 usage error.
+// 0 success; 1 some file, DIR or the output failed; 2 usage error, including
+// a DIR that does not exist or is not a directory.
 #include <string>
 #include <vector>
 

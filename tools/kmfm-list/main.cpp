@@ -1,15 +1,16 @@
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Output.h"
 
 #include <algorithm>
-#include <cstdio>
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(std::vector<std::string> args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     // Options stop at "--"; a file named "--info" after it is a file.
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::any_of(args.begin(), optionsEnd, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
-        std::fputs(kmfm::tools::UsageText(), stdout);
+        kmfm::tools::Print(kmfm::tools::UsageText());
         return kmfm::tools::ExitOk;
     }
     if (const auto info = std::find(args.begin(), optionsEnd, "--info"); info != optionsEnd) {
@@ -17,4 +18,11 @@ int main(int argc, char* argv[])
         return kmfm::tools::RunInfo(args);
     }
     return kmfm::tools::RunListing(args);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return kmfm::tools::FinishOutput(Run({argv + 1, argv + argc}));
 }

@@ -1,0 +1,39 @@
+#pragma once
+// Runs the built kmfm-list as a child process, with its standard output where
+// a test wants it: a file to read back, a full device, closed, or a pipe that
+// nobody reads.
+#include <string>
+#include <vector>
+
+namespace kmfm::test {
+
+enum class TStdout {
+    Captured,   // a file, read back into TToolRun::Out
+    FullDevice, // /dev/full
+    Closed,     // no descriptor 1 at all, as after ">&-"
+    BrokenPipe, // a pipe whose reading end is closed, SIGPIPE ignored
+};
+
+struct TToolOptions {
+    TStdout Stdout{TStdout::Captured};
+    // When the tests run as root, the child gives root up for "nobody" first,
+    // so that permission bits count.
+    bool AsOrdinaryUser{false};
+};
+
+struct TToolRun {
+    // The exit status; -1 when the child did not exit by itself (a timeout, a
+    // signal), CannotDropRoot when it could not become an ordinary user.
+    int Status{-1};
+    std::string Out;
+    std::string Err;
+};
+
+inline constexpr int CannotDropRoot = 126;
+
+// No shell in between: every argument reaches the tool as it is. A child
+// still running after a few seconds is stopped, so a tool that blocks fails
+// its test instead of hanging the suite.
+TToolRun RunKmfmList(const std::vector<std::string>& args, const TToolOptions& options = {});
+
+} // namespace kmfm::test

@@ -1,0 +1,59 @@
+#include "tools/kmfm-list/Output.h"
+
+#include "tools/kmfm-list/Modes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kmfm::tools {
+
+namespace {
+
+// errno of the first failed write; later calls may change errno meanwhile.
+int lostErrno = 0;
+
+void NoteFailure()
+{
+    if (lostErrno == 0)
+        lostErrno = errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
+void Print(std::string_view text)
+{
+    if (text.empty())
+        return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        NoteFailure();
+}
+
+void FlushOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0)
+        NoteFailure();
+}
+
+bool OutputLost() { return lostErrno != 0 || std::ferror(stdout) != 0; }
+
+int FinishOutput(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        NoteFailure();
+    // Closing can report a failure of its own (a delayed write on a network
+    // file system). A descriptor that was never open is no failure when
+    // nothing was meant for it, as with a usage error under ">&-".
+    errno = 0;
+    if (std::fclose(stdout) != 0 && errno != EBADF)
+        NoteFailure();
+    if (lostErrno == 0)
+        return status;
+    std::fprintf(stderr, "%s: write error: %s\n", ProgramName, std::strerror(lostErrno));
+    return ExitFileFailed;
+}
+
+} // namespace kmfm::tools

@@ -1,0 +1,24 @@
+#pragma once
+// Standard output that remembers why it failed. A script reading kmfm-list's
+// output must not take a cut-off listing for a whole one, so every mode ends
+// with FinishOutput, which turns a lost write into a failure with a message.
+#include <string_view>
+
+namespace kmfm::tools {
+
+// Writes text to standard output. Keeps the reason of the first failure.
+void Print(std::string_view text);
+
+// Sends what is buffered on, before a message on standard error.
+void FlushOutput();
+
+// True once a write to standard output has failed: nothing printed after that
+// reaches the reader, so a long run may as well stop.
+bool OutputLost();
+
+// Flushes and closes standard output. When any write failed, prints
+// "kmfm-list: write error: <reason>" on standard error and returns
+// ExitFileFailed; otherwise returns status unchanged.
+int FinishOutput(int status);
+
+} // namespace kmfm::tools
