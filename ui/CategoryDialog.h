@@ -1,13 +1,11 @@
 #pragma once
 // What the five category dialogs share: a heading and a column of check boxes
-// on a panel, an OK button that stores every box in its value flag and closes,
-// and a close (however it happens) that hands input back to the Filter Setting
-// dialog. Each box keeps its state while the dialog is hidden; nothing is read
+// on a panel, and an OK button that stores every box in its value flag and
+// closes (however the dialog closes, the Filter Setting dialog takes input
+// again: see the wiring in ui/Forms.cpp). Each box keeps its state while the dialog is hidden; nothing is read
 // back from the flags when it is shown again.
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
-#include "ui/Forms.h"
-#include "ui/UFilterSelection.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/TForm.h"
@@ -40,11 +38,6 @@ struct TCategoryLayout {
 };
 
 inline constexpr QSize CategoryOKSize{75, 25};
-
-inline QString CaptionText(std::string_view caption)
-{
-    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
-}
 
 class TCategoryForm : public TForm {
 public:
@@ -131,15 +124,6 @@ protected:
         chain.push_back(btnOK);
         for (std::size_t i = 1; i < chain.size(); ++i)
             setTabOrder(chain[i - 1], chain[i]);
-    }
-
-    // However the dialog closes, the Filter Setting dialog takes input again.
-    void FormClose() override
-    {
-        Guarded([] {
-            if (frmFilterSelection)
-                frmFilterSelection->setEnabled(true);
-        });
     }
 
 private:

@@ -9,6 +9,9 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "widgets/ErrorBox.h"
+
+#include <array>
 
 namespace kmfm::ui {
 
@@ -29,6 +32,63 @@ void Create(std::unique_ptr<T>& owner, T*& global)
     owner = std::make_unique<T>();
     global = owner.get();
 }
+
+// Each connection is direct: the steps after a signal run before the emitting
+// handler goes on. Every step that may raise is inside the same guard as the
+// steps after it, so a failure shows one error box and stops there.
+void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFilterSelection* filterSelection,
+          const std::array<TForm*, 5>& categories)
+{
+    // The main window waits (takes no input) while the Filter Setting or the
+    // directory dialog is open; closing either gives it input back.
+    QObject::connect(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
+        Guarded([=] {
+            filterSelection->Show();
+            misList->setEnabled(false);
+        });
+    });
+    QObject::connect(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
+        Guarded([=] {
+            dirBox->SetDirectory(missionPath);
+            dirBox->Show();
+            misList->setEnabled(false);
+        });
+    });
+    QObject::connect(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { Guarded([=] { aboutBox->Show(); }); });
+
+    // A refresh that fails leaves the dialog open, so the player can choose again.
+    QObject::connect(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
+        Guarded([=] {
+            misList->sgrdMisList_SetInfo();
+            misList->Show();
+            filterSelection->close();
+        });
+    });
+    QObject::connect(filterSelection, &TForm::Closed, misList, [=] { Guarded([=] { misList->setEnabled(true); }); });
+
+    QObject::connect(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
+        Guarded([=] {
+            misList->ChangeMissionPath(folder);
+            dirBox->close();
+        });
+    });
+    QObject::connect(dirBox, &TForm::Closed, misList, [=] {
+        Guarded([=] {
+            misList->setEnabled(true);
+            misList->Show();
+        });
+    });
+
+    QObject::connect(aboutBox, &TAboutBox::Accepted, misList, [=] { Guarded([=] { misList->Show(); }); });
+
+    // The Filter Setting dialog waits while a category dialog is open.
+    QObject::connect(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection, [=](int category) {
+        Guarded([=] { categories.at(static_cast<std::size_t>(category))->Show(); });
+    });
+    for (TForm* dialog : categories)
+        QObject::connect(dialog, &TForm::Closed, filterSelection,
+                         [=] { Guarded([=] { filterSelection->setEnabled(true); }); });
+}
 } // namespace
 
 TFormSet::TFormSet()
@@ -42,6 +102,7 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
+    Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
 }
 
 TFormSet::~TFormSet()

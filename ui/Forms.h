@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows, created once in start-up order and kept for the
-// whole run. The pointers let one window reach another, as handlers must
-// (a dialog's OK refreshes the main window, a button shows a dialog).
+// whole run, and the one place where they are wired to each other: a window
+// reports what the player did through its signals and never reaches into
+// another window. The pointers are for the program entry and the tests.
 #include <memory>
 
 namespace kmfm::ui {
@@ -27,8 +28,8 @@ extern TfrmTD* frmTD;
 extern TfrmMC* frmMC;
 
 // Owns the windows. Creating it creates them in start-up order (the main
-// window first, which runs its creation sequence); destroying it clears the
-// pointers above. Tests create one per case.
+// window first, which runs its creation sequence), then wires them;
+// destroying it clears the pointers above. Tests create one per case.
 class TFormSet {
 public:
     TFormSet();

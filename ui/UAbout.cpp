@@ -2,8 +2,6 @@
 
 #include "platform/DataDirs.h"
 #include "ui/AppSetup.h"
-#include "ui/Forms.h"
-#include "ui/UMisList.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 
@@ -67,8 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
 
 void TAboutBox::OKButtonClick()
 {
-    if (frmMisList)
-        frmMisList->Show();
+    emit Accepted();
     close();
 }
 

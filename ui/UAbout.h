@@ -29,6 +29,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+signals:
+    // OK: the main window comes to the front; the box closes after it.
+    void Accepted();
+
 private:
     void OKButtonClick();
 };

@@ -2,8 +2,6 @@
 
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
-#include "ui/Forms.h"
-#include "ui/UMisList.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/TDirectoryListBox.h"
@@ -71,20 +69,7 @@ void TfrmDirBox::SetDirectory(const std::string& path)
 
 void TfrmDirBox::btnOKClick()
 {
-    frmMisList->setEnabled(true);
-    frmMisList->MissionPath = dlbMisDir->Directory() + platform::PathDelim;
-    frmMisList->sgrdMisList_SetInfo();
-    close();
-}
-
-void TfrmDirBox::FormClose()
-{
-    Guarded([] {
-        if (!frmMisList)
-            return;
-        frmMisList->setEnabled(true);
-        frmMisList->Show();
-    });
+    emit DirectoryChosen(dlbMisDir->Directory());
 }
 
 } // namespace kmfm::ui

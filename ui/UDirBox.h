@@ -1,6 +1,7 @@
 #pragma once
 // The Mission Directory Selection dialog: pick the mission directory by drive
-// and folder; OK hands it to the main window, which refreshes its list at once.
+// and folder; OK reports the folder (the main window takes it and refreshes
+// its list at once, then this dialog closes).
 #include "widgets/TForm.h"
 
 #include <string>
@@ -29,8 +30,9 @@ public:
     TDriveComboBox* dcbMisDir{};
     QPushButton* btnOK{};
 
-protected:
-    void FormClose() override;
+signals:
+    // OK: the folder shown, without a final separator except the root "/".
+    void DirectoryChosen(const std::string& folder);
 
 private:
     void btnOKClick();

@@ -3,13 +3,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
-#include "ui/Forms.h"
-#include "ui/UFMC.h"
-#include "ui/UFMT.h"
-#include "ui/UFSD.h"
-#include "ui/UFTD.h"
-#include "ui/UFWS.h"
-#include "ui/UMisList.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 
@@ -128,37 +121,37 @@ void TfrmFilterSelection::cbMCClick()
     Guarded([this] { btnFMC->setEnabled(cbMC->isChecked()); });
 }
 
-void TfrmFilterSelection::OpenCategory(TForm* dialog)
+void TfrmFilterSelection::OpenCategory(int category)
 {
-    Guarded([this, dialog] {
+    Guarded([this, category] {
         setEnabled(false);
-        dialog->Show();
+        emit CategoryRequested(category);
     });
 }
 
 void TfrmFilterSelection::btnFWSClick()
 {
-    OpenCategory(frmWS);
+    OpenCategory(0);
 }
 
 void TfrmFilterSelection::btnFMTClick()
 {
-    OpenCategory(frmMT);
+    OpenCategory(1);
 }
 
 void TfrmFilterSelection::btnFSDClick()
 {
-    OpenCategory(frmSD);
+    OpenCategory(2);
 }
 
 void TfrmFilterSelection::btnFTDClick()
 {
-    OpenCategory(frmTD);
+    OpenCategory(3);
 }
 
 void TfrmFilterSelection::btnFMCClick()
 {
-    OpenCategory(frmMC);
+    OpenCategory(4);
 }
 
 void TfrmFilterSelection::btnOKClick()
@@ -170,17 +163,7 @@ void TfrmFilterSelection::btnOKClick()
         Filter.FilterTD = cbTD->isChecked();
         Filter.FilterMC = cbMC->isChecked();
         FileType = rbtnMissionFiles->isChecked() ? FileTypeMission : FileTypeVideo;
-        frmMisList->sgrdMisList_SetInfo();
-        frmMisList->Show();
-        close();
-    });
-}
-
-void TfrmFilterSelection::FormClose()
-{
-    Guarded([] {
-        if (frmMisList)
-            frmMisList->setEnabled(true);
+        emit Accepted();
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Filter Setting dialog: the file kind, the five category switches, and a
 // button per category that opens its dialog. Its OK stores the switches and
-// the file kind and refreshes the main window.
+// the file kind and reports it; the main window refreshes, comes to the front,
+// and then this dialog closes.
 #include "widgets/TForm.h"
 
 #include <string_view>
@@ -34,8 +35,8 @@ public:
     void btnFTDClick();
     void btnFMCClick();
 
-    // Switches, then file kind, then the refresh, then the main window is
-    // shown and this dialog closes. A refresh that raises leaves the dialog
+    // Switches, then file kind, then Accepted (the refresh, the main window
+    // shown, this dialog closed). A refresh that raises leaves the dialog
     // open with the switches already stored.
     void btnOKClick();
 
@@ -57,15 +58,18 @@ public:
     QPushButton* btnFMC{};
     QPushButton* btnOK{};
 
-protected:
-    // However the dialog closes, the main window takes input again.
-    void FormClose() override;
+signals:
+    // A category's button: its dialog (by its place in FilterCategories) is
+    // wanted; this dialog already takes no input.
+    void CategoryRequested(int category);
+    // OK, after the switches and the file kind are stored.
+    void Accepted();
 
 private:
     // A category's switch (a box without caption) and its button, one row.
     void AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button, const char* buttonName,
                      std::string_view caption, int top);
-    void OpenCategory(TForm* dialog);
+    void OpenCategory(int category);
 };
 
 } // namespace kmfm::ui

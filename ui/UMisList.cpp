@@ -8,10 +8,6 @@
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
-#include "ui/Forms.h"
-#include "ui/UAbout.h"
-#include "ui/UDirBox.h"
-#include "ui/UFilterSelection.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Pictures.h"
@@ -379,33 +375,33 @@ void TfrmMisList::bbtnStartMissionClick()
     StartSelected();
 }
 
+// The dialogs are opened where the windows are wired: ui/Forms.cpp.
 void TfrmMisList::bbtnMisFileFilterClick()
 {
-    frmFilterSelection->Show();
-    setEnabled(false);
+    emit FilterRequested();
 }
 
 void TfrmMisList::bbtnCngMisDirClick()
 {
-    frmDirBox->SetDirectory(MissionPath);
-    frmDirBox->Show();
-    setEnabled(false);
+    emit DirectoryRequested(MissionPath);
 }
 
 void TfrmMisList::btnAboutClick()
 {
-    AboutBox->Show();
+    emit AboutRequested();
+}
+
+void TfrmMisList::ChangeMissionPath(const std::string& folder)
+{
+    setEnabled(true);
+    MissionPath = folder + platform::PathDelim;
+    sgrdMisList_SetInfo();
 }
 
 void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
     close();
-}
-
-void TfrmMisList::FormClose()
-{
-    emit Closed();
 }
 
 // ---- holding the window in place ---------------------------------------------

@@ -52,12 +52,19 @@ public:
     int X{0};
     int Y{0};
 
+    // Takes input again, makes folder the mission directory and refreshes;
+    // raises what the refresh raises, with the directory already changed.
+    void ChangeMissionPath(const std::string& folder);
+
 signals:
-    // The window was closed (Exit, close box or system menu): the program ends.
-    void Closed();
+    // The Filter Setting dialog is wanted.
+    void FilterRequested();
+    // The directory dialog is wanted, opened at the current mission directory.
+    void DirectoryRequested(const std::string& missionPath);
+    // The About box is wanted.
+    void AboutRequested();
 
 protected:
-    void FormClose() override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string_view>
+
 class QWidget;
 class QLabel;
 class QPushButton;
@@ -18,6 +20,12 @@ namespace kmfm::ui {
 inline constexpr const char* FontFamily = "Arial";
 
 QFont ArialFont(int pixelSize, bool bold = false, bool italic = false);
+
+// A caption from the catalogue's tables (Latin-1 text) as a control's text.
+inline QString CaptionText(std::string_view caption)
+{
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 // Buttons press on Enter while focused (as on the original toolkit), not only Space.

@@ -51,6 +51,7 @@ void TForm::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    emit Closed();
     event->accept();
 }
 

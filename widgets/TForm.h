@@ -1,7 +1,8 @@
 #pragma once
 // What every window of the program shares: shown without being modal, on top
 // and active; centred on the screen the first time; a close only hides it, and
-// FormClose runs however it was closed. Escape does nothing (no cancel button).
+// FormClose runs and Closed is emitted however it was closed. Escape does
+// nothing (no cancel button).
 #include <QWidget>
 
 namespace kmfm::ui {
@@ -14,6 +15,11 @@ public:
     // Visible, raised and activated; centred on the screen at its first showing,
     // afterwards where it was last closed.
     void Show();
+
+signals:
+    // After FormClose, on every close (close box, OK, Exit, system menu): the
+    // window that opened this one takes input again.
+    void Closed();
 
 protected:
     // Runs on every close (close box, OK, system menu) before the window hides.
