@@ -410,7 +410,7 @@ TEST_F(FilterDialogs, OkStoresTheSwitchesAndTheFileKindAndCloses)
 
     EXPECT_EQ(SetFlags(), (QStringList{"FilterWS", "FilterTD"}));
     EXPECT_EQ(FileType, FileTypeVideo);
-    EXPECT_EQ(errors, QStringList{});
+    EXPECT_EQ(errors_, QStringList{});
     EXPECT_FALSE(FilterSetting()->isVisible());
     EXPECT_TRUE(ui::frmMisList->isEnabled());
 

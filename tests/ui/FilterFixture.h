@@ -4,8 +4,7 @@
 // recorded instead of shown.
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
-#include "platform/ProgramPath.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "ui/Forms.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
@@ -16,7 +15,6 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
-#include "widgets/ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,29 +49,14 @@ inline void PrintTo(const QRect& rect, std::ostream* out)
 
 namespace kmfm::test {
 
-class FilterDialogTest : public ::testing::Test {
+class FilterDialogTest : public TProgramFixture {
 protected:
     void SetUp() override
     {
-        Filter = {};
-        FileType = FileTypeMission;
-        const std::filesystem::path media = std::filesystem::path{BinDir()} / "Media";
-        if (std::filesystem::exists(media))
-            std::filesystem::copy(media, temp.Path() / "Media", std::filesystem::copy_options::recursive);
-        platform::SetProgramPathForTesting(temp.Dir() + "kmfm");
-        ui::SetErrorBoxHookForTesting([this](const QString& text) { errors << text; });
-        forms = std::make_unique<ui::TFormSet>();
-        startupErrors = errors;
-        errors.clear();
-    }
-
-    void TearDown() override
-    {
-        forms.reset();
-        ui::SetErrorBoxHookForTesting({});
-        platform::SetProgramPathForTesting({});
-        Filter = {};
-        FileType = FileTypeMission;
+        TProgramFixture::SetUp();
+        CreateWindows();
+        startupErrors = errors_;
+        errors_.clear();
     }
 
     template <class T = QAbstractButton>
@@ -103,10 +86,7 @@ protected:
         return box && box->isChecked();
     }
 
-    TTempDir temp;
-    QStringList errors;
     QStringList startupErrors;
-    std::unique_ptr<ui::TFormSet> forms;
 };
 
 } // namespace kmfm::test

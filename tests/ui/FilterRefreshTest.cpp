@@ -28,13 +28,13 @@ protected:
     void SetUp() override
     {
         FilterDialogTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(temp.Path() / "Media" / "Misico.bmp")) << "pictures not built";
+        ASSERT_TRUE(std::filesystem::exists(temp_.Path() / "Media" / "Misico.bmp")) << "pictures not built";
         ASSERT_EQ(startupErrors, QStringList{});
         std::filesystem::create_directories(missions());
         frmMisList->MissionPath = missions().string() + "/";
     }
 
-    std::filesystem::path missions() const { return temp.Path() / "missions"; }
+    std::filesystem::path missions() const { return temp_.Path() / "missions"; }
 
     void Write(const TMissionFile& file) const
     {
@@ -105,7 +105,7 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     EXPECT_FALSE(FilterSetting()->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
     EXPECT_TRUE(frmMisList->isVisible());
-    EXPECT_EQ(errors, QStringList{});
+    EXPECT_EQ(errors_, QStringList{});
 }
 
 TEST_F(FilterRefresh, SwitchingACategoryOffKeepsItsTicksForWhenItComesBack)
@@ -134,7 +134,7 @@ TEST_F(FilterRefresh, SwitchingACategoryOffKeepsItsTicksForWhenItComesBack)
     Click(FilterSetting(), "btnOK");
     EXPECT_EQ(Listed(), QStringList{"pair.mis"});
     EXPECT_TRUE(Ticked(ui::frmWS, "cbWS2"));
-    EXPECT_EQ(errors, QStringList{});
+    EXPECT_EQ(errors_, QStringList{});
 }
 
 TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
@@ -227,7 +227,7 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
     FilterSetting()->close();
     EXPECT_TRUE(frmMisList->isEnabled());
     EXPECT_FALSE(Filter.FilterMT);
-    EXPECT_EQ(errors, QStringList{});
+    EXPECT_EQ(errors_, QStringList{});
 }
 
 TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
@@ -252,7 +252,7 @@ TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
     EXPECT_EQ(Listed(), QStringList{"a.mis"});
     EXPECT_EQ(start->text(), "Start Mission");
     EXPECT_EQ(filter->text(), "Mission File Filter...");
-    EXPECT_EQ(errors, QStringList{});
+    EXPECT_EQ(errors_, QStringList{});
 }
 
 TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
@@ -268,18 +268,18 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     // The side switch is on with no side ticked: nothing passes, yet both
     // unreadable files are still reported, in one box.
     EXPECT_EQ(MisCount, 0);
-    EXPECT_EQ(errors.size(), 1) << errors.join("|").toStdString();
+    EXPECT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
 
-    errors.clear();
+    errors_.clear();
     OpenFilterSetting();
     Click(FilterSetting(), "cbSD");
     Click(FilterSetting(), "btnOK");
     EXPECT_EQ(Listed(), (QStringList{"good1.mis", "good2.mis"}));
-    ASSERT_EQ(errors.size(), 1) << errors.join("|").toStdString();
-    EXPECT_TRUE(errors.front().contains("broken1.mis")) << errors.front().toStdString();
-    EXPECT_TRUE(errors.front().contains("broken2.mis")) << errors.front().toStdString();
+    ASSERT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
+    EXPECT_TRUE(errors_.front().contains("broken1.mis")) << errors_.front().toStdString();
+    EXPECT_TRUE(errors_.front().contains("broken2.mis")) << errors_.front().toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
 }
@@ -288,14 +288,14 @@ TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
-    std::filesystem::remove(temp.Path() / "Media" / "Trkico.bmp");
+    std::filesystem::remove(temp_.Path() / "Media" / "Trkico.bmp");
 
     OpenFilterSetting();
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "rbtnVideoFiles");
     Click(FilterSetting(), "btnOK");
 
-    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors_.size(), 1);
     EXPECT_TRUE(Filter.FilterTD);
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_TRUE(FilterSetting()->isVisible());

@@ -9,19 +9,13 @@ namespace kmfm::test {
 
 void TFormsFixture::SetUp()
 {
-    TDirFixture::SetUp();
+    TProgramFixture::SetUp();
     missions_ = MakeDir("missions");
     WriteMission("missions/first.mis", "First Light");
     WriteMission("missions/second/other.mis", "Second Wave");
     WriteMission("missions/second/third.mis", "Third Wave");
     MakeDir("missions/second/inner");
     MakeDir("missions/empty");
-}
-
-void TFormsFixture::TearDown()
-{
-    forms_.reset();
-    TDirFixture::TearDown();
 }
 
 void TFormsFixture::WriteMission(const std::string& relative, const std::string& title) const
@@ -39,7 +33,7 @@ void TFormsFixture::WriteMission(const std::string& relative, const std::string&
 void TFormsFixture::CreateForms(const std::string& missionPath)
 {
     temp_.Write("kmfm.ini", "[General]\nMissionPath=" + missionPath + "\n");
-    forms_ = std::make_unique<ui::TFormSet>();
+    CreateWindows();
     ui::frmMisList->Show();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // All windows of the program over a temporary program folder whose settings
 // file points the main window at a folder of missions.
-#include "tests/support/DirFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "ui/Forms.h"
 
@@ -11,10 +11,9 @@
 
 namespace kmfm::test {
 
-class TFormsFixture : public TDirFixture {
+class TFormsFixture : public TProgramFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes a small valid mission file with this title.
     void WriteMission(const std::string& relative, const std::string& title) const;
@@ -32,7 +31,6 @@ protected:
     static void Click(QWidget* button);
 
     std::string missions_{};
-    std::unique_ptr<ui::TFormSet> forms_{};
 };
 
 } // namespace kmfm::test

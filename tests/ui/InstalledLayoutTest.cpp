@@ -33,10 +33,10 @@ protected:
         platform::SetProgramPathForTesting(Prefix() + "bin/kmfm");
     }
 
-    std::string Prefix() const { return tmp_.Dir() + "usr/"; }
+    std::string Prefix() const { return temp_.Dir() + "usr/"; }
     std::string Media() const { return Prefix() + "share/kmfm/Media"; }
     std::string Samples() const { return Prefix() + "share/kmfm/samples/"; }
-    std::string Home() const { return tmp_.Dir() + "home"; }
+    std::string Home() const { return temp_.Dir() + "home"; }
     std::string UserSettings() const { return Home() + "/.config/kmfm/kmfm.ini"; }
 
     void ClickExit() { QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton); }

@@ -1,12 +1,7 @@
 #include "tests/ui/MainWindowFixture.h"
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/Filter.h"
-#include "platform/ProgramPath.h"
-#include "widgets/ErrorBox.h"
 #include "widgets/MisListGrid.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QPlainTextEdit>
 
@@ -17,32 +12,10 @@ namespace kmfm::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-// The built pictures when ctest tells us where they are, else the source tree's.
-fs::path MediaSource()
-{
-    for (const char* var : {"KMFM_BIN_DIR", "KMFM_SOURCE_DIR"}) {
-        const char* root = std::getenv(var);
-        if (root && fs::exists(fs::path{root} / "Media" / "Day.bmp"))
-            return fs::path{root} / "Media";
-    }
-    return fs::path{KMFM_MEDIA_SOURCE_DIR};
-}
-} // namespace
-
 void MainWindowTest::SetUp()
 {
-    Filter = {};
-    FileType = FileTypeMission;
-    MisCount = 0;
-    MisTable.assign(InitialMisTableSize, TMisInfo{});
-    fs::create_directories(fs::path{ProgramDir()} / "Media");
+    TProgramFixture::SetUp();
     fs::create_directories(MissionDir());
-    for (const auto& picture : fs::directory_iterator{MediaSource()})
-        if (picture.path().extension() == ".bmp")
-            fs::copy_file(picture.path(), fs::path{ProgramDir()} / "Media" / picture.path().filename());
-    platform::SetProgramPathForTesting(ProgramDir() + "kmfm");
-    ui::SetErrorBoxHookForTesting([this](const QString& text) { errors_ << text; });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener_, "Open");
 }
 
@@ -50,9 +23,7 @@ void MainWindowTest::TearDown()
 {
     forms_.reset();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ui::SetErrorBoxHookForTesting({});
-    platform::SetProgramPathForTesting({});
-    QApplication::processEvents();
+    TProgramFixture::TearDown();
 }
 
 void MainWindowTest::WriteSettings(const std::string& missionPath) const
@@ -84,7 +55,7 @@ void MainWindowTest::AddMissions(int n) const
 
 ui::TfrmMisList& MainWindowTest::Create()
 {
-    forms_ = std::make_unique<ui::TFormSet>();
+    CreateWindows();
     return *ui::frmMisList;
 }
 

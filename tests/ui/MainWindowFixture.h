@@ -2,7 +2,7 @@
 // A main window over a temporary program folder: Media/ copied in, an
 // optional settings file, missions written with the mission writer. Error
 // boxes are recorded instead of shown, and the desktop opener is a recorder.
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/ui/UrlRecorder.h"
 #include "tools/MissionWriter.h"
 #include "ui/Forms.h"
@@ -24,14 +24,14 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace kmfm::test {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TProgramFixture {
 protected:
+    MainWindowTest() : TProgramFixture{"prog/"} {}
+
     void SetUp() override;
     void TearDown() override;
 
-    // The program's folder, with a final "/".
-    std::string ProgramDir() const { return tmp_.Dir() + "prog/"; }
-    std::string MissionDir() const { return tmp_.Dir() + "missions/"; }
+    std::string MissionDir() const { return temp_.Dir() + "missions/"; }
     std::string SettingsFile() const { return ProgramDir() + "kmfm.ini"; }
     void WriteSettings(const std::string& missionPath) const;
 
@@ -57,10 +57,7 @@ protected:
     // Column 1 of every grid row.
     QStringList GridTitles();
 
-    TTempDir tmp_;
-    QStringList errors_;
     TUrlRecorder opener_;
-    std::unique_ptr<ui::TFormSet> forms_;
 };
 
 } // namespace kmfm::test

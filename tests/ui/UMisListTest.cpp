@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, ARefreshReportsEverythingItFoundInOneBox)
             removal = QObject::connect(&Find<ui::TMisListGrid>("sgrdMisList").Model(), &QAbstractItemModel::modelReset,
                                        [&] { fs::remove(MissionDir() + c.removed); });
         } else {
-            fs::rename(ProgramDir() + "Media/" + c.removed, tmp_.Dir() + c.removed);
+            fs::rename(ProgramDir() + "Media/" + c.removed, temp_.Dir() + c.removed);
             FileType = FileTypeVideo;
         }
         ui::Guarded([&] { w.sgrdMisList_SetInfo(); });
@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, ARefreshReportsEverythingItFoundInOneBox)
         EXPECT_TRUE(errors_[0].contains(FileType == FileTypeVideo ? "b.trk: " : "b.mis: ")) << errors_[0].toStdString();
         forms_.reset();
         if (!c.duringFill)
-            fs::rename(tmp_.Dir() + c.removed, ProgramDir() + "Media/" + c.removed);
+            fs::rename(temp_.Dir() + c.removed, ProgramDir() + "Media/" + c.removed);
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
     AddMission("a.mis", "Alpha");
     WriteSettings(MissionDir());
     const fs::path media = fs::path{ProgramDir()} / "Media";
-    const fs::path saved = fs::path{tmp_.Dir()} / "saved";
+    const fs::path saved = fs::path{temp_.Dir()} / "saved";
     fs::create_directories(saved);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);

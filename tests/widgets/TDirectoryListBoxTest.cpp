@@ -1,6 +1,6 @@
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
-#include "tests/support/DirFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "platform/Errors.h"
 #include "widgets/TDirectoryListBox.h"
@@ -17,11 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using ui::TDirectoryListBox;
 
-class DirListTest : public TDirFixture {
+class DirListTest : public TProgramFixture {
 protected:
     void SetUp() override
     {
-        TDirFixture::SetUp();
+        TProgramFixture::SetUp();
         tree_ = MakeDir("tree");
         for (const char* sub : {"tree/beta", "tree/Alpha/deep", "tree/gamma", "tree/.hidden", "tree/Beta2"})
             MakeDir(sub);

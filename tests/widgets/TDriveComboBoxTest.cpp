@@ -1,6 +1,6 @@
 // The drive selector: the mounts it offers, and how choosing one moves the
 // linked folder list.
-#include "tests/support/DirFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "widgets/TDirectoryListBox.h"
 #include "widgets/TDriveComboBox.h"
@@ -17,11 +17,11 @@ using ui::TDirectoryListBox;
 using ui::TDriveComboBox;
 using platform::TMount;
 
-class DriveComboTest : public TDirFixture {
+class DriveComboTest : public TProgramFixture {
 protected:
     void SetUp() override
     {
-        TDirFixture::SetUp();
+        TProgramFixture::SetUp();
         driveA_ = MakeDir("A");
         driveB_ = MakeDir("B");
         MakeDir("A/sub/deeper");

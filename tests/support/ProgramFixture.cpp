@@ -1,0 +1,87 @@
+#include "tests/support/ProgramFixture.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Filter.h"
+#include "platform/ProgramPath.h"
+#include "ui/Forms.h"
+#include "widgets/ErrorBox.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace kmfm::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The built pictures when ctest tells us where they are, else the source tree's.
+fs::path MediaSource()
+{
+    for (const char* var : {"KMFM_BIN_DIR", "KMFM_SOURCE_DIR"}) {
+        const char* root = std::getenv(var);
+        if (root && fs::exists(fs::path{root} / "Media" / "Day.bmp"))
+            return fs::path{root} / "Media";
+    }
+    return fs::path{KMFM_MEDIA_SOURCE_DIR};
+}
+
+void ResetProgramState()
+{
+    Filter = {};
+    FileType = FileTypeMission;
+    MisCount = 0;
+    MisTable.assign(InitialMisTableSize, TMisInfo{});
+}
+
+} // namespace
+
+TProgramFixture::TProgramFixture(std::string programFolder) : programFolder_{std::move(programFolder)}
+{
+}
+
+TProgramFixture::~TProgramFixture() = default;
+
+void TProgramFixture::SetUp()
+{
+    savedWorkingDirectory_ = fs::current_path();
+    ResetProgramState();
+    // The main window loads its pictures from Media/ beside the program.
+    const fs::path media = fs::path{ProgramDir()} / "Media";
+    fs::create_directories(media);
+    for (const auto& picture : fs::directory_iterator{MediaSource()})
+        if (picture.path().extension() == ".bmp")
+            fs::copy_file(picture.path(), media / picture.path().filename());
+    platform::SetProgramPathForTesting(ProgramDir() + "kmfm");
+    ui::SetErrorBoxHookForTesting([this](const QString& text) { errors_.push_back(text); });
+}
+
+void TProgramFixture::TearDown()
+{
+    forms_.reset();
+    ui::SetErrorBoxHookForTesting({});
+    platform::SetProgramPathForTesting({});
+    fs::current_path(savedWorkingDirectory_);
+    ResetProgramState();
+    QApplication::processEvents();
+}
+
+void TProgramFixture::CreateWindows()
+{
+    forms_ = std::make_unique<ui::TFormSet>();
+}
+
+std::string TProgramFixture::MakeDir(const std::string& relative) const
+{
+    const fs::path folder = temp_.Path() / relative;
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+std::string TProgramFixture::WorkingDirectory()
+{
+    return fs::current_path().string();
+}
+
+} // namespace kmfm::test

@@ -1,0 +1,58 @@
+#pragma once
+// The program in a temporary folder, for every widget and window test: the
+// program's path points into the folder, the pictures it loads are copied to
+// Media/ beside it, error boxes are recorded instead of shown, and the
+// program-wide state (the filter, the file kind, the mission table) is as at
+// start-up. The working directory, the program path and the error box are put
+// back after every test, since the directory dialog moves the working
+// directory on purpose.
+#include "tests/support/TempDir.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kmfm::ui {
+class TFormSet;
+}
+
+namespace kmfm::test {
+
+class TProgramFixture : public testing::Test {
+protected:
+    // programFolder: where the program sits inside the temporary folder, ""
+    // for the folder itself or a sub-folder with a final "/".
+    explicit TProgramFixture(std::string programFolder = {});
+    ~TProgramFixture() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program's folder, with a final "/".
+    std::string ProgramDir() const { return temp_.Dir() + programFolder_; }
+    // Creates the windows in start-up order (the main window reads the
+    // settings file beside the program and refreshes); they live until the
+    // test ends.
+    void CreateWindows();
+
+    // Creates a folder (and those above it) under the temporary folder; returns
+    // its path without a final separator.
+    std::string MakeDir(const std::string& relative) const;
+    // The temporary folder's path without a final separator.
+    std::string Root() const { return temp_.Path().string(); }
+    static std::string WorkingDirectory();
+
+    TTempDir temp_{};
+    QStringList errors_{};
+    std::unique_ptr<ui::TFormSet> forms_{};
+
+private:
+    std::string programFolder_{};
+    std::filesystem::path savedWorkingDirectory_{};
+};
+
+} // namespace kmfm::test
