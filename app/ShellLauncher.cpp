@@ -3,7 +3,9 @@
 #include "platform/ProgramPath.h"
 #include "platform/Shell.h"
 
+#include <QByteArray>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 namespace kmfm {
@@ -18,20 +20,42 @@ QPointer<QWidget>& ShellOwner()
     return owner;
 }
 
+QString& MessageCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+TShellHook& ShellHook()
+{
+    static TShellHook hook;
+    return hook;
+}
+
 } // namespace
 
 void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir, int ShowCmd)
 {
-    // The desktop's open-with-default-program takes only the document: it has
-    // no command-line parameters, working directory or window show state to
-    // pass on, and the program's only calls give empty ones and "show normal".
+    // Neither the desktop's opener nor Wine's start takes command-line
+    // parameters, a working directory or a window show state, and the
+    // program's only calls give empty ones and "show normal".
     (void)Params;
     (void)Dir;
     (void)ShowCmd;
-    platform::OpenDocument(ShellOwner().data(), FileName);
+    if (const TShellHook& hook = ShellHook()) {
+        hook(FileName);
+        return;
+    }
+    platform::OpenDocument(ShellOwner().data(), FileName, MessageCaption());
 }
 
-void SetShellOwner(QWidget* owner) { ShellOwner() = owner; }
+void SetShellOwner(QWidget* owner, const std::string& caption)
+{
+    ShellOwner() = owner;
+    MessageCaption() = QString::fromStdString(caption);
+}
+
+void SetShellHookForTesting(TShellHook hook) { ShellHook() = std::move(hook); }
 
 std::string JoinMissionPath(const std::string& missionPath, const std::string& fileName)
 {

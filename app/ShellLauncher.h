@@ -1,5 +1,6 @@
 #pragma once
-// The one place where a mission or track file is handed to the desktop.
+// The one place where a mission or track file is handed on to be opened.
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -8,15 +9,22 @@ namespace kmfm {
 
 inline constexpr int SW_SHOWNORMAL_CURRENT = 5;  // show in current size and position
 
-// Asks the desktop to open FileName (the whole path, however long) with its
-// default program. Params, Dir and ShowCmd are accepted but not passed on: the
-// desktop's open-with-default-program has no parameters, working folder or
-// window state. The result is ignored; nothing waits for the started program.
+// Asks for FileName (the whole path, however long) to be opened with the
+// player's program for its type: the desktop's, else the one registered in the
+// player's Wine prefix (platform/Shell.h says how). Params, Dir and ShowCmd are
+// accepted but not passed on: neither opener takes parameters, a working
+// folder or a window state. Returns at once; nothing waits for the started
+// program.
 void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir,
                    int ShowCmd);
 
-// The window that owns any message the desktop layer shows.
-void SetShellOwner(QWidget* owner);
+// The window that owns any message shown, and the caption of that message.
+void SetShellOwner(QWidget* owner, const std::string& caption);
+
+// Window tests take the place of the whole opening: the hook receives
+// FileName. Empty restores the real opening.
+using TShellHook = std::function<void(const std::string& fileName)>;
+void SetShellHookForTesting(TShellHook hook);
 
 // Joins a mission directory and a file name, inserting "/" only when the
 // directory does not already end in one (hand-edited settings).

@@ -131,13 +131,13 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     CreateControls();
-    SetShellOwner(this);
+    SetShellOwner(this, ApplicationTitle);
     Guarded([this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
 {
-    SetShellOwner(nullptr);
+    SetShellOwner(nullptr, {});
 }
 
 void TfrmMisList::CreateControls()

@@ -17,6 +17,9 @@ public:
     }
     TEnvVar(const char* name, const std::string& value) : TEnvVar{name, value.c_str()} {}
     ~TEnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    // A new value within the test (null unsets); the old one still comes back.
+    void Set(const char* value) const { value ? ::setenv(name_, value, 1) : ::unsetenv(name_); }
+    void Set(const std::string& value) const { Set(value.c_str()); }
     TEnvVar(const TEnvVar&) = delete;
     TEnvVar& operator=(const TEnvVar&) = delete;
 

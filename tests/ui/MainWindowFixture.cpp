@@ -1,8 +1,8 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "app/ShellLauncher.h"
 #include "widgets/MisListGrid.h"
 
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 
 #include <filesystem>
@@ -16,13 +16,13 @@ void MainWindowTest::SetUp()
 {
     TProgramFixture::SetUp();
     fs::create_directories(MissionDir());
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener_, "Open");
+    SetShellHookForTesting([this](const std::string& fileName) { opener_.Open(fileName); });
 }
 
 void MainWindowTest::TearDown()
 {
     forms_.reset();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    SetShellHookForTesting({});
     TProgramFixture::TearDown();
 }
 

@@ -1,18 +1,16 @@
 #pragma once
-// Stands in for the desktop's opener: records every file URL handed to it.
-#include <QObject>
+// Stands in for the opening of files: records every path Start hands on.
+#include <QFile>
 #include <QStringList>
-#include <QUrl>
+
+#include <string>
 
 namespace kmfm::test {
 
-class TUrlRecorder : public QObject {
-    Q_OBJECT
-public:
+struct TUrlRecorder {
     QStringList Paths;
 
-public slots:
-    void Open(const QUrl& url) { Paths << url.toLocalFile(); }
+    void Open(const std::string& fileName) { Paths << QFile::decodeName(QByteArray::fromStdString(fileName)); }
 };
 
 } // namespace kmfm::test
