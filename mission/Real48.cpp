@@ -121,10 +121,11 @@ long double FromReal48(const TReal48& r)
     return FromParts(significand, r[0], negative);
 }
 
-long double StoreReal48(long double value)
+void RaiseStoreReal48Range(long double value)
 {
-    const TRounded r = Round40(value);
-    return FromParts(r.significand, r.exponent, r.negative);
+    if (value != value)
+        throw platform::EInvalidOp{};
+    throw platform::EOverflow{};
 }
 
 } // namespace kmfm

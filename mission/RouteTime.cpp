@@ -45,21 +45,27 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
     const std::size_t fitting = size >= first ? (size - first) / flight::WaypointSize : 0;
     if (count > fitting)
         count = fitting;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const unsigned char* a = chunk + first + flight::WaypointSize * i;
+    if (count < 2)
+        return total;
+    // Each waypoint's stored coordinates serve the leg that ends there and the
+    // one that starts there; they are computed once.
+    const unsigned char* a = chunk + first;
+    long double x1 = StoreReal48(I32At(a + WaypointX) * CoordinateScale);
+    long double y1 = StoreReal48(I32At(a + WaypointY) * CoordinateScale);
+    for (std::size_t i = 0; i + 1 < count; ++i, a += flight::WaypointSize) {
         const unsigned char* b = a + flight::WaypointSize;
-        const long double x1 = StoreReal48(I32At(a + WaypointX) * CoordinateScale);
-        const long double y1 = StoreReal48(I32At(a + WaypointY) * CoordinateScale);
         const long double x2 = StoreReal48(I32At(b + WaypointX) * CoordinateScale);
         const long double y2 = StoreReal48(I32At(b + WaypointY) * CoordinateScale);
         const long double dy = y2 - y1;
         const long double dx = x2 - x1;
-        const long double length = StoreReal48(std::sqrt(dy * dy + dx * dx));
+        x1 = x2;
+        y1 = y2;
 
         const uint16_t s1 = U16At(a + WaypointSpeed);
         const uint16_t s2 = U16At(b + WaypointSpeed);
         if (s1 == 0 && s2 == 0)
             continue; // a leg without speed takes no time rather than failing the load
+        const long double length = StoreReal48(std::sqrt(dy * dy + dx * dx));
         long double speed;
         if (s1 == 0)
             speed = s2 * ZeroStartFactor * SpeedFactor * SpeedScale;

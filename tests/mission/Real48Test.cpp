@@ -100,5 +100,60 @@ TEST(Real48, RandomValuesRoundTripWithinHalfAUnit)
     }
 }
 
+// The flight-time estimate stores its steps with StoreReal48, which rounds in
+// floating-point registers; the byte conversion rounds in integers. Both must
+// give the same bits for every value, ties and near-ties above all.
+TEST(Real48, StoringGivesTheBitsOfARoundTripThroughTheBytes)
+{
+    uint64_t state = 987654321;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    auto same = [](long double v) {
+        long double viaBytes = 0;
+        bool bytesOverflow = false;
+        try {
+            viaBytes = FromReal48(ToReal48(v));
+        } catch (const platform::EOverflow&) {
+            bytesOverflow = true;
+        }
+        if (bytesOverflow) {
+            EXPECT_THROW(StoreReal48(v), platform::EOverflow) << static_cast<double>(v);
+            return;
+        }
+        const long double stored = StoreReal48(v);
+        EXPECT_EQ(std::signbit(stored), std::signbit(viaBytes)) << static_cast<double>(v);
+        EXPECT_EQ(stored, viaBytes) << static_cast<double>(v);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // A 64-bit significand with its leading bit set, at exponents from
+        // below the smallest six-byte real to beyond the largest.
+        const uint64_t bits = next() | (uint64_t{1} << 63);
+        const int e = static_cast<int>(next() % 270) - 200;
+        const long double sign = (next() & 1) ? -1.0L : 1.0L;
+        const long double v = sign * std::ldexp(static_cast<long double>(bits), e);
+        same(v);
+        // The same significand cut to 41 bits with the 41st set: a tie; and
+        // its neighbours one unit of the 64-bit significand away.
+        const uint64_t tie = (bits & ~((uint64_t{1} << 23) - 1)) | (uint64_t{1} << 23);
+        const long double t = sign * std::ldexp(static_cast<long double>(tie), e);
+        same(t);
+        same(sign * std::ldexp(static_cast<long double>(tie + 1), e));
+        same(sign * std::ldexp(static_cast<long double>(tie - 1), e));
+    }
+    // The edges of the range, where rounding changes the exponent.
+    for (const int e : {-130, -129, -128, 125, 126}) {
+        for (const uint64_t m : {~uint64_t{0}, ~uint64_t{0} << 23, (~uint64_t{0} << 24) | (uint64_t{1} << 23),
+                                 uint64_t{1} << 63, (uint64_t{1} << 63) | (uint64_t{1} << 23)}) {
+            same(std::ldexp(static_cast<long double>(m), e - 63));
+            same(-std::ldexp(static_cast<long double>(m), e - 63));
+        }
+    }
+    EXPECT_THROW(StoreReal48(std::numeric_limits<long double>::quiet_NaN()), platform::EMathError);
+}
+
 } // namespace
 } // namespace kmfm
