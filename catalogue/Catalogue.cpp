@@ -62,9 +62,13 @@ TScanResult ScanMisFiles(const std::string& Dir, TMission& Mission)
     TScanResult result;
     std::size_t count = 0;
     TMisInfo entry;
+    // One path buffer for the whole folder: its room is allocated once.
+    std::string path = Dir;
     for (const std::string& name : platform::ListMatchingFiles(Dir + PatternOf(FileType))) {
+        path.resize(Dir.size());
+        path += name;
         try {
-            Mission.Load(Dir + name);
+            Mission.Load(path);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& e) {

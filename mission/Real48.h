@@ -37,13 +37,26 @@ inline constexpr long double TooLarge = 0x1p127L;
 
 } // namespace real48_detail
 
+// The six-byte real's rounding alone, for a value a >= 0 that is known to
+// lie well inside the format's range (at least Smallest, below TooLarge once
+// rounded) or to be 0: the nearest 40-bit significand, a tie away from zero.
+[[gnu::always_inline]] inline long double RoundToReal48Significand(long double a)
+{
+    using namespace real48_detail;
+    const long double r = Split(a, 0x1p24L + 1.0L);
+    // A value with exactly 41 significant bits lies half-way: away from zero.
+    if (r != a && Split(a, 0x1p23L + 1.0L) == a)
+        return a + (a > r ? a - r : r - a);
+    return r;
+}
+
 // The flight-time estimate stores five values per leg. Taking the extended
 // value apart in integer registers, as ToReal48 does, costs a store-forwarding
 // stall each way (a ten-byte store read back as eight and two bytes, and the
 // reverse), and so does passing it to a function that is not inlined: these
 // stores were the largest cost of a directory scan besides the system calls.
 // This form stays in the floating-point registers.
-inline long double StoreReal48(long double value)
+[[gnu::always_inline]] inline long double StoreReal48(long double value)
 {
     using namespace real48_detail;
     const long double a = value < 0 ? -value : value;
@@ -51,10 +64,7 @@ inline long double StoreReal48(long double value)
         RaiseStoreReal48Range(value);
     if (a < Smallest / 2)
         return 0.0L; // also keeps the splitting away from subnormals
-    long double r = Split(a, 0x1p24L + 1.0L); // nearest 40-bit significand
-    // A value with exactly 41 significant bits lies half-way: away from zero.
-    if (r != a && Split(a, 0x1p23L + 1.0L) == a)
-        r = a + (a > r ? a - r : r - a);
+    const long double r = RoundToReal48Significand(a);
     if (!(r < TooLarge))
         RaiseStoreReal48Range(r);
     if (r < Smallest)

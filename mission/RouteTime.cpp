@@ -34,6 +34,21 @@ int32_t I32At(const unsigned char* p)
 
 uint16_t U16At(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// Scaled coordinates, leg lengths and leg speeds cannot leave the six-byte
+// real's range: a coordinate is 0 or between 1/32000 and 2^31/32000 in size,
+// a length 0 or between 2^-54 (the finest step between two stored
+// coordinates) and about 2^18, a speed between 6/333 and 655350/333. So
+// their stores are the rounding alone, giving the same bits as StoreReal48
+// without its range checks; only the running total is checked.
+// Inlined so that no value of a leg leaves the floating-point registers.
+[[gnu::always_inline]] inline long double StoreCoordinate(int32_t raw)
+{
+    if (raw == 0)
+        return 0.0L;
+    const long double scaled = raw * CoordinateScale;
+    return raw < 0 ? -RoundToReal48Significand(-scaled) : RoundToReal48Significand(scaled);
+}
+
 } // namespace
 
 long double AddRouteTime(long double total, std::string_view chunkBytes)
@@ -50,12 +65,12 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
     // Each waypoint's stored coordinates serve the leg that ends there and the
     // one that starts there; they are computed once.
     const unsigned char* a = chunk + first;
-    long double x1 = StoreReal48(I32At(a + WaypointX) * CoordinateScale);
-    long double y1 = StoreReal48(I32At(a + WaypointY) * CoordinateScale);
+    long double x1 = StoreCoordinate(I32At(a + WaypointX));
+    long double y1 = StoreCoordinate(I32At(a + WaypointY));
     for (std::size_t i = 0; i + 1 < count; ++i, a += flight::WaypointSize) {
         const unsigned char* b = a + flight::WaypointSize;
-        const long double x2 = StoreReal48(I32At(b + WaypointX) * CoordinateScale);
-        const long double y2 = StoreReal48(I32At(b + WaypointY) * CoordinateScale);
+        const long double x2 = StoreCoordinate(I32At(b + WaypointX));
+        const long double y2 = StoreCoordinate(I32At(b + WaypointY));
         const long double dy = y2 - y1;
         const long double dx = x2 - x1;
         x1 = x2;
@@ -65,7 +80,7 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
         const uint16_t s2 = U16At(b + WaypointSpeed);
         if (s1 == 0 && s2 == 0)
             continue; // a leg without speed takes no time rather than failing the load
-        const long double length = StoreReal48(std::sqrt(dy * dy + dx * dx));
+        const long double length = RoundToReal48Significand(std::sqrt(dy * dy + dx * dx));
         long double speed;
         if (s1 == 0)
             speed = s2 * ZeroStartFactor * SpeedFactor * SpeedScale;
@@ -73,7 +88,7 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
             speed = s1 * ZeroEndFactor * SpeedFactor * SpeedScale;
         else
             speed = static_cast<long double>(uint32_t{s1} + s2) * MeanFactor * SpeedFactor * SpeedScale;
-        speed = StoreReal48(speed);
+        speed = RoundToReal48Significand(speed);
         total = StoreReal48(total + length / speed);
     }
     return total;

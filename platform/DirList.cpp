@@ -1,6 +1,7 @@
 #include "platform/DirList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -62,9 +63,9 @@ bool IsRegularFile(int dirFd, const dirent& entry)
 } // namespace
 
 // Upper-cased names first, then the bytes themselves, so "a.mis" and "A.mis"
-// still come in one fixed order. Sorting a folder of 50,000 missions takes
-// some 800,000 comparisons of names that mostly share long prefixes, so equal
-// bytes are skipped before any case folding.
+// still come in one fixed order. The listing's own sort asks only about names
+// that share their first 16 bytes (see TSortKey), so equal bytes are skipped
+// before any case folding.
 bool ListingOrder(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
@@ -84,6 +85,45 @@ bool ListingOrder(const std::string& a, const std::string& b)
 }
 
 namespace {
+
+// The first 16 bytes of a name, upper-cased, as two big-endian words padded
+// with zeros: comparing the words gives ListingOrder's answer whenever the
+// names differ there, which for most folders is every time. Sorting these
+// keys instead of the names keeps the cost per file nearly the same for
+// 50,000 files as for 500.
+struct TSortKey {
+    uint64_t high;
+    uint64_t low;
+    uint32_t index;
+};
+
+uint64_t KeyWord(const std::string& name, std::size_t from)
+{
+    uint64_t word = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        word = (word << 8) | (i < name.size() ? static_cast<unsigned char>(UpperAscii(name[i])) : 0u);
+    return word;
+}
+
+void SortForListing(std::vector<std::string>& names)
+{
+    std::vector<TSortKey> keys;
+    keys.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        keys.push_back({KeyWord(names[i], 0), KeyWord(names[i], 8), static_cast<uint32_t>(i)});
+    std::sort(keys.begin(), keys.end(), [&names](const TSortKey& a, const TSortKey& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return ListingOrder(names[a.index], names[b.index]);
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const TSortKey& k : keys)
+        sorted.push_back(std::move(names[k.index]));
+    names = std::move(sorted);
+}
 
 struct TDirCloser {
     void operator()(DIR* d) const noexcept { closedir(d); }
@@ -115,7 +155,7 @@ std::vector<std::string> ListMatchingFiles(const std::string& searchPath)
         if (IsRegularFile(dirFd, *entry))
             names.emplace_back(entry->d_name);
     }
-    std::sort(names.begin(), names.end(), ListingOrder);
+    SortForListing(names);
     return names;
 }
 

@@ -208,9 +208,13 @@ private:
 
     int32_t Coordinate()
     {
-        switch (Pick(0, 3)) {
+        switch (Pick(0, 4)) {
         case 0: return static_cast<int32_t>(rng_());
         case 1: return Pick(-100, 100);
+        case 2: { // the ends of the range and the smallest steps
+            const int32_t ends[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX, -1, 1, 0};
+            return ends[Pick(0, 5)];
+        }
         default: return Pick(-3000000, 3000000);
         }
     }
