@@ -525,6 +525,22 @@ TEST_F(MainWindowTest, ExitThatCannotWriteShowsTheErrorAndStaysOpen)
     EXPECT_TRUE(w.isVisible());
 }
 
+// A directory whose name holds a line break cannot be kept in the settings
+// file: Exit says so, keeps the old file and the window.
+TEST_F(MainWindowTest, ExitWithALineBreakInTheDirectorySaysWhyAndStaysOpen)
+{
+    WriteSettings(MissionDir());
+    const std::string before = ReadAll(SettingsFile());
+    ui::TfrmMisList& w = Create();
+    w.MissionPath = MissionDir() + "two\nlines/";
+    w.Show();
+    QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("line break")) << errors_[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ReadAll(SettingsFile()), before);
+}
+
 TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
 {
     WriteSettings(MissionDir());
