@@ -1,6 +1,7 @@
 #include "widgets/TDriveComboBox.h"
 
 #include "platform/Mounts.h"
+#include "platform/WinePrefix.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/TDirectoryListBox.h"
 
@@ -63,18 +64,37 @@ void TDriveComboBox::SetMountSourceForTesting(TMountSource source)
 
 void TDriveComboBox::ReloadMounts()
 {
-    const std::string shown = Drive();
+    const QString shown = currentText();
     const QSignalBlocker quiet{this};
     mounts_ = source_();
-    clear();
+    captions_.clear();
     for (const TMount& mount : mounts_)
-        addItem(DriveCaption(mount));
-    const auto same = std::find_if(mounts_.begin(), mounts_.end(),
-                                   [&](const TMount& mount) { return mount.mountPoint == shown; });
-    if (same != mounts_.end())
-        setCurrentIndex(static_cast<int>(same - mounts_.begin()));
+        captions_ << DriveCaption(mount);
+    // The player's own prefix is "Wine"; another one, met while browsing (one
+    // that came with a download, say), is told by its place.
+    const std::string playerPrefix = platform::PlayerWinePrefix();
+    const std::string player =
+        platform::IsWinePrefix(playerPrefix) ? platform::WinePrefixOf(playerPrefix) : std::string{};
+    listPrefix_ = dirList_ ? platform::WinePrefixOf(dirList_->Directory()) : std::string{};
+    if (!player.empty())
+        AddWineDrives(playerPrefix, QStringLiteral("Wine"));
+    if (!listPrefix_.empty() && listPrefix_ != player)
+        AddWineDrives(listPrefix_, QStringLiteral("Wine: ") + QFile::decodeName(QByteArray::fromStdString(listPrefix_)));
+    clear();
+    addItems(captions_);
+    const int same = static_cast<int>(captions_.indexOf(shown));
+    if (same >= 0)
+        setCurrentIndex(same);
     else if (dirList_)
         setCurrentIndex(MountOf(mounts_, dirList_->Directory()));
+}
+
+void TDriveComboBox::AddWineDrives(const std::string& prefix, const QString& tag)
+{
+    for (const platform::TWineDrive& drive : platform::WineDrives(prefix)) {
+        mounts_.push_back(TMount{drive.folder, {}, {}, {}});
+        captions_ << QStringLiteral("%1: (%2)").arg(QLatin1Char(drive.letter)).arg(tag);
+    }
 }
 
 void TDriveComboBox::ChooseDrive(int index)
@@ -91,6 +111,8 @@ void TDriveComboBox::FollowList()
     if (!dirList_)
         return;
     const std::string folder = dirList_->Directory();
+    if (platform::WinePrefixOf(folder) != listPrefix_)
+        ReloadMounts();
     const int index = MountOf(mounts_, folder);
     if (index < 0)
         return;

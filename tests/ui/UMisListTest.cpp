@@ -1,8 +1,10 @@
 // The main window: creation sequence, the two display states, the details
 // panel and briefing, errors, Start, Exit and the close box, layout.
 #include "tests/ui/MainWindowFixture.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/ErrorBoxProbe.h"
 
+#include "app/ShellLauncher.h"
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
 #include "ui/UAbout.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -432,6 +435,24 @@ TEST_F(MainWindowTest, StartAndDoubleClickOpenTheSelectedFile)
     EXPECT_EQ(opener_.Paths, (QStringList{dir + "m00.mis", dir + "m02.mis", dir + "m02.mis", dir + "m01.mis",
                                           dir + "m01.mis"}));
     EXPECT_EQ(Window().SelIndex, 1);
+}
+
+// With no opener at all (no xdg-open, no wine), Start names the file in a
+// message under the application title, and the window keeps working.
+TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTitle)
+{
+    AddMission("a b.mis", "Alpha");
+    WriteSettings(MissionDir());
+    Create();
+    SetShellHookForTesting({});
+    const TEnvVar path{"PATH", MissionDir()};
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
+    auto* box = Window().findChild<QMessageBox*>(QStringLiteral("msgOpenFailed"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QString::fromLatin1(ui::ApplicationTitle));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(MissionDir() + "a b.mis")));
+    EXPECT_TRUE(Window().isEnabled());
+    box->close();
 }
 
 TEST_F(MainWindowTest, PathWithoutFinalSeparatorStillOpensTheFile)

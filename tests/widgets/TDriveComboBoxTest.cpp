@@ -1,5 +1,6 @@
 // The drive selector: the mounts it offers, and how choosing one moves the
 // linked folder list.
+#include "tests/support/EnvVar.h"
 #include "tests/support/ProgramFixture.h"
 
 #include "widgets/TDirectoryListBox.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kmfm::test {
 namespace {
@@ -37,7 +39,22 @@ protected:
     }
 
     void Choose(int index) { emit combo_->activated(index); }
+    int Entry(const QString& caption) const { return combo_->findText(caption); }
+    // A prefix with the given dosdevices links (name, target).
+    std::string MakePrefix(const std::string& relative,
+                           const std::vector<std::pair<std::string, std::string>>& links) const
+    {
+        const std::string prefix = MakeDir(relative);
+        MakeDir(relative + "/drive_c/Program Files");
+        MakeDir(relative + "/dosdevices");
+        std::ofstream{prefix + "/system.reg"} << "WINE REGISTRY Version 2\n";
+        for (const auto& [name, target] : links)
+            fs::create_directory_symlink(target, prefix + "/dosdevices/" + name);
+        return prefix;
+    }
 
+    // The real player's prefix stays out of the tests.
+    TEnvVar winePrefix_{"WINEPREFIX", "/nonexistent/wine-prefix"};
     QWidget window_{};
     TDirectoryListBox* list_{};
     TDriveComboBox* combo_{};
@@ -90,6 +107,43 @@ TEST_F(DriveComboTest, AMountThatIsGoneShowsTheErrorAndTheListStays)
     EXPECT_EQ(WorkingDirectory(), driveA_ + "/sub");
     // The selector already shows the drive that was chosen.
     EXPECT_EQ(combo_->Drive(), driveB_);
+}
+
+TEST_F(DriveComboTest, WineDrivesOfThePlayersPrefixAndOfTheOneBrowsed)
+{
+    const std::string player = MakePrefix("wine", {{"c:", "../drive_c"}, {"z:", "/"}, {"d:", driveA_}, {"e:", Root() + "/gone"}});
+    const std::string pack = MakePrefix("B/pack", {{"c:", "../drive_c"}});
+    winePrefix_.Set(player);
+    combo_->ReloadMounts();
+    const QStringList wine{"C: (Wine)", "D: (Wine)", "Z: (Wine)"};
+    ASSERT_EQ(combo_->count(), 6) << "three mounts, then the drives; the broken e: is left out";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(combo_->itemText(3 + i), wine[i]);
+
+    // Picking a drive opens its folder; the list's folder picks the drive shown.
+    list_->SetDirectory(driveB_);
+    Choose(Entry("C: (Wine)"));
+    EXPECT_EQ(list_->Directory(), player + "/drive_c");
+    list_->SetDirectory(player + "/drive_c/Program Files");
+    EXPECT_EQ(combo_->currentText(), "C: (Wine)");
+    Choose(Entry("D: (Wine)"));
+    EXPECT_EQ(list_->Directory(), driveA_);
+    Choose(Entry("C: (Wine)"));
+    EXPECT_EQ(list_->Directory(), player + "/drive_c/Program Files");
+    list_->SetDirectory(Root());
+    EXPECT_EQ(combo_->Drive(), "/") << "the root mount, listed before z:";
+
+    // A prefix the list enters brings its own drives, told by its place, and
+    // takes them away when the list leaves it.
+    const QString packC = QStringLiteral("C: (Wine: %1)").arg(QString::fromStdString(fs::canonical(pack).string()));
+    list_->SetDirectory(pack + "/drive_c");
+    EXPECT_EQ(combo_->count(), 7);
+    EXPECT_EQ(combo_->itemText(6), packC);
+    EXPECT_EQ(combo_->currentText(), packC);
+    list_->SetDirectory(driveB_);
+    EXPECT_EQ(combo_->count(), 6);
+    EXPECT_EQ(Entry(packC), -1);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
 TEST_F(DriveComboTest, OffersThisMachinesRootAndNoVirtualPlaces)
