@@ -15,6 +15,8 @@ void SetUpApplication(QApplication& app)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(ArialFont(13, true));
     app.setWindowIcon(QIcon{QString::fromLatin1(ProgramIconResource)});
+    // The desktop entry it is installed with, for docks and Wayland's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kmfm"));
 }
 
 namespace {
