@@ -1,5 +1,7 @@
 #include "catalogue/ScanReport.h"
 
+#include "platform/CompilerWarnings.h"
+
 namespace kmfm {
 
 namespace {
@@ -17,8 +19,10 @@ TScanReport ReportScanFailures(const std::string& dir, const std::vector<TScanFa
     const std::size_t count = failures.size();
     report.Summary = std::to_string(count) + (count == 1 ? " file in " : " files in ") + dir + " could not be read:";
     const std::size_t listed = count > ScanReportListed ? ScanReportListed : count;
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (std::size_t i = 0; i < listed; ++i)
         report.Summary += "\n" + LineOf(failures[i]);
+    KMFM_GCC12_FALSE_RESTRICT_END
     if (listed == count)
         return report;
     report.Summary += "\nand " + std::to_string(count - listed) + " more";

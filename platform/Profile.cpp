@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include "platform/CompilerWarnings.h"
 #include "platform/ProgramPath.h"
 
 #include <cerrno>
@@ -257,8 +258,10 @@ bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, co
         return false;
     }
     // Make the rename itself durable; the new file is in place either way.
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     if (folder.empty())
         folder = ".";
+    KMFM_GCC12_FALSE_RESTRICT_END
     if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -219,8 +219,9 @@ TEST_F(ShellLauncherTest, RouteAfterEachFailure)
 
         OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
         ASSERT_TRUE(Settle(&owner_));
-        if (c.desktop != TDesktop::Missing && c.desktop != TDesktop::CannotRun)
+        if (c.desktop != TDesktop::Missing && c.desktop != TDesktop::CannotRun) {
             EXPECT_TRUE(Recorded("xdg-open")) << "the desktop is asked first";
+        }
 
         if (c.expectWine) {
             const auto call = WineCall();

@@ -373,9 +373,11 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
 
         ASSERT_EQ(errors_.size(), 1);
         EXPECT_TRUE(errors_[0].contains(c.named)) << errors_[0].toStdString();
-        for (const char* file : c.removed)
-            if (std::string_view{file} != c.named)
+        for (const char* file : c.removed) {
+            if (std::string_view{file} != c.named) {
                 EXPECT_FALSE(errors_[0].contains(file)) << errors_[0].toStdString();
+            }
+        }
         // The steps before it were done; those after it were skipped: no
         // refresh, no position.
         EXPECT_EQ(w.MissionPath, MissionDir());

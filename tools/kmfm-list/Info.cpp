@@ -7,6 +7,7 @@
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "mission/Text1252.h"
+#include "platform/CompilerWarnings.h"
 
 #include <cstdio>
 #include <exception>
@@ -148,7 +149,9 @@ int RunInfo(const std::vector<std::string>& args)
     for (const auto& file : files) {
         try {
             const bool hasFlight = LoadNotingFlight(mission, file);
+            KMFM_GCC12_FALSE_RESTRICT_BEGIN
             Print(json ? JsonLine(file, mission, hasFlight) : (first ? "" : "\n") + Block(file, mission, hasFlight));
+            KMFM_GCC12_FALSE_RESTRICT_END
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
