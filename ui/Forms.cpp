@@ -12,6 +12,7 @@
 #include "widgets/ErrorBox.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace kmfm::ui {
 
@@ -102,6 +103,11 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
+    // Each dialog belongs to the window that opens it.
+    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, AboutBox, frmFilterSelection})
+        dialog->SetOpener(frmMisList);
+    for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
+        dialog->SetOpener(frmFilterSelection);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
 }
 

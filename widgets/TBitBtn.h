@@ -3,6 +3,8 @@
 // equal images side by side: the first is the normal look, the second the
 // disabled look, a third the look while held down. The colour of the strip's
 // bottom-left pixel is drawn transparent.
+#include "widgets/TButton.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
@@ -10,7 +12,7 @@
 
 namespace kmfm::ui {
 
-class TBitBtn : public QPushButton {
+class TBitBtn : public TButton {
     Q_OBJECT
 public:
     TBitBtn(const QString& caption, QWidget* parent);

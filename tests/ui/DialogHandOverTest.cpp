@@ -1,0 +1,228 @@
+// How a window and the dialog it opens hand over to each other: the dialog is
+// a transient of its opener (so a window manager keeps it above), the opener
+// keeps its look while it waits, and when the dialog closes the opener is the
+// active window again with the keyboard where it was.
+#include "tests/ui/FormsFixture.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/Filter.h"
+#include "ui/UAbout.h"
+#include "ui/UDirBox.h"
+#include "ui/UFMC.h"
+#include "ui/UFMT.h"
+#include "ui/UFSD.h"
+#include "ui/UFTD.h"
+#include "ui/UFWS.h"
+#include "ui/UFilterSelection.h"
+#include "ui/UMisList.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
+
+namespace kmfm::test {
+namespace {
+
+using ui::frmFilterSelection;
+using ui::frmMisList;
+
+class DialogHandOverTest : public TFormsFixture {
+protected:
+    void SetUp() override
+    {
+        TFormsFixture::SetUp();
+        Filter = {};
+        FileType = FileTypeMission;
+    }
+
+    void TearDown() override
+    {
+        TFormsFixture::TearDown();
+        Filter = {};
+        FileType = FileTypeMission;
+    }
+
+    static void Activate(QWidget* window)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << window->objectName().toStdString();
+    }
+
+    // The player presses the button with Space, the keyboard on it.
+    static void Press(QWidget* window, const char* name)
+    {
+        QWidget* button = Find(window, name);
+        ASSERT_NE(button, nullptr) << name;
+        Activate(window);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+    }
+
+    // Enter on the dialog's focused OK button.
+    static void EnterOn(QWidget* dialog, const char* ok)
+    {
+        QWidget* button = Find(dialog, ok);
+        ASSERT_NE(button, nullptr) << ok;
+        Activate(dialog);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+
+    static void OpenFilterSetting() { Press(frmMisList, "bbtnMisFileFilter"); }
+
+    // Ticks the category's switch in Filter Setting and opens its dialog.
+    static void OpenCategory(const char* box, const char* button)
+    {
+        Press(frmFilterSelection, box);
+        Press(frmFilterSelection, button);
+    }
+
+    // What the window shows, as the screen would get it.
+    static QImage Look(QWidget* window)
+    {
+        QApplication::processEvents();
+        return window->grab().toImage();
+    }
+
+    static void ExpectTransientOf(QWidget* dialog, QWidget* opener)
+    {
+        ASSERT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        ASSERT_NE(opener->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), opener->windowHandle())
+            << dialog->objectName().toStdString() << " over " << opener->objectName().toStdString();
+        // On X11 only a window of a dialog's kind tells the window manager
+        // which window it belongs to.
+        EXPECT_EQ(dialog->windowHandle()->type(), Qt::Dialog) << dialog->objectName().toStdString();
+    }
+};
+
+TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
+{
+    CreateForms(missions_ + "/");
+    OpenFilterSetting();
+    ExpectTransientOf(frmFilterSelection, frmMisList);
+
+    struct TCategory {
+        const char* box;
+        const char* button;
+        QWidget* dialog;
+    };
+    for (const TCategory& c : {TCategory{"cbWS", "btnFWS", ui::frmWS}, TCategory{"cbMT", "btnFMT", ui::frmMT},
+                               TCategory{"cbSD", "btnFSD", ui::frmSD}, TCategory{"cbTD", "btnFTD", ui::frmTD},
+                               TCategory{"cbMC", "btnFMC", ui::frmMC}}) {
+        OpenCategory(c.box, c.button);
+        ExpectTransientOf(c.dialog, frmFilterSelection);
+        c.dialog->close();
+    }
+    frmFilterSelection->close();
+
+    Press(frmMisList, "bbtnCngMisDir");
+    ExpectTransientOf(ui::frmDirBox, frmMisList);
+    ui::frmDirBox->close();
+
+    Press(frmMisList, "btnAbout");
+    ExpectTransientOf(ui::AboutBox, frmMisList);
+}
+
+TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWhereItWas)
+{
+    struct TCase {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> close;
+        QWidget* (*opener)();
+        const char* button;  // the opener's button that opened the dialog
+    };
+    const auto main = [] { return static_cast<QWidget*>(frmMisList); };
+    const auto filter = [] { return static_cast<QWidget*>(frmFilterSelection); };
+    const std::vector<TCase> cases{
+        {"Filter Setting, Enter on OK", OpenFilterSetting, [] { EnterOn(frmFilterSelection, "btnOK"); }, main,
+         "bbtnMisFileFilter"},
+        {"Filter Setting, close box", OpenFilterSetting, [] { frmFilterSelection->close(); }, main,
+         "bbtnMisFileFilter"},
+        {"directory dialog, Enter on OK", [] { Press(frmMisList, "bbtnCngMisDir"); },
+         [] { EnterOn(ui::frmDirBox, "btnOK"); }, main, "bbtnCngMisDir"},
+        {"Wing Size, Enter on OK",
+         [] {
+             OpenFilterSetting();
+             OpenCategory("cbWS", "btnFWS");
+         },
+         [] { EnterOn(ui::frmWS, "btnOK"); }, filter, "btnFWS"},
+        {"Mission Type, close box",
+         [] {
+             OpenFilterSetting();
+             OpenCategory("cbMT", "btnFMT");
+         },
+         [] { ui::frmMT->close(); }, filter, "btnFMT"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateForms(missions_ + "/");
+        c.open();
+        QWidget* opener = c.opener();
+        ASSERT_FALSE(opener->isEnabled());
+        c.close();
+        QApplication::processEvents();
+        EXPECT_TRUE(opener->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([opener] { return QApplication::activeWindow() == opener; }, 1000))
+            << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                            : std::string{"none"});
+        EXPECT_EQ(QApplication::focusWidget(), Find(opener, c.button));
+        forms_.reset();
+    }
+}
+
+TEST_F(DialogHandOverTest, AWindowWaitingForItsDialogKeepsItsLook)
+{
+    // Takes the activation away, so "before" shows the window as it looks
+    // inactive, which it is while its dialog is up.
+    QWidget elsewhere;
+    elsewhere.resize(40, 40);
+    elsewhere.show();
+
+    struct TCase {
+        const char* what;
+        const char* folder;
+        std::function<void()> prepare;
+        QWidget* (*window)();
+        std::function<void()> openDialog;
+    };
+    const std::vector<TCase> cases{
+        {"main window with its list", "", [] {}, [] { return static_cast<QWidget*>(frmMisList); },
+         OpenFilterSetting},
+        // Start is disabled on its own there and must keep its disabled look.
+        {"main window showing Not Found", "empty/", [] {}, [] { return static_cast<QWidget*>(frmMisList); },
+         [] { Press(frmMisList, "bbtnCngMisDir"); }},
+        // Four category buttons are disabled on their own, Wing Size's is not.
+        {"Filter Setting",
+         "",
+         [] {
+             OpenFilterSetting();
+             Press(frmFilterSelection, "cbWS");
+         },
+         [] { return static_cast<QWidget*>(frmFilterSelection); }, [] { Press(frmFilterSelection, "btnFWS"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateForms(missions_ + "/" + c.folder);
+        c.prepare();
+        QWidget* window = c.window();
+        Activate(&elsewhere);
+        const QImage before = Look(window);
+        c.openDialog();
+        ASSERT_FALSE(window->isEnabled());
+        ASSERT_FALSE(window->isActiveWindow());
+        const QImage during = Look(window);
+        EXPECT_TRUE(during == before) << "the window looks different while its dialog is open";
+        forms_.reset();
+    }
+}
+
+} // namespace
+} // namespace kmfm::test
