@@ -11,6 +11,7 @@
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Pictures.h"
+#include "widgets/PointerState.h"
 #include "widgets/TBitBtn.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <exception>
 #include <string_view>
@@ -441,6 +444,11 @@ namespace {
 // Corrections in a row that did not reach the place: the window manager
 // insists on its own (a tiling one, say), and fighting it would never end.
 constexpr int MaxBoundsAttempts = 3;
+// How long after a correction the window is looked at again, and how many
+// such rounds a window manager that keeps the window elsewhere gets.
+constexpr int SettleDelayMs = 250;
+constexpr int MaxSettleRetries = 3;
+
 } // namespace
 
 void TfrmMisList::RequestBounds()
@@ -470,7 +478,10 @@ void TfrmMisList::ApplyBounds()
     const QSize border = frame.size() - size();
     const QSize client{MainWindowWidth - border.width(), MainWindowHeight - border.height()};
     if (frame.topLeft() == QPoint{X, Y} && size() == client) {
+        // The settling look after a correction still comes: a window
+        // manager's report of the place may be older than its last drag.
         boundsAttempts_ = 0;
+        settleRetries_ = 0;
         return;
     }
     ++boundsAttempts_;
@@ -478,6 +489,34 @@ void TfrmMisList::ApplyBounds()
         return;
     move(X, Y);
     resize(client);
+    if (!settle_) {
+        settle_ = new QTimer{this};
+        settle_->setSingleShot(true);
+        settle_->setInterval(SettleDelayMs);
+        connect(settle_, &QTimer::timeout, this, &TfrmMisList::SettleBounds);
+    }
+    settle_->start();
+}
+
+void TfrmMisList::SettleBounds()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    // Still held: wait for the player to let go, however long that takes.
+    if (PointerButtonHeld()) {
+        settle_->start();
+        return;
+    }
+    if (settleRetries_ >= MaxSettleRetries)
+        return;
+    ++settleRetries_;
+    // Where the window manager dropped the window after its drag is not
+    // always reported, so what Qt believes may be stale: ask for the place
+    // even when Qt thinks the window is there.
+    if (QWindow* handle = windowHandle())
+        handle->setFramePosition(QPoint{X, Y});
+    boundsAttempts_ = 0;
+    RequestBounds();
 }
 
 } // namespace kmfm::ui

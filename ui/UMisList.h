@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace kmfm::ui {
 
@@ -95,6 +96,10 @@ private:
     // buttons) back, as far as the window manager lets it.
     void RequestBounds();
     void ApplyBounds();
+    // A window manager that holds the window in a drag or a resize by its
+    // frame may drop a correction sent meanwhile, and sends nothing more once
+    // the player lets go: after a correction, look again a moment later.
+    void SettleBounds();
 
     TMission Mission{};
     std::array<QImage, 8> TimeIcons{};
@@ -123,6 +128,8 @@ private:
 
     bool boundsPending_{false};
     int boundsAttempts_{0};
+    QTimer* settle_{};
+    int settleRetries_{0};
 };
 
 } // namespace kmfm::ui
