@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyleFactory>
 
 #include <cstdlib>
@@ -14,9 +17,16 @@ void SetUpApplication(QApplication& app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(ArialFont(13, true));
-    app.setWindowIcon(QIcon{QString::fromLatin1(ProgramIconResource)});
+    app.setWindowIcon(QIcon{QPixmap::fromImage(ProgramIconImage())});
     // The desktop entry it is installed with, for docks and Wayland's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kmfm"));
+}
+
+QImage ProgramIconImage()
+{
+    QImageReader reader{QString::fromLatin1(ProgramIconResource), "PNG"};
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 
 class QApplication;
+class QImage;
 
 namespace kmfm::ui {
 
@@ -12,6 +13,10 @@ void SetUpApplication(QApplication& app);
 
 // The program icon, built into the program.
 inline constexpr const char* ProgramIconResource = ":/images/kmfm.png";
+// The icon's picture, read as the PNG it is: a reader left to guess the
+// format loads every image plug-in of the system first, which showed in the
+// start-up time. Null when the picture cannot be read.
+QImage ProgramIconImage();
 
 // Whether Qt can reach a display: an X11 or Wayland one, or a platform chosen
 // by QT_QPA_PLATFORM. Checked before the application object exists, so a

@@ -28,7 +28,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
 
     ProgramIcon = NewLabel(Panel1, "ProgramIcon", QString{}, QRect{16, 24, 32, 32});
     // The picture is optional: without it the place stays empty.
-    const QPixmap icon{QString::fromLatin1(ProgramIconResource)};
+    const QPixmap icon = QPixmap::fromImage(ProgramIconImage());
     if (!icon.isNull())
         ProgramIcon->setPixmap(icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -10,8 +11,15 @@ namespace kmfm::ui {
 QImage LoadBitmapPicture(const std::string& fileName)
 {
     const QString path = QString::fromStdString(fileName);
-    QImageReader reader{path, "BMP"};
-    QImage image = reader.read();
+    // A reader allowed to guess asks every image plug-in of the system about
+    // the format first, loading each one; the format is given, so it may not.
+    QFile file{path};
+    QImage image;
+    if (file.open(QIODevice::ReadOnly)) {
+        QImageReader reader{&file, "BMP"};
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
     if (image.isNull()) {
         const bool missing = !QFileInfo{path}.isFile();
         throw platform::EFOpenError{
