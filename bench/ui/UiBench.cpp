@@ -8,7 +8,7 @@
 //    process that shows an empty Qt window of the same size. The same
 //    comparison is also made inside this process, where Qt is already up and
 //    only the windows themselves are compared.
-// The summary prints the ratios.
+// The summary prints the ratios of the means and of the medians.
 #include "bench/scan/BenchMissions.h"
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
@@ -23,12 +23,15 @@
 #include <QPaintEvent>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,16 +55,30 @@ TFolders& Folders()
     return folders;
 }
 
-std::map<std::string, double>& Means()
+// Every measured time by name, for the summary's means and medians: on a busy
+// machine a few slow runs move a mean, the median much less.
+std::map<std::string, std::vector<double>>& Samples()
 {
-    static std::map<std::string, double> means;
-    return means;
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
 }
 
 void Record(benchmark::State& state, const std::string& name, double seconds)
 {
     state.SetIterationTime(seconds);
-    Means()[name] += seconds;
+    Samples()[name].push_back(seconds);
+}
+
+double Mean(const std::vector<double>& v)
+{
+    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -258,18 +275,18 @@ int main(int argc, char* argv[])
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto& m = Means();
-    if (m.count("scan") && m.count("refresh"))
-        std::printf("refresh of %zu missions / scan alone: %.2f\n", BigFolder, m["refresh"] / m["scan"]);
-    if (m.count("empty window") && m.count("main window"))
-        std::printf("in this process, main window creation to first paint / empty window: %.2f\n",
-                    m["main window"] / m["empty window"]);
-    if (m.count("empty window process") && m.count("program process"))
-        std::printf("process start-up to the main window's first paint / to an empty window's: %.2f\n",
-                    m["program process"] / m["empty window process"]);
-    if (m.count("text window process") && m.count("program process"))
-        std::printf("process start-up to the main window's first paint / to a one-label window's: %.2f\n",
-                    m["program process"] / m["text window process"]);
+    const auto& m = Samples();
+    const auto ratio = [&m](const char* what, const std::string& a, const std::string& b) {
+        if (m.count(a) && m.count(b))
+            std::printf("%s: %.2f (medians %.2f; %.1f ms / %.1f ms)\n", what, Mean(m.at(a)) / Mean(m.at(b)),
+                        Median(m.at(a)) / Median(m.at(b)), Median(m.at(a)) * 1e3, Median(m.at(b)) * 1e3);
+    };
+    ratio(("refresh of " + std::to_string(BigFolder) + " missions / scan alone").c_str(), "refresh", "scan");
+    ratio("in this process, main window creation to first paint / empty window", "main window", "empty window");
+    ratio("process start-up to the main window's first paint / to an empty window's", "program process",
+          "empty window process");
+    ratio("process start-up to the main window's first paint / to a one-label window's", "program process",
+          "text window process");
     std::error_code ignored;
     fs::remove_all(folders.root, ignored);
     return errors == 0 ? 0 : 1;
