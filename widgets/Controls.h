@@ -28,7 +28,8 @@ inline QString CaptionText(std::string_view caption)
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
-// Buttons press on Enter while focused (as on the original toolkit), not only Space.
+// Buttons press on Enter while focused, not only Space: players who tab to a
+// button expect Enter to press it.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
 QRadioButton* NewRadioButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
