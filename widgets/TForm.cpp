@@ -110,6 +110,19 @@ bool TForm::event(QEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        // A click on a window waiting for its dialog activates it under most
+        // window managers; the keyboard belongs to the dialog.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<TForm*>(window);
+            if (dialog && dialog->opener_ == this && dialog->isVisible()) {
+                dialog->raise();
+                dialog->activateWindow();
+                break;
+            }
+        }
+        return;
+    }
     if (event->type() != QEvent::EnabledChange)
         return;
     waitingLook_->EnabledChanged();

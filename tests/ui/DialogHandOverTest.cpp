@@ -130,6 +130,24 @@ TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
     ExpectTransientOf(ui::AboutBox, frmMisList);
 }
 
+TEST_F(DialogHandOverTest, AClickThatActivatesAWaitingWindowActivatesItsDialog)
+{
+    CreateForms(missions_ + "/");
+    OpenFilterSetting();
+    OpenCategory("cbWS", "btnFWS");
+    // The window manager activates the window clicked; the one waiting hands
+    // the activation on, along the chain of dialogs.
+    for (QWidget* waiting : {static_cast<QWidget*>(frmFilterSelection), static_cast<QWidget*>(frmMisList)}) {
+        SCOPED_TRACE(waiting->objectName().toStdString());
+        ASSERT_FALSE(waiting->isEnabled());
+        waiting->windowHandle()->requestActivate();
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ui::frmWS; }, 1000))
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    }
+}
+
 TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWhereItWas)
 {
     struct TCase {
