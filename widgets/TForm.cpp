@@ -18,8 +18,11 @@ QMargins FrameMargins(const QWidget* window)
                     frame.bottom() - client.bottom()};
 }
 
-TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}, waitingLook_{new TWaitingLook{this}}
+TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}
 {
+    // In the body: a new child is an event for this window, whose handler
+    // reads the members.
+    waitingLook_ = new TWaitingLook{this};
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == this)
             lastFocus_ = now;
