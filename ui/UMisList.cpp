@@ -448,7 +448,6 @@ constexpr int MaxBoundsAttempts = 3;
 // such rounds a window manager that keeps the window elsewhere gets.
 constexpr int SettleDelayMs = 250;
 constexpr int MaxSettleRetries = 3;
-
 } // namespace
 
 void TfrmMisList::RequestBounds()
