@@ -24,12 +24,13 @@ namespace {
 
 // Titles often start with blanks or stray control bytes the mission editor
 // left behind; the list shows the name from its first visible character.
-std::string WithoutLeadingControls(const std::string& title)
+// Assigned in place: the entry's own room is reused from file to file.
+void AssignWithoutLeadingControls(std::string& name, const std::string& title)
 {
     std::size_t first = 0;
     while (first < title.size() && static_cast<unsigned char>(title[first]) <= 32)
         ++first;
-    return title.substr(first);
+    name.assign(title, first);
 }
 
 void FillEntry(TMisInfo& entry, const std::string& fileName, const TMission& m)
@@ -40,7 +41,7 @@ void FillEntry(TMisInfo& entry, const std::string& fileName, const TMission& m)
     entry.Cloudy = m.Cloudy;
     entry.Side = m.Side;
     entry.MisClass = MisClassToStr(m.MisClass);
-    entry.MisName = WithoutLeadingControls(m.Title);
+    AssignWithoutLeadingControls(entry.MisName, m.Title);
     entry.MisType = MisTypeToStr(m.MisType);
     entry.FTime = m.FTime;
     entry.WingSize = m.WingSize;
