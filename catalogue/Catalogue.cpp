@@ -69,7 +69,7 @@ TScanResult ScanMisFiles(const std::string& Dir, TMission& Mission)
         path.resize(Dir.size());
         path += name;
         try {
-            Mission.Load(path);
+            Mission.Load(path, platform::TOpenAs::ListedRegularFile);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #pragma once
 // The reader object: one mission (*.mis) or track (*.trk) file at a time.
+#include "platform/BinaryFile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,7 +19,10 @@ public:
     // as neither flight nor weather; a route ends at the first waypoint that
     // does not lie wholly inside its chunk; a leg with both speeds 0 takes no
     // time; a total beyond the 32-bit range gives FTime 2147483647.
-    void Load(const std::string& FileName);
+    //
+    // openAs says whether a directory listing has just found a regular file
+    // at FileName (see platform::TBinaryFile).
+    void Load(const std::string& FileName, platform::TOpenAs openAs = platform::TOpenAs::AnyPath);
 
     // Fields in the file's order. Header fields marked "kept" are stored
     // because the simulator's layout has them; nothing uses them.

@@ -9,7 +9,7 @@
 
 namespace kmfm::platform {
 
-TBinaryFile::TBinaryFile(const std::string& fileName) : fileName_{fileName}
+TBinaryFile::TBinaryFile(const std::string& fileName, TOpenAs openAs) : fileName_{fileName}
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none
     // comes; on a regular file the flag changes nothing.
@@ -18,6 +18,8 @@ TBinaryFile::TBinaryFile(const std::string& fileName) : fileName_{fileName}
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         RaiseInOutError(errno, fileName);
+    if (openAs == TOpenAs::ListedRegularFile)
+        return;
     struct stat st {};
     const int statError = ::fstat(fd_, &st) == 0 ? 0 : errno;
     if (statError == 0 && S_ISREG(st.st_mode))

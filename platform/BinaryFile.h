@@ -9,6 +9,12 @@
 
 namespace kmfm::platform {
 
+// What the caller knows of the path before it is opened.
+enum class TOpenAs {
+    AnyPath,            // checked after opening: only a regular file is read
+    ListedRegularFile,  // a directory listing has just found a regular file here
+};
+
 class TBinaryFile {
 public:
     // The largest run of bytes View() can hand out in one piece.
@@ -20,7 +26,13 @@ public:
     // a device, a socket: refused without waiting for them), ... The name is
     // referred to, not copied (a directory scan opens thousands of files): it
     // must outlive this object.
-    explicit TBinaryFile(const std::string& fileName);
+    //
+    // A listed regular file skips the check after opening: the listing has
+    // made it already, and the extra system call was an eighth of a directory
+    // scan's cost. Should the file have been replaced by something else since,
+    // it still does not block (a FIFO without writer reads as an empty file)
+    // and a folder fails at the first read with "File access denied".
+    explicit TBinaryFile(const std::string& fileName, TOpenAs openAs = TOpenAs::AnyPath);
     ~TBinaryFile();
     TBinaryFile(const TBinaryFile&) = delete;
     TBinaryFile& operator=(const TBinaryFile&) = delete;

@@ -128,7 +128,7 @@ void BM_LoadOnly(benchmark::State& state, std::size_t n)
     const auto& paths = pathsOf[n];
     for (auto _ : state) {
         for (const std::string& p : paths)
-            mission.Load(p);
+            mission.Load(p, kmfm::platform::TOpenAs::ListedRegularFile);
         benchmark::DoNotOptimize(mission.FTime);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));

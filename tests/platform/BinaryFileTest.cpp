@@ -39,5 +39,42 @@ TEST(BinaryFile, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(OpenDescriptors(), before) << "a refused file was left open";
 }
 
+// A scan opens what its listing has just found to be a regular file without
+// looking again. Should something else have taken the file's place in the
+// meantime, the read still neither blocks nor succeeds.
+TEST(BinaryFile, ListedFileReplacedMeanwhileFailsWithoutBlocking)
+{
+    const test::TTempDir dir;
+    const std::string fifo = dir.Dir() + "pipe.mis";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "folder.mis");
+    const struct {
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {fifo, fifo + ": Read beyond end of file"},
+        {dir.Dir() + "folder.mis", dir.Dir() + "folder.mis: File access denied"},
+    };
+    const int before = OpenDescriptors();
+    for (const auto& c : cases) {
+        try {
+            TBinaryFile file{c.name, TOpenAs::ListedRegularFile};
+            unsigned char byte;
+            file.BlockRead(&byte, 1);
+            ADD_FAILURE() << c.name << " read";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string{e.what()}, c.message);
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // A real regular file reads the same either way.
+    const std::string plain = dir.Write("plain.mis", "KMFM");
+    for (const TOpenAs openAs : {TOpenAs::AnyPath, TOpenAs::ListedRegularFile}) {
+        TBinaryFile file{plain, openAs};
+        EXPECT_EQ(file.View(4), "KMFM");
+    }
+}
+
 } // namespace
 } // namespace kmfm::platform
