@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 namespace kmfm::ui {
 
@@ -31,6 +32,12 @@ void ShowErrorBox(const QString& message, const QString& details)
     box.setWindowModality(Qt::ApplicationModal);
     if (!details.isEmpty())
         box.setDetailedText(details);
+    // Without an owner Qt names its hidden leader window, and a click on the
+    // blocked window below would raise it over the box.
+    if (active && active->windowHandle()) {
+        box.winId();
+        box.windowHandle()->setTransientParent(active->windowHandle());
+    }
     box.exec();
     if (active) {
         active->raise();

@@ -23,6 +23,7 @@ void InspectAndClose(TSeenBox& seen)
         for (QAbstractButton* button : box->buttons())
             seen.okButtons += box->buttonRole(button) == QMessageBox::AcceptRole;
         seen.modality = box->windowModality();
+        seen.transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
         seen.frame = box->frameGeometry();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         seen.ok = QRect{ok->mapToGlobal(QPoint{0, 0}), ok->size()};

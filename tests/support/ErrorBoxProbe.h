@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QRect>
 #include <QString>
+#include <QWindow>
 
 namespace kmfm::test {
 
@@ -18,6 +19,8 @@ struct TSeenBox {
     int buttonCount{0};
     int okButtons{0};
     Qt::WindowModality modality{Qt::NonModal};
+    // The window the box told the window manager it belongs to.
+    QWindow* transientParent{nullptr};
     // Where the box and its OK button were (details closed, then open), and
     // the screen they had to fit on.
     QRect frame;

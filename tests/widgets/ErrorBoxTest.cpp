@@ -60,5 +60,19 @@ TEST(ErrorBoxTest, TheWindowActiveBeforeIsActiveAgain)
     EXPECT_EQ(QApplication::activeWindow(), &second);
 }
 
+// A window manager keeps a box above the window it belongs to; one that names
+// no window can be buried by a click on the (blocked) window below it.
+TEST(ErrorBoxTest, TheBoxIsATransientOfTheActiveWindow)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    TSeenBox seen;
+    InspectAndClose(seen);
+    Guarded([] { throw std::runtime_error{"x"}; });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.transientParent, window.windowHandle());
+}
+
 } // namespace
 } // namespace kmfm::ui
