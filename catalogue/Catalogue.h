@@ -33,7 +33,8 @@ extern std::vector<TMisInfo> MisTable;
 extern int MisCount;
 extern std::string FileType;   // FileTypeMission or FileTypeVideo
 
-// Room for the original table's 513 entries from the start.
+// A usual mission folder fits without the table growing during a scan; a
+// larger one makes it grow.
 inline constexpr std::size_t InitialMisTableSize = 513;
 
 struct TScanFailure {

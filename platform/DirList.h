@@ -1,6 +1,6 @@
 #pragma once
-// Wildcard directory listing, in place of the original platform's first/next
-// match calls.
+// Wildcard directory listing: the first/next-match listing the catalogue is
+// written against, over readdir.
 #include <string>
 #include <vector>
 
@@ -10,8 +10,9 @@ namespace kmfm::platform {
 // Returns the names (without folder) of the regular files, and links to them,
 // whose names match the pattern without regard to letter case ("*" any run of
 // characters, "?" one character). Folders and other non-files never match.
-// Order: by name with letters upper-cased, then byte by byte, as the original
-// platform's usual file system returned them. A folder that does not exist or
+// Order: by name with letters upper-cased, then byte by byte: alphabetical
+// without regard to case, as players expect, and still one fixed order for
+// names that differ only in case. A folder that does not exist or
 // cannot be listed gives no names and no error.
 std::vector<std::string> ListMatchingFiles(const std::string& searchPath);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The errors the host platform raised in the original environment. Core code
+// The input/output, file-open, settings-write and floating-point errors. Core code
 // reports every failure by throwing one of these; the windows catch them at the
 // edge of each event handler and show the error box.
 #include <stdexcept>

@@ -68,7 +68,7 @@ void ExpectAgrees(const kmfm::TScanResult& got, const kmfm::test::TRefCatalogue&
 
 // Tests that change the program-wide state put it back, so the start-up
 // values hold outside them.
-TEST(CatalogueState, StartsAsMissionFilesWithRoomForTheOriginalTable)
+TEST(CatalogueState, StartsAsMissionFilesWithRoomFor513Entries)
 {
     EXPECT_EQ(kmfm::FileType, "Mission");
     EXPECT_GE(MisTable.size(), kmfm::InitialMisTableSize);
@@ -188,7 +188,7 @@ TEST_F(CatalogueScan, FilterDecidesWhatIsKept)
 
 // A player's 514th mission must not vanish; and a later, smaller scan leaves
 // the rows past its count as they were.
-TEST_F(CatalogueScan, TableGrowsPastTheOriginalSizeAndNeverShrinks)
+TEST_F(CatalogueScan, TableGrowsPast513EntriesAndNeverShrinks)
 {
     TTempDir big;
     const int many = static_cast<int>(kmfm::InitialMisTableSize) + 40;

@@ -1,5 +1,4 @@
-// The wildcard listing that stands in for the original platform's first/next
-// match calls: which names match, which entries count as files, and in what
+// The wildcard first/next-match listing: which names match, which entries count as files, and in what
 // order they come.
 #include "platform/DirList.h"
 #include "tests/support/TempDir.h"
