@@ -3,6 +3,7 @@
 #include "catalogue/Filter.h"
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
+#include "platform/BinaryFile.h"
 #include "platform/DirList.h"
 #include "platform/Errors.h"
 
@@ -65,11 +66,13 @@ TScanResult ScanMisFiles(const std::string& Dir, TMission& Mission)
     TMisInfo entry;
     // One path buffer for the whole folder: its room is allocated once.
     std::string path = Dir;
-    for (const std::string& name : platform::ListMatchingFiles(Dir + PatternOf(FileType))) {
+    const std::vector<std::string> names = platform::ListMatchingFiles(Dir + PatternOf(FileType));
+    const platform::TListedFolder folder{Dir};
+    for (const std::string& name : names) {
         path.resize(Dir.size());
         path += name;
         try {
-            Mission.Load(path, platform::TOpenAs::ListedRegularFile);
+            Mission.Load(path, &folder);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& e) {

@@ -40,9 +40,9 @@ std::size_t TextLength(std::string_view bytes)
 
 } // namespace
 
-void TMission::Load(const std::string& FileName, platform::TOpenAs openAs)
+void TMission::Load(const std::string& FileName, const platform::TListedFolder* listed)
 {
-    platform::TBinaryFile file{FileName, openAs};
+    platform::TBinaryFile file{FileName, listed};
     unsigned char dropped[4];
     file.BlockRead(dropped, 4);
     file.BlockRead(dropped, 2);

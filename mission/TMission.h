@@ -20,9 +20,9 @@ public:
     // does not lie wholly inside its chunk; a leg with both speeds 0 takes no
     // time; a total beyond the 32-bit range gives FTime 2147483647.
     //
-    // openAs says whether a directory listing has just found a regular file
-    // at FileName (see platform::TBinaryFile).
-    void Load(const std::string& FileName, platform::TOpenAs openAs = platform::TOpenAs::AnyPath);
+    // listed, when given, is the folder whose listing has just found
+    // FileName there as a regular file (see platform::TBinaryFile).
+    void Load(const std::string& FileName, const platform::TListedFolder* listed = nullptr);
 
     // Fields in the file's order. Header fields marked "kept" are stored
     // because the simulator's layout has them; nothing uses them.

@@ -9,16 +9,40 @@
 
 namespace kmfm::platform {
 
-TBinaryFile::TBinaryFile(const std::string& fileName, TOpenAs openAs) : fileName_{fileName}
+TListedFolder::TListedFolder(const std::string& folder) : folder_{folder}
 {
+    if (folder_.empty())
+        return; // names are then relative to the working folder: opened as they are
+    do {
+        fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+}
+
+TListedFolder::~TListedFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+const char* TListedFolder::NameIn(const std::string& path) const noexcept
+{
+    if (fd_ < 0 || path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0)
+        return nullptr;
+    return path.c_str() + folder_.size();
+}
+
+TBinaryFile::TBinaryFile(const std::string& fileName, const TListedFolder* listed) : fileName_{fileName}
+{
+    const char* nameInFolder = listed ? listed->NameIn(fileName) : nullptr;
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none
     // comes; on a regular file the flag changes nothing.
     do {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd_ = nameInFolder ? ::openat(listed->Fd(), nameInFolder, O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                           : ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         RaiseInOutError(errno, fileName);
-    if (openAs == TOpenAs::ListedRegularFile)
+    if (listed)
         return;
     struct stat st {};
     const int statError = ::fstat(fd_, &st) == 0 ? 0 : errno;

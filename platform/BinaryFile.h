@@ -9,10 +9,27 @@
 
 namespace kmfm::platform {
 
-// What the caller knows of the path before it is opened.
-enum class TOpenAs {
-    AnyPath,            // checked after opening: only a regular file is read
-    ListedRegularFile,  // a directory listing has just found a regular file here
+// A folder held open while a scan reads the files its listing has just found
+// there. Each is then opened by its name inside the folder, which spares the
+// system the walk along the folder's path for every file, and without a
+// second look at its kind: the listing has made it.
+class TListedFolder {
+public:
+    // folder as the scan joins names to it (with its final separator). A
+    // folder that cannot be opened leaves its files to be opened by path.
+    explicit TListedFolder(const std::string& folder);
+    ~TListedFolder();
+    TListedFolder(const TListedFolder&) = delete;
+    TListedFolder& operator=(const TListedFolder&) = delete;
+
+    // The folder's descriptor and the name of path inside it, or -1 when
+    // the folder is not open or path does not start with it.
+    int Fd() const noexcept { return fd_; }
+    const char* NameIn(const std::string& path) const noexcept;
+
+private:
+    std::string folder_;
+    int fd_{-1};
 };
 
 class TBinaryFile {
@@ -27,12 +44,13 @@ public:
     // referred to, not copied (a directory scan opens thousands of files): it
     // must outlive this object.
     //
-    // A listed regular file skips the check after opening: the listing has
-    // made it already, and the extra system call was an eighth of a directory
-    // scan's cost. Should the file have been replaced by something else since,
-    // it still does not block (a FIFO without writer reads as an empty file)
-    // and a folder fails at the first read with "File access denied".
-    explicit TBinaryFile(const std::string& fileName, TOpenAs openAs = TOpenAs::AnyPath);
+    // A file of a listed folder skips the check after opening: the listing
+    // has made it already, and the extra system call was an eighth of a
+    // directory scan's cost. Should the file have been replaced by something
+    // else since, it still does not block (a FIFO without writer reads as an
+    // empty file) and a folder fails at the first read with "File access
+    // denied".
+    explicit TBinaryFile(const std::string& fileName, const TListedFolder* listed = nullptr);
     ~TBinaryFile();
     TBinaryFile(const TBinaryFile&) = delete;
     TBinaryFile& operator=(const TBinaryFile&) = delete;

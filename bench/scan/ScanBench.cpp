@@ -126,9 +126,10 @@ void BM_LoadOnly(benchmark::State& state, std::size_t n)
 {
     kmfm::TMission mission;
     const auto& paths = pathsOf[n];
+    const kmfm::platform::TListedFolder folder{DirOf(n)};
     for (auto _ : state) {
         for (const std::string& p : paths)
-            mission.Load(p, kmfm::platform::TOpenAs::ListedRegularFile);
+            mission.Load(p, &folder);
         benchmark::DoNotOptimize(mission.FTime);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));

@@ -39,9 +39,10 @@ TEST(BinaryFile, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(OpenDescriptors(), before) << "a refused file was left open";
 }
 
-// A scan opens what its listing has just found to be a regular file without
-// looking again. Should something else have taken the file's place in the
-// meantime, the read still neither blocks nor succeeds.
+// A scan opens what its listing has just found to be a regular file by its
+// name inside the folder, without looking at it again. Should something else
+// have taken the file's place in the meantime, the read still neither blocks
+// nor succeeds.
 TEST(BinaryFile, ListedFileReplacedMeanwhileFailsWithoutBlocking)
 {
     const test::TTempDir dir;
@@ -54,11 +55,13 @@ TEST(BinaryFile, ListedFileReplacedMeanwhileFailsWithoutBlocking)
     } cases[] = {
         {fifo, fifo + ": Read beyond end of file"},
         {dir.Dir() + "folder.mis", dir.Dir() + "folder.mis: File access denied"},
+        {dir.Dir() + "gone.mis", dir.Dir() + "gone.mis: File not found"},
     };
+    const TListedFolder listed{dir.Dir()};
     const int before = OpenDescriptors();
     for (const auto& c : cases) {
         try {
-            TBinaryFile file{c.name, TOpenAs::ListedRegularFile};
+            TBinaryFile file{c.name, &listed};
             unsigned char byte;
             file.BlockRead(&byte, 1);
             ADD_FAILURE() << c.name << " read";
@@ -67,13 +70,36 @@ TEST(BinaryFile, ListedFileReplacedMeanwhileFailsWithoutBlocking)
         }
     }
     EXPECT_EQ(OpenDescriptors(), before);
+}
 
-    // A real regular file reads the same either way.
-    const std::string plain = dir.Write("plain.mis", "KMFM");
-    for (const TOpenAs openAs : {TOpenAs::AnyPath, TOpenAs::ListedRegularFile}) {
-        TBinaryFile file{plain, openAs};
-        EXPECT_EQ(file.View(4), "KMFM");
+// The folder is opened once; a file is found by its name inside it, or by its
+// whole path when it lies elsewhere or the folder could not be opened.
+TEST(BinaryFile, ListedFolderFindsItsFilesAndLeavesOthersToTheirPath)
+{
+    const test::TTempDir dir;
+    const std::string inside = dir.Write("in/m.mis", "KMFM");
+    const std::string elsewhere = dir.Write("out/m.mis", "MFMK");
+    const TListedFolder in{dir.Dir() + "in/"};
+    const TListedFolder missing{dir.Dir() + "nowhere/"};
+    const struct {
+        const std::string& path;
+        const TListedFolder* listed;
+        const char* bytes;
+    } cases[] = {
+        {inside, nullptr, "KMFM"}, {inside, &in, "KMFM"}, {elsewhere, &in, "MFMK"}, {inside, &missing, "KMFM"},
+    };
+    for (const auto& c : cases) {
+        TBinaryFile file{c.path, c.listed};
+        EXPECT_EQ(file.View(4), c.bytes) << c.path;
     }
+    // Found by name inside the folder: the working folder does not matter.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path() / "out");
+    const std::string relativeDir = "../in/";
+    const TListedFolder relative{relativeDir};
+    std::filesystem::current_path(was);
+    TBinaryFile file{relativeDir + "m.mis", &relative};
+    EXPECT_EQ(file.View(4), "KMFM");
 }
 
 } // namespace
