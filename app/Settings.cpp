@@ -31,7 +31,10 @@ std::string SettingsFileName()
     return platform::ChangeFileExt(platform::ProgramPath(), SettingsExtension);
 }
 
-std::string DefaultMissionPath() { return platform::PlayerWinePrefix() + WineMissionFolder; }
+std::string DefaultMissionPath()
+{
+    return platform::PlayerWinePrefix() + WineMissionFolder;
+}
 
 std::string FirstRunMissionPath()
 {

@@ -20,8 +20,7 @@ std::string DefaultMissionPath();
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName) : fileName_{std::move(fileName)} {}
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // Raises platform::EIniFileException "Unable to write to <path>".
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     const std::string& FileName() const noexcept { return fileName_; }

@@ -55,7 +55,10 @@ void SetShellOwner(QWidget* owner, const std::string& caption)
     MessageCaption() = QString::fromStdString(caption);
 }
 
-void SetShellHookForTesting(TShellHook hook) { ShellHook() = std::move(hook); }
+void SetShellHookForTesting(TShellHook hook)
+{
+    ShellHook() = std::move(hook);
+}
 
 std::string JoinMissionPath(const std::string& missionPath, const std::string& fileName)
 {

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace kmfm {
 
-inline constexpr int SW_SHOWNORMAL_CURRENT = 5;  // show in current size and position
+inline constexpr int SW_SHOWNORMAL_CURRENT = 5; // show in current size and position
 
 // Asks for FileName (the whole path, however long) to be opened with the
 // player's program for its type: the desktop's, else the one registered in the
@@ -15,8 +15,7 @@ inline constexpr int SW_SHOWNORMAL_CURRENT = 5;  // show in current size and pos
 // accepted but not passed on: neither opener takes parameters, a working
 // folder or a window state. Returns at once; nothing waits for the started
 // program.
-void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir,
-                   int ShowCmd);
+void OpenWithShell(const std::string& FileName, const std::string& Params, const std::string& Dir, int ShowCmd);
 
 // The window that owns any message shown, and the caption of that message.
 void SetShellOwner(QWidget* owner, const std::string& caption);

@@ -9,16 +9,16 @@ namespace kmfm {
 class TMission;
 
 struct TMisInfo {
-    std::string FileName;   // name as listed, without folder
+    std::string FileName; // name as listed, without folder
     int32_t StartTime{};
-    int TimeOfDay{};        // TTimeOfDay
+    int TimeOfDay{}; // TTimeOfDay
     uint8_t Cloudy{};
-    uint8_t Side{};         // side code itself
-    std::string MisClass;   // MisClassToStr
-    std::string MisName;    // title without leading characters <= 32
-    std::string MisType;    // MisTypeToStr
-    int FTime{};            // minutes
-    int WingSize{};         // 1..255
+    uint8_t Side{};       // side code itself
+    std::string MisClass; // MisClassToStr
+    std::string MisName;  // title without leading characters <= 32
+    std::string MisType;  // MisTypeToStr
+    int FTime{};          // minutes
+    int WingSize{};       // 1..255
 };
 
 inline constexpr const char* FileTypeMission = "Mission";
@@ -31,20 +31,20 @@ inline constexpr const char* VideoPattern = "*.trk";
 // empty rows from them), and it grows when a directory holds more entries.
 extern std::vector<TMisInfo> MisTable;
 extern int MisCount;
-extern std::string FileType;   // FileTypeMission or FileTypeVideo
+extern std::string FileType; // FileTypeMission or FileTypeVideo
 
 // A usual mission folder fits without the table growing during a scan; a
 // larger one makes it grow.
 inline constexpr std::size_t InitialMisTableSize = 513;
 
 struct TScanFailure {
-    std::string FileName;   // name as listed, without folder
-    std::string Message;    // the failure, e.g. "Read beyond end of file"
+    std::string FileName; // name as listed, without folder
+    std::string Message;  // the failure, e.g. "Read beyond end of file"
 };
 
 struct TScanResult {
     int Count{};
-    std::vector<TScanFailure> Failures;  // in listing order
+    std::vector<TScanFailure> Failures; // in listing order
 };
 
 // Fills MisTable from index 0 with the accepted entries of Dir (a folder with

@@ -40,8 +40,8 @@ bool PassTimeOfDay(const TMisInfo& e, const TFilterSettings& s)
 {
     if (!s.FilterTD)
         return true;
-    return (s.cbTDDay && e.TimeOfDay == 0) || (s.cbTDNight && e.TimeOfDay == 1) ||
-           (s.cbTDDawn && e.TimeOfDay == 2) || (s.cbTDDusk && e.TimeOfDay == 3);
+    return (s.cbTDDay && e.TimeOfDay == 0) || (s.cbTDNight && e.TimeOfDay == 1) || (s.cbTDDawn && e.TimeOfDay == 2) ||
+           (s.cbTDDusk && e.TimeOfDay == 3);
 }
 
 bool PassMisClass(const TMisInfo& e, const TFilterSettings& s)

@@ -9,9 +9,8 @@ struct TFilterSettings {
 
     bool cbWS1{}, cbWS2{}, cbWS3{}, cbWS4{};
 
-    bool cbMTNothing{}, cbMTEscort{}, cbMTCAP{}, cbMTIntercept{}, cbMTGAI{}, cbMTCAS{},
-        cbMTFighterSwp{}, cbMTGAttack{}, cbMTAntiradar{}, cbMTPpStrike{}, cbMTAsStrike{},
-        cbMTRwAttack{}, cbMTObserv{};
+    bool cbMTNothing{}, cbMTEscort{}, cbMTCAP{}, cbMTIntercept{}, cbMTGAI{}, cbMTCAS{}, cbMTFighterSwp{}, cbMTGAttack{},
+        cbMTAntiradar{}, cbMTPpStrike{}, cbMTAsStrike{}, cbMTRwAttack{}, cbMTObserv{};
 
     bool cbSDRussia{}, cbSDUkraine{}, cbSDTurkey{}, cbSDUSA{}, cbSDUnknown{};
 

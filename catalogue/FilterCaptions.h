@@ -17,7 +17,7 @@ struct TFilterFlag {
 };
 
 struct TFilterCategory {
-    std::string_view Name;   // the category as the Filter Setting dialog names it
+    std::string_view Name; // the category as the Filter Setting dialog names it
     bool TFilterSettings::*Switch;
     std::span<const TFilterFlag> Flags;
 };

@@ -30,10 +30,24 @@ int main(int argc, char* argv[])
         enemy.Marker = 2;
 
         TMissionWriter{}.Save(dir + "empty-texts");
-        TMissionWriter{}.StartTime(604800).Side(3).MisClass(2).Title("Fighter Sweep").Briefing("Go.\r\nNow.\r\n")
-            .Flight(route).Weather(true).Save(dir + "typical");
-        TMissionWriter{}.StartTime(1224000).Side(4).Title("Two flights").Flight(enemy).Flight(route).Flight(route)
-            .Weather(false).Save(dir + "two-flights");
+        TMissionWriter{}
+            .StartTime(604800)
+            .Side(3)
+            .MisClass(2)
+            .Title("Fighter Sweep")
+            .Briefing("Go.\r\nNow.\r\n")
+            .Flight(route)
+            .Weather(true)
+            .Save(dir + "typical");
+        TMissionWriter{}
+            .StartTime(1224000)
+            .Side(4)
+            .Title("Two flights")
+            .Flight(enemy)
+            .Flight(route)
+            .Flight(route)
+            .Weather(false)
+            .Save(dir + "two-flights");
         TMissionWriter{}.Title(std::string("Zero\0inside", 11)).Flight(odd).RawChunk("\x0a short").Save(dir + "odd");
         TWeather shortWeather;
         shortWeather.Cloudy = true;

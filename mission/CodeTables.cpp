@@ -10,14 +10,23 @@ namespace {
 constexpr std::array<const char*, 5> SideTexts{"Unknown", "Russia", "Ukraine", "USA", "Turkey"};
 constexpr const char* SideOther = "Error";
 
-constexpr std::array<const char*, 5> MisClassTexts{
-    "Unclassified", "Training Mission", "Pilot Mission", "Squadron Leader Mission", "General Mission"};
+constexpr std::array<const char*, 5> MisClassTexts{"Unclassified", "Training Mission", "Pilot Mission",
+                                                   "Squadron Leader Mission", "General Mission"};
 constexpr const char* MisClassOther = "Unknown";
 
-constexpr std::array<const char*, 13> MisTypeTexts{
-    "Nothing", "Escort", "CAP", "Intercept", "GAI", "CAS", "Fighter Sweep",
-    "Ground Attack", "Antiradar", "Pinpoint Strike", "Antiship Strike", "Runway Attack",
-    "Observation"};
+constexpr std::array<const char*, 13> MisTypeTexts{"Nothing",
+                                                   "Escort",
+                                                   "CAP",
+                                                   "Intercept",
+                                                   "GAI",
+                                                   "CAS",
+                                                   "Fighter Sweep",
+                                                   "Ground Attack",
+                                                   "Antiradar",
+                                                   "Pinpoint Strike",
+                                                   "Antiship Strike",
+                                                   "Runway Attack",
+                                                   "Observation"};
 constexpr const char* MisTypeOther = "Error";
 
 // Start times in sixteenths of a second from midnight.
@@ -34,9 +43,18 @@ std::string Lookup(const std::array<const char*, N>& table, uint8_t code, const 
 
 } // namespace
 
-std::string SideToStr(uint8_t code) { return Lookup(SideTexts, code, SideOther); }
-std::string MisClassToStr(uint8_t code) { return Lookup(MisClassTexts, code, MisClassOther); }
-std::string MisTypeToStr(uint8_t code) { return Lookup(MisTypeTexts, code, MisTypeOther); }
+std::string SideToStr(uint8_t code)
+{
+    return Lookup(SideTexts, code, SideOther);
+}
+std::string MisClassToStr(uint8_t code)
+{
+    return Lookup(MisClassTexts, code, MisClassOther);
+}
+std::string MisTypeToStr(uint8_t code)
+{
+    return Lookup(MisTypeTexts, code, MisTypeOther);
+}
 
 int TimeOfDayOf(int32_t startTime)
 {
@@ -53,12 +71,15 @@ std::string StartTimeToStr(int32_t startTime)
 {
     const int32_t s = startTime / 16;
     char text[40];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", static_cast<int>(s / 3600),
-                  static_cast<int>((s % 3600) / 60), static_cast<int>(s % 60));
+    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", static_cast<int>(s / 3600), static_cast<int>((s % 3600) / 60),
+                  static_cast<int>(s % 60));
     return text;
 }
 
-std::string WeatherToStr(uint8_t cloudy) { return cloudy == 1 ? "Cloudy" : "Clear"; }
+std::string WeatherToStr(uint8_t cloudy)
+{
+    return cloudy == 1 ? "Cloudy" : "Clear";
+}
 
 std::string TimeOfDayToStr(int timeOfDay)
 {

@@ -7,12 +7,12 @@ namespace kmfm {
 
 enum TTimeOfDay : int { tdDay = 0, tdNight = 1, tdDawn = 2, tdDusk = 3 };
 
-std::string SideToStr(uint8_t code);       // "Unknown", "Russia", ... "Error"
-std::string MisClassToStr(uint8_t code);   // "Unclassified", ... "Unknown"
-std::string MisTypeToStr(uint8_t code);    // "Nothing", ... "Error"
-int TimeOfDayOf(int32_t startTime);        // TTimeOfDay
+std::string SideToStr(uint8_t code);           // "Unknown", "Russia", ... "Error"
+std::string MisClassToStr(uint8_t code);       // "Unclassified", ... "Unknown"
+std::string MisTypeToStr(uint8_t code);        // "Nothing", ... "Error"
+int TimeOfDayOf(int32_t startTime);            // TTimeOfDay
 std::string StartTimeToStr(int32_t startTime); // "%.2d:%.2d:%.2d"
-std::string WeatherToStr(uint8_t cloudy);  // "Cloudy" / "Clear"
-std::string TimeOfDayToStr(int timeOfDay); // "Day", "Night", "Dawn", "Dusk"
+std::string WeatherToStr(uint8_t cloudy);      // "Cloudy" / "Clear"
+std::string TimeOfDayToStr(int timeOfDay);     // "Day", "Night", "Dawn", "Dusk"
 
 } // namespace kmfm

@@ -28,11 +28,13 @@ constexpr std::size_t WaypointSpeed = 12;
 
 int32_t I32At(const unsigned char* p)
 {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
-uint16_t U16At(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16At(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 // Scaled coordinates, leg lengths and leg speeds cannot leave the six-byte
 // real's range: a coordinate is 0 or between 1/32000 and 2^31/32000 in size,

@@ -34,8 +34,7 @@ int32_t RoundMinutes(long double total)
 std::size_t TextLength(std::string_view bytes)
 {
     const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data())
-                : bytes.size();
+    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()) : bytes.size();
 }
 
 } // namespace

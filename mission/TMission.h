@@ -26,24 +26,24 @@ public:
 
     // Fields in the file's order. Header fields marked "kept" are stored
     // because the simulator's layout has them; nothing uses them.
-    uint16_t HeaderWord{};          // kept
-    int32_t StartTime{};            // sixteenths of a second from midnight
-    uint32_t HeaderDWord{};         // kept
-    uint8_t Side{};                 // side code
-    uint8_t MisClass{};             // mission class code
-    uint8_t HeaderBytes1[4]{};      // kept
-    uint32_t HeaderDWords[3]{};     // kept
-    uint16_t HeaderWord2{};         // kept
-    uint8_t HeaderBytes2[8]{};      // kept
-    uint8_t HeaderByte{};           // kept
+    uint16_t HeaderWord{};      // kept
+    int32_t StartTime{};        // sixteenths of a second from midnight
+    uint32_t HeaderDWord{};     // kept
+    uint8_t Side{};             // side code
+    uint8_t MisClass{};         // mission class code
+    uint8_t HeaderBytes1[4]{};  // kept
+    uint32_t HeaderDWords[3]{}; // kept
+    uint16_t HeaderWord2{};     // kept
+    uint8_t HeaderBytes2[8]{};  // kept
+    uint8_t HeaderByte{};       // kept
     uint16_t TitleLen{};
-    std::string Title;              // 8-bit text, bytes as stored
+    std::string Title; // 8-bit text, bytes as stored
     uint16_t BriefingLen{};
-    std::string Briefing;           // 8-bit text, bytes as stored
-    uint8_t WingSize{};             // 0: no mission flight in the file
-    uint8_t MisType{};              // mission type code; kept from an earlier file when WingSize is 0
-    int32_t FTime{};                // estimated flight time, minutes
-    uint8_t Cloudy{};               // 0 or 1
+    std::string Briefing; // 8-bit text, bytes as stored
+    uint8_t WingSize{};   // 0: no mission flight in the file
+    uint8_t MisType{};    // mission type code; kept from an earlier file when WingSize is 0
+    int32_t FTime{};      // estimated flight time, minutes
+    uint8_t Cloudy{};     // 0 or 1
 };
 
 } // namespace kmfm

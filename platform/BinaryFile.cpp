@@ -106,8 +106,8 @@ void TBinaryFile::ReadSlow(void* buffer, std::size_t count)
 
 void TBinaryFile::RaiseBeyondEnd() const
 {
-    throw EInOutError{EInOutError::ReadBeyondEnd,
-                      EInOutError::ReasonText(EInOutError::ReadBeyondEnd), std::string{fileName_}};
+    throw EInOutError{EInOutError::ReadBeyondEnd, EInOutError::ReasonText(EInOutError::ReadBeyondEnd),
+                      std::string{fileName_}};
 }
 
 void TBinaryFile::RaiseErrno(int errnoValue) const

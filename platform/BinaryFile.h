@@ -77,9 +77,22 @@ public:
         return {at, count};
     }
 
-    uint8_t ReadU8() { uint8_t v; BlockRead(&v, 1); return v; }
-    uint16_t ReadU16() { const auto b = View(2); return Le(b, 2); }
-    uint32_t ReadU32() { const auto b = View(4); return Le(b, 4); }
+    uint8_t ReadU8()
+    {
+        uint8_t v;
+        BlockRead(&v, 1);
+        return v;
+    }
+    uint16_t ReadU16()
+    {
+        const auto b = View(2);
+        return Le(b, 2);
+    }
+    uint32_t ReadU32()
+    {
+        const auto b = View(4);
+        return Le(b, 4);
+    }
     int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
 
     std::string FileName() const { return std::string{fileName_}; }

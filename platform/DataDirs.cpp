@@ -18,7 +18,10 @@ constexpr const char* MediaFolder = "Media";
 constexpr const char* InstalledDataFolder = "share/kmfm/";
 constexpr const char* InstalledSamplesFolder = "samples/";
 
-std::string ProgramDir() { return ExtractFilePath(ProgramPath()); }
+std::string ProgramDir()
+{
+    return ExtractFilePath(ProgramPath());
+}
 
 bool IsFolder(const std::string& path)
 {

@@ -48,15 +48,13 @@ bool MatchFrom(const char* name, const char* pattern)
 bool IsRegularFile(int dirFd, const dirent& entry)
 {
     switch (entry.d_type) {
-    case DT_REG:
-        return true;
+    case DT_REG: return true;
     case DT_UNKNOWN:
     case DT_LNK: {
         struct stat st {};
         return fstatat(dirFd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -39,7 +39,7 @@ bool ParentFolderExists(const std::string& fileName)
     if (slash == std::string::npos)
         return true; // relative to the current folder, which exists
     const std::string parent = slash == 0 ? std::string{"/"} : fileName.substr(0, slash);
-    struct stat st{};
+    struct stat st {};
     return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -50,30 +50,19 @@ void RaiseInOutError(int errnoValue, const std::string& fileName)
     int code = 0;
     switch (errnoValue) {
     case ENOENT:
-        code = fileName.empty() || ParentFolderExists(fileName) ? EInOutError::FileNotFound
-                                                                 : EInOutError::PathNotFound;
+        code = fileName.empty() || ParentFolderExists(fileName) ? EInOutError::FileNotFound : EInOutError::PathNotFound;
         break;
     case ENOTDIR:
-    case ELOOP:
-        code = EInOutError::PathNotFound;
-        break;
+    case ELOOP: code = EInOutError::PathNotFound; break;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-    case ETXTBSY:
-        code = EInOutError::AccessDenied;
-        break;
+    case ETXTBSY: code = EInOutError::AccessDenied; break;
     case EMFILE:
-    case ENFILE:
-        code = EInOutError::TooManyOpenFiles;
-        break;
-    case ENAMETOOLONG:
-        code = EInOutError::InvalidFileName;
-        break;
-    case EIO:
-        code = EInOutError::DiskReadError;
-        break;
+    case ENFILE: code = EInOutError::TooManyOpenFiles; break;
+    case ENAMETOOLONG: code = EInOutError::InvalidFileName; break;
+    case EIO: code = EInOutError::DiskReadError; break;
     default:
         // No classic code fits; keep the system's own words so the message
         // still says what went wrong.

@@ -23,8 +23,7 @@ namespace {
     case EACCES:
     case EPERM:
         throw EInOutError{EInOutError::AccessDenied, EInOutError::ReasonText(EInOutError::AccessDenied), folder};
-    default:
-        RaiseInOutError(errnoValue, folder);
+    default: RaiseInOutError(errnoValue, folder);
     }
 }
 

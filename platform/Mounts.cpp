@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 // File systems that hold no user files: the kernel's views, memory-only
 // scratch space and container plumbing.
 constexpr std::array<std::string_view, 31> VirtualFileSystems{
-    "proc",     "sysfs",    "devtmpfs",   "devpts",     "tmpfs",           "ramfs",       "cgroup",     "cgroup2",
-    "securityfs", "pstore", "debugfs",    "tracefs",    "configfs",        "fusectl",     "mqueue",     "hugetlbfs",
-    "bpf",      "autofs",   "binfmt_misc", "efivarfs",  "selinuxfs",       "rpc_pipefs",  "nsfs",       "squashfs",
-    "overlay",  "aufs",     "nfsd",       "devfs",      "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
+    "proc",       "sysfs",  "devtmpfs",    "devpts",   "tmpfs",           "ramfs",       "cgroup",    "cgroup2",
+    "securityfs", "pstore", "debugfs",     "tracefs",  "configfs",        "fusectl",     "mqueue",    "hugetlbfs",
+    "bpf",        "autofs", "binfmt_misc", "efivarfs", "selinuxfs",       "rpc_pipefs",  "nsfs",      "squashfs",
+    "overlay",    "aufs",   "nfsd",        "devfs",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
 
 // Places of the system's own, whatever is mounted there.
 constexpr std::array<std::string_view, 9> SystemPlaces{
@@ -39,7 +39,8 @@ bool IsAtOrBelow(std::string_view folder, std::string_view place)
 {
     if (place == RootFolder)
         return true;
-    return folder.substr(0, place.size()) == place && (folder.size() == place.size() || folder[place.size()] == PathDelim);
+    return folder.substr(0, place.size()) == place &&
+           (folder.size() == place.size() || folder[place.size()] == PathDelim);
 }
 
 // /proc/self/mounts writes space, tab, newline and backslash as \ooo.
@@ -76,8 +77,9 @@ bool UserWouldPick(const TMount& mount)
 
 // Network file systems: a mount whose server is gone can block any call that
 // touches it, so nothing here looks at them beyond the mounts file.
-constexpr std::array<std::string_view, 12> NetworkFileSystems{
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "afs", "ceph", "glusterfs", "fuse.rclone", "davfs"};
+constexpr std::array<std::string_view, 12> NetworkFileSystems{"nfs",   "nfs4",       "cifs",        "smb3",
+                                                              "smbfs", "fuse.sshfs", "9p",          "afs",
+                                                              "ceph",  "glusterfs",  "fuse.rclone", "davfs"};
 
 bool IsNetworkMount(const TMount& mount)
 {

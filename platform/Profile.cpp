@@ -116,8 +116,8 @@ bool SameName(std::string_view a, std::string_view b)
 // Where a key is, or where it would go.
 struct TLookup {
     std::vector<TLine> lines;
-    std::optional<std::size_t> keyLine;        // first matching key in a matching section
-    std::optional<std::size_t> sectionLast;    // first matching section: last key line, else its header
+    std::optional<std::size_t> keyLine;     // first matching key in a matching section
+    std::optional<std::size_t> sectionLast; // first matching section: last key line, else its header
     std::optional<TParsedLine> key;
 };
 
@@ -186,7 +186,7 @@ std::string WithValue(const std::string& text, const std::string& section, const
         const TLine& line = found.lines[*found.sectionLast];
         if (line.next > line.contentEnd)
             result.insert(line.next, keyLine + eol);
-        else  // the last line of a file without a final line ending
+        else // the last line of a file without a final line ending
             result.insert(line.next, eol + keyLine);
     } else {
         if (!result.empty() && result.back() != '\n')
@@ -194,7 +194,7 @@ std::string WithValue(const std::string& text, const std::string& section, const
         if (!result.empty() && !found.lines.empty()) {
             const TLine& last = found.lines.back();
             if (!Trim(std::string_view{text}.substr(last.begin, last.contentEnd - last.begin)).empty())
-                result += eol;  // a blank line before the new section
+                result += eol; // a blank line before the new section
         }
         result += "[" + section + "]" + eol + keyLine + eol;
     }
@@ -271,8 +271,8 @@ bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, co
 
 } // namespace
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& fileName)
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& fileName)
 {
     std::string result = defaultValue;
     if (FileExists(fileName)) {
@@ -285,8 +285,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     return result;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& fileName)
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName)
 {
     if (fileName.empty() || !Storable(section, key, value))
         return false;
@@ -301,7 +301,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     }
     std::optional<struct stat> old;
     std::string text;
-    struct stat info{};
+    struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         // Renaming over the file would replace even a read-only one; a file
         // its user may not write must stay as it is, as writing into it would.
@@ -318,11 +318,14 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     return ReplaceAtomically(target, WithValue(text, section, key, value), old);
 }
 
-bool LineBreakIn(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool LineBreakIn(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 bool FileExists(const std::string& fileName)
 {
-    struct stat info{};
+    struct stat info {};
     return !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

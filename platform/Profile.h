@@ -7,8 +7,8 @@ namespace kmfm::platform {
 // Section and key match without regard to case; the value is the text after
 // "=" with surrounding blanks removed, whatever its length (a Linux path may
 // be 4,095 bytes long). A missing file, section or key gives defaultValue.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& fileName);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& fileName);
 
 // Changes only that key's line (or adds it at the end of its section, or adds
 // the section at the end of the file); every other byte stays as it was. The
@@ -17,8 +17,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // folder that takes no new file), and for a name or value
 // that would break the file's lines (a line break, "]" in a section name, "="
 // in a key; see LineBreakIn).
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& fileName);
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName);
 
 // True when text holds a line break, which no name or value of the file can.
 bool LineBreakIn(const std::string& text);

@@ -41,7 +41,10 @@ std::string ProgramPath()
     return real;
 }
 
-void SetProgramPathForTesting(const std::string& path) { ProgramPathOverride() = path; }
+void SetProgramPathForTesting(const std::string& path)
+{
+    ProgramPathOverride() = path;
+}
 
 std::string ExtractFilePath(const std::string& path)
 {

@@ -36,7 +36,10 @@ QPointer<QMessageBox>& OpenFailedBox()
     return box;
 }
 
-QString Decoded(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString Decoded(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
 
 void ShowOpenFailed(QWidget* owner, const std::string& fileName, const QString& caption, const QString& text)
 {
@@ -107,12 +110,14 @@ void OpenThroughWine(QWidget* owner, const std::string& fileName, const QString&
     const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty()) {
         ShowOpenFailed(owner, fileName, caption,
-                       NoProgramText(fileName) + QStringLiteral("\n\nIt lies in your Wine prefix, but wine is not on the PATH."));
+                       NoProgramText(fileName) +
+                           QStringLiteral("\n\nIt lies in your Wine prefix, but wine is not on the PATH."));
         return;
     }
     if (!SurvivesTextConversion(fileName)) {
         ShowOpenFailed(owner, fileName, caption,
-                       NoProgramText(fileName) + QStringLiteral("\n\nWine cannot open a file whose name is not UTF-8 text."));
+                       NoProgramText(fileName) +
+                           QStringLiteral("\n\nWine cannot open a file whose name is not UTF-8 text."));
         return;
     }
     QProcess start;
@@ -195,6 +200,9 @@ void OpenDocument(QWidget* owner, const std::string& fileName, const QString& ca
     OpenThroughDesktop(owner, AbsolutePath(fileName), caption);
 }
 
-void SetOpenFailedHookForTesting(TOpenFailedHook hook) { OpenFailedHook() = std::move(hook); }
+void SetOpenFailedHookForTesting(TOpenFailedHook hook)
+{
+    OpenFailedHook() = std::move(hook);
+}
 
 } // namespace kmfm::platform

@@ -82,7 +82,7 @@ std::vector<TWineDrive> WineDrives(const std::string& prefix)
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const fs::path entry = devices / std::string{letter, ':'};
         std::error_code error;
-        if (!fs::is_directory(entry, error))  // follows the link: a broken one is no folder
+        if (!fs::is_directory(entry, error)) // follows the link: a broken one is no folder
             continue;
         fs::path folder = entry;
         if (fs::is_symlink(entry, error)) {

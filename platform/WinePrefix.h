@@ -28,8 +28,8 @@ bool InPlayerWinePrefix(const std::string& file);
 
 // One drive letter of a prefix, from its dosdevices folder.
 struct TWineDrive {
-    char letter{};       // upper case, as Windows shows it
-    std::string folder;  // where the drive leads: c: -> <prefix>/drive_c, z: -> /
+    char letter{};      // upper case, as Windows shows it
+    std::string folder; // where the drive leads: c: -> <prefix>/drive_c, z: -> /
 };
 
 // The drives of prefix in letter order. A relative link is taken from the

@@ -38,13 +38,11 @@ void SetU32(std::string& out, std::size_t offset, uint32_t value)
 std::string FlightChunkData(const TFlight& f)
 {
     const std::size_t routeAt = FlightHeaderSize + 4 * std::size_t{f.PreItems};
-    std::string d(routeAt + WaypointSize * f.Waypoints.size() + f.TrailingBytes,
-                  static_cast<char>(f.Fill));
+    std::string d(routeAt + WaypointSize * f.Waypoints.size() + f.TrailingBytes, static_cast<char>(f.Fill));
     d[0] = static_cast<char>(FlightKind);
     d[6] = static_cast<char>(f.WingByte ? *f.WingByte : static_cast<uint8_t>(f.WingSize - 1));
     d[7] = static_cast<char>(f.MisType);
-    d[8] = static_cast<char>(f.WaypointCount ? *f.WaypointCount
-                                             : static_cast<uint8_t>(f.Waypoints.size()));
+    d[8] = static_cast<char>(f.WaypointCount ? *f.WaypointCount : static_cast<uint8_t>(f.Waypoints.size()));
     d[9] = static_cast<char>(f.PreItems);
     d[10] = static_cast<char>(f.Marker);
     for (std::size_t i = 0; i < f.Waypoints.size(); ++i) {
@@ -77,8 +75,14 @@ TMissionWriter& TMissionWriter::StartTime(int32_t sixteenths)
     return *this;
 }
 
-TMissionWriter& TMissionWriter::Side(uint8_t code) { return HeaderByte(16, code); }
-TMissionWriter& TMissionWriter::MisClass(uint8_t code) { return HeaderByte(17, code); }
+TMissionWriter& TMissionWriter::Side(uint8_t code)
+{
+    return HeaderByte(16, code);
+}
+TMissionWriter& TMissionWriter::MisClass(uint8_t code)
+{
+    return HeaderByte(17, code);
+}
 
 TMissionWriter& TMissionWriter::HeaderByte(std::size_t offset, uint8_t value)
 {
@@ -183,8 +187,7 @@ std::string TMissionWriter::Bytes() const
     if (!briefingLength_ && briefing_.size() > 0xffff)
         throw std::length_error("TMissionWriter: briefing longer than 65535 bytes");
     std::string out;
-    out.reserve(header_.size() + 4 + title_.size() + briefing_.size() + body_.size() + 2 +
-                trailing_.size());
+    out.reserve(header_.size() + 4 + title_.size() + briefing_.size() + body_.size() + 2 + trailing_.size());
     out += header_;
     PutU16(out, titleLength_ ? *titleLength_ : static_cast<uint16_t>(title_.size()));
     out += title_;

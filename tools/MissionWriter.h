@@ -28,7 +28,7 @@
 
 namespace kmfm::tools {
 
-inline constexpr std::size_t HeaderSize = 45;      // bytes before the title length
+inline constexpr std::size_t HeaderSize = 45;       // bytes before the title length
 inline constexpr std::size_t FlightHeaderSize = 22; // flight-chunk bytes before the pre-items
 inline constexpr std::size_t WaypointSize = 18;
 inline constexpr std::size_t WeatherChunkSize = 51;
@@ -37,30 +37,30 @@ inline constexpr uint8_t WeatherKind = 10;
 inline constexpr uint8_t FlightMarker = 4;
 
 struct TWaypoint {
-    int32_t X{0};   // waypoint offset 0
-    int32_t Y{0};   // waypoint offset 8
-    uint16_t S{0};  // waypoint offset 12 (speed)
+    int32_t X{0};  // waypoint offset 0
+    int32_t Y{0};  // waypoint offset 8
+    uint16_t S{0}; // waypoint offset 12 (speed)
 };
 
 // A mission-flight chunk (kind 1).
 struct TFlight {
-    int WingSize{1};                    // byte 6 = WingSize - 1 (kept to 8 bits)
-    std::optional<uint8_t> WingByte;    // writes byte 6 raw instead (e.g. 255)
-    uint8_t MisType{0};                 // byte 7
-    std::vector<TWaypoint> Waypoints;   // written after the pre-items
+    int WingSize{1};                      // byte 6 = WingSize - 1 (kept to 8 bits)
+    std::optional<uint8_t> WingByte;      // writes byte 6 raw instead (e.g. 255)
+    uint8_t MisType{0};                   // byte 7
+    std::vector<TWaypoint> Waypoints;     // written after the pre-items
     std::optional<uint8_t> WaypointCount; // byte 8; default Waypoints.size()
-    uint8_t PreItems{0};                // byte 9: m 4-byte items before the waypoints
-    uint8_t Marker{FlightMarker};       // byte 10; anything but 4 is not a flight
-    std::size_t TrailingBytes{0};       // zero bytes appended after the waypoints
-    std::optional<std::size_t> Length;  // cut (or zero-pad) the chunk data to this size
-    uint8_t Fill{0};                    // value of the bytes not named above
+    uint8_t PreItems{0};                  // byte 9: m 4-byte items before the waypoints
+    uint8_t Marker{FlightMarker};         // byte 10; anything but 4 is not a flight
+    std::size_t TrailingBytes{0};         // zero bytes appended after the waypoints
+    std::optional<std::size_t> Length;    // cut (or zero-pad) the chunk data to this size
+    uint8_t Fill{0};                      // value of the bytes not named above
 };
 
 // A weather chunk (kind 10): byte 50 is the cloudy flag.
 struct TWeather {
     bool Cloudy{false};
-    uint8_t CloudyByte{1};              // value written at byte 50 when Cloudy
-    std::optional<std::size_t> Length;  // default 51; shorter cuts byte 50 off
+    uint8_t CloudyByte{1};             // value written at byte 50 when Cloudy
+    std::optional<std::size_t> Length; // default 51; shorter cuts byte 50 off
 };
 
 // The data of one flight or weather chunk (without its length), for callers
@@ -73,11 +73,11 @@ public:
     TMissionWriter();
 
     // Header.
-    TMissionWriter& StartTime(int32_t sixteenths);      // offset 8
-    TMissionWriter& Side(uint8_t code);                 // offset 16
-    TMissionWriter& MisClass(uint8_t code);             // offset 17
+    TMissionWriter& StartTime(int32_t sixteenths);                 // offset 8
+    TMissionWriter& Side(uint8_t code);                            // offset 16
+    TMissionWriter& MisClass(uint8_t code);                        // offset 17
     TMissionWriter& HeaderByte(std::size_t offset, uint8_t value); // any offset < 45
-    TMissionWriter& HeaderBytes(const std::string& all45);           // all 45 at once
+    TMissionWriter& HeaderBytes(const std::string& all45);         // all 45 at once
 
     // Texts: bytes kept as given (zeros inside allowed). The length before each
     // is the text's size unless overridden (the text is still written whole).
@@ -90,9 +90,9 @@ public:
     TMissionWriter& Flight(const TFlight& flight);
     TMissionWriter& Weather(bool cloudy);
     TMissionWriter& Weather(const TWeather& weather);
-    TMissionWriter& RawChunk(std::string data);         // length = data size (must fit 16 bits)
+    TMissionWriter& RawChunk(std::string data); // length = data size (must fit 16 bits)
     TMissionWriter& RawChunkWithLength(uint16_t length, std::string data);
-    TMissionWriter& RawBytes(std::string bytes);        // anything, written as is
+    TMissionWriter& RawBytes(std::string bytes); // anything, written as is
 
     // End of file.
     TMissionWriter& Terminator(bool write);             // default: written
@@ -109,7 +109,7 @@ private:
     std::string briefing_;
     std::optional<uint16_t> titleLength_;
     std::optional<uint16_t> briefingLength_;
-    std::string body_;       // chunks as written
+    std::string body_; // chunks as written
     bool terminator_{true};
     std::optional<std::size_t> cut_;
     std::string trailing_;

@@ -50,8 +50,10 @@ bool DisplayAvailable()
 
 std::string NoDisplayMessage(const std::string& program)
 {
-    return program + ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run it without one, use Xvfb: "
-                     "xvfb-run -a " + program + "\n";
+    return program +
+           ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run it without one, use Xvfb: "
+           "xvfb-run -a " +
+           program + "\n";
 }
 
 } // namespace kmfm::ui

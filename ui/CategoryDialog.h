@@ -80,9 +80,8 @@ protected:
     // in the category's order, named by boxNames) and OK. The tab order
     // follows the boxes unless tabOrder names another order of their indices;
     // OK comes last either way.
-    void Build(const TFilterCategory& category, std::span<const char* const> boxNames,
-               const TCategoryLayout& layout, const QFont& headingFont, const QFont& okFont,
-               std::span<const int> tabOrder = {})
+    void Build(const TFilterCategory& category, std::span<const char* const> boxNames, const TCategoryLayout& layout,
+               const QFont& headingFont, const QFont& okFont, std::span<const int> tabOrder = {})
     {
         setWindowTitle(CaptionText(category.Name));
 
@@ -96,8 +95,7 @@ protected:
             Panel->setFrameShape(QFrame::NoFrame);
         }
 
-        Heading = NewLabel(Panel, layout.headingName, CaptionText(category.Name) + QLatin1Char(':'),
-                           layout.headingAt);
+        Heading = NewLabel(Panel, layout.headingName, CaptionText(category.Name) + QLatin1Char(':'), layout.headingAt);
         Heading->setFont(headingFont);
 
         int top = layout.firstTop;

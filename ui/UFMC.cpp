@@ -8,11 +8,7 @@ namespace {
 // Named after the value flags they stand for, in the order the column shows
 // them. The captions are shorter than the class texts the flags match.
 constexpr std::array<const char*, 5> MissionClassBoxes{
-    "cbMCNonClass",
-    "cbMCTraining",
-    "cbMCPilot",
-    "cbMCSqLeader",
-    "cbMCGeneral",
+    "cbMCNonClass", "cbMCTraining", "cbMCPilot", "cbMCSqLeader", "cbMCGeneral",
 };
 
 constexpr const TFilterCategory& MissionClassCategory = FilterCategories[4];

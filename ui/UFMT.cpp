@@ -7,19 +7,8 @@ namespace kmfm::ui {
 namespace {
 // Named after the value flags they stand for, in the order the column shows them.
 constexpr std::array<const char*, 13> MissionTypeBoxes{
-    "cbMTNothing",
-    "cbMTEscort",
-    "cbMTCAP",
-    "cbMTIntercept",
-    "cbMTGAI",
-    "cbMTCAS",
-    "cbMTFighterSwp",
-    "cbMTGAttack",
-    "cbMTAntiradar",
-    "cbMTPpStrike",
-    "cbMTAsStrike",
-    "cbMTRwAttack",
-    "cbMTObserv",
+    "cbMTNothing", "cbMTEscort",    "cbMTCAP",      "cbMTIntercept", "cbMTGAI",      "cbMTCAS",    "cbMTFighterSwp",
+    "cbMTGAttack", "cbMTAntiradar", "cbMTPpStrike", "cbMTAsStrike",  "cbMTRwAttack", "cbMTObserv",
 };
 
 constexpr const TFilterCategory& MissionTypeCategory = FilterCategories[1];

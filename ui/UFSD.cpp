@@ -8,11 +8,7 @@ namespace {
 // Named after the value flags they stand for, in the order the column shows
 // them (Turkey before USA, although its side code is the higher one).
 constexpr std::array<const char*, 5> SideBoxes{
-    "cbSDRussia",
-    "cbSDUkraine",
-    "cbSDTurkey",
-    "cbSDUSA",
-    "cbSDUnknown",
+    "cbSDRussia", "cbSDUkraine", "cbSDTurkey", "cbSDUSA", "cbSDUnknown",
 };
 
 constexpr const TFilterCategory& SideCategory = FilterCategories[2];

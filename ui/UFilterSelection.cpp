@@ -42,7 +42,8 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{24, 32, 249, 73});
     Label3 = NewHeading(this, "Label3", "File Type Selection:", QRect{32, 24, 150, 19});
-    rbtnMissionFiles = NewRadioButton(this, "rbtnMissionFiles", QStringLiteral("Mission Files"), QRect{48, 52, 137, 17});
+    rbtnMissionFiles =
+        NewRadioButton(this, "rbtnMissionFiles", QStringLiteral("Mission Files"), QRect{48, 52, 137, 17});
     rbtnVideoFiles = NewRadioButton(this, "rbtnVideoFiles", QStringLiteral("Video Files"), QRect{48, 76, 137, 17});
     for (QRadioButton* radio : {rbtnMissionFiles, rbtnVideoFiles})
         radio->setFont(ArialFont(16, true));
@@ -72,8 +73,8 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     connect(btnOK, &QPushButton::clicked, this, &TfrmFilterSelection::btnOKClick);
 
     // Buttons first, then their switches, then OK and the file kind.
-    QWidget* const chain[] = {btnFWS, btnFMT, btnFSD, btnFTD, btnFMC, cbWS, cbMT, cbSD, cbTD, cbMC,
-                              btnOK, rbtnMissionFiles, rbtnVideoFiles};
+    QWidget* const chain[] = {btnFWS, btnFMT, btnFSD, btnFTD, btnFMC,           cbWS,          cbMT,
+                              cbSD,   cbTD,   cbMC,   btnOK,  rbtnMissionFiles, rbtnVideoFiles};
     for (std::size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     // The window opens on the first control of that order that takes input

@@ -39,11 +39,10 @@ constexpr const char* ValuePlaceholder = "__";
 constexpr const char* FlightTimeSuffix = " minutes (Approx.)";
 
 // Rows of the table: index = picture index.
-constexpr std::array<const char*, 8> TimeIconFiles{"Day.bmp",       "Night.bmp",       "Dawn.bmp",
-                                                   "Dusk.bmp",      "Dayclouds.bmp",   "Nightclouds.bmp",
+constexpr std::array<const char*, 8> TimeIconFiles{"Day.bmp",        "Night.bmp",     "Dawn.bmp",
+                                                   "Dusk.bmp",       "Dayclouds.bmp", "Nightclouds.bmp",
                                                    "Dawnclouds.bmp", "Duskclouds.bmp"};
-constexpr std::array<const char*, 5> SideIconFiles{"Unknown.bmp", "Russia.bmp", "Ukraine.bmp", "USA.bmp",
-                                                   "Turkey.bmp"};
+constexpr std::array<const char*, 5> SideIconFiles{"Unknown.bmp", "Russia.bmp", "Ukraine.bmp", "USA.bmp", "Turkey.bmp"};
 constexpr const char* MissionGlyphFile = "Misico.bmp";
 constexpr const char* VideoGlyphFile = "Trkico.bmp";
 
@@ -162,16 +161,18 @@ void TfrmMisList::CreateControls()
     connect(sgrdMisList, &TMisListGrid::Click, this, [this] { Guarded([this] { sgrdMisListClick(); }); });
     connect(sgrdMisList, &TMisListGrid::DblClick, this, [this] { Guarded([this] { sgrdMisListDblClick(); }); });
 
-    lblMFileNotFound = NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"),
-                                QRect{190, 156, 425, 34});
+    lblMFileNotFound =
+        NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
     lblMFileNotFound->setFont(ArialFont(29, true));
     lblMFileNotFound->hide();
 
-    bbtnMisFileFilter = NewBitBtn(this, "bbtnMisFileFilter", QString::fromLatin1(MissionFilterCaption), FilterButtonPlace);
+    bbtnMisFileFilter =
+        NewBitBtn(this, "bbtnMisFileFilter", QString::fromLatin1(MissionFilterCaption), FilterButtonPlace);
     bbtnMisFileFilter->setFont(ArialFont(16, true));
     bbtnStartMission = NewBitBtn(this, "bbtnStartMission", QString::fromLatin1(StartMissionCaption), StartButtonPlace);
     bbtnStartMission->setFont(ArialFont(19, true));
-    bbtnCngMisDir = NewBitBtn(this, "bbtnCngMisDir", QStringLiteral("Change Mission Directory..."), ChangeDirButtonPlace);
+    bbtnCngMisDir =
+        NewBitBtn(this, "bbtnCngMisDir", QStringLiteral("Change Mission Directory..."), ChangeDirButtonPlace);
     bbtnCngMisDir->setFont(ArialFont(16, true));
     // The built-in pictures are part of the program: a failure here is a
     // broken build, not a user's folder, so it is not caught.
@@ -465,7 +466,7 @@ void TfrmMisList::ApplyBounds()
         return;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        return;  // the state change comes back here
+        return; // the state change comes back here
     }
     bbtnMisFileFilter->setGeometry(FilterButtonPlace);
     bbtnStartMission->setGeometry(StartButtonPlace);

@@ -48,8 +48,7 @@ void ShowErrorBox(const QString& message, const QString& details)
 void ShowException(const std::exception& error)
 {
     const auto* detailed = dynamic_cast<const EDetailedError*>(&error);
-    ShowErrorBox(QString::fromUtf8(error.what()),
-                 detailed ? QString::fromStdString(detailed->Details()) : QString{});
+    ShowErrorBox(QString::fromUtf8(error.what()), detailed ? QString::fromStdString(detailed->Details()) : QString{});
 }
 
 } // namespace kmfm::ui

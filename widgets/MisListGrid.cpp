@@ -215,24 +215,12 @@ void TMisListGrid::keyPressEvent(QKeyEvent* event)
         }
         target = event->key() == Qt::Key_Up ? row - 1 : row + 1;
         break;
-    case Qt::Key_Left:
-        target = row - 1;
-        break;
-    case Qt::Key_Right:
-        target = row + 1;
-        break;
-    case Qt::Key_PageUp:
-        target = ctrl ? TopVisibleRow() : row - VisibleRowCount();
-        break;
-    case Qt::Key_PageDown:
-        target = ctrl ? LastFullyVisibleRow() : row + VisibleRowCount();
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = count - 1;
-        break;
+    case Qt::Key_Left: target = row - 1; break;
+    case Qt::Key_Right: target = row + 1; break;
+    case Qt::Key_PageUp: target = ctrl ? TopVisibleRow() : row - VisibleRowCount(); break;
+    case Qt::Key_PageDown: target = ctrl ? LastFullyVisibleRow() : row + VisibleRowCount(); break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
     default:
         // No typing search, no editing: other keys belong to the window.
         event->ignore();

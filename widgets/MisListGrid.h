@@ -19,8 +19,8 @@ inline constexpr std::array<int, MisListColumns> GridColumnWidths{16, 353, 11, 1
 
 // The pictures drawn into the grid, already with their key colour transparent.
 struct TGridPictures {
-    std::array<QPixmap, 8> Time{};  // TimeIcons: clear 0..3, cloudy 4..7
-    std::array<QPixmap, 5> Side{};  // SideIcons: side codes 0..4
+    std::array<QPixmap, 8> Time{}; // TimeIcons: clear 0..3, cloudy 4..7
+    std::array<QPixmap, 5> Side{}; // SideIcons: side codes 0..4
 };
 
 class TMisListDelegate : public QStyledItemDelegate {

@@ -6,9 +6,7 @@
 
 namespace kmfm::ui {
 
-TMisListModel::TMisListModel(QObject* parent) : QAbstractTableModel{parent}
-{
-}
+TMisListModel::TMisListModel(QObject* parent) : QAbstractTableModel{parent} {}
 
 void TMisListModel::SetRows(std::vector<TMisInfo> entries)
 {
@@ -32,21 +30,15 @@ QString TMisListModel::CellText(const TMisInfo& entry, int column)
 {
     const auto text1252 = [](const std::string& bytes) { return QString::fromUtf8(Win1252ToUtf8(bytes)); };
     switch (column) {
-    case 1:
-        return text1252(entry.MisName);
-    case 2:
-        return QString::number(entry.WingSize);
-    case 4:
-        return text1252(entry.MisType);
-    case 5:
-        return QString::number(entry.FTime) + QStringLiteral("min");
+    case 1: return text1252(entry.MisName);
+    case 2: return QString::number(entry.WingSize);
+    case 4: return text1252(entry.MisType);
+    case 5: return QString::number(entry.FTime) + QStringLiteral("min");
     case 6:
         // Names come from the directory listing, in the file system's encoding.
         return QFile::decodeName(QByteArray::fromStdString(entry.FileName));
-    case 7:
-        return text1252(entry.MisClass);
-    default:
-        return {};
+    case 7: return text1252(entry.MisClass);
+    default: return {};
     }
 }
 

@@ -22,9 +22,9 @@ QImage LoadBitmapPicture(const std::string& fileName)
     }
     if (image.isNull()) {
         const bool missing = !QFileInfo{path}.isFile();
-        throw platform::EFOpenError{
-            fileName, missing ? platform::EInOutError::ReasonText(platform::EInOutError::FileNotFound)
-                              : std::string{"Bitmap image is not valid"}};
+        throw platform::EFOpenError{fileName,
+                                    missing ? platform::EInOutError::ReasonText(platform::EInOutError::FileNotFound)
+                                            : std::string{"Bitmap image is not valid"}};
     }
     return image;
 }

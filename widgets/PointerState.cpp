@@ -20,8 +20,8 @@ bool PointerButtonHeld()
         return false;
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply{
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr), &std::free};
-    constexpr auto buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 |
-                             XCB_BUTTON_MASK_5;
+    constexpr auto buttons =
+        XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
     return reply && (reply->mask & buttons) != 0;
 }
 

@@ -87,12 +87,9 @@ const QIcon& FolderIcon(TFolderLook look)
     static const QIcon open{FolderIconFor(TFolderLook::Open)};
     static const QIcon current{FolderIconFor(TFolderLook::Current)};
     switch (look) {
-    case TFolderLook::Closed:
-        return closed;
-    case TFolderLook::Open:
-        return open;
-    case TFolderLook::Current:
-        break;
+    case TFolderLook::Closed: return closed;
+    case TFolderLook::Open: return open;
+    case TFolderLook::Current: break;
     }
     return current;
 }

@@ -79,7 +79,8 @@ void TDriveComboBox::ReloadMounts()
     if (!player.empty())
         AddWineDrives(playerPrefix, QStringLiteral("Wine"));
     if (!listPrefix_.empty() && listPrefix_ != player)
-        AddWineDrives(listPrefix_, QStringLiteral("Wine: ") + QFile::decodeName(QByteArray::fromStdString(listPrefix_)));
+        AddWineDrives(listPrefix_,
+                      QStringLiteral("Wine: ") + QFile::decodeName(QByteArray::fromStdString(listPrefix_)));
     clear();
     addItems(captions_);
     const int same = static_cast<int>(captions_.indexOf(shown));

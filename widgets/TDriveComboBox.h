@@ -55,7 +55,7 @@ private:
     // One per entry: the mounts, then the Wine drives as places of their own.
     std::vector<platform::TMount> mounts_{};
     QStringList captions_{};
-    std::string listPrefix_{};  // the prefix that held the list's folder at the last reload
+    std::string listPrefix_{}; // the prefix that held the list's folder at the last reload
     std::map<std::string, std::string> lastFolder_{};
     TDirectoryListBox* dirList_{};
 };

@@ -60,9 +60,8 @@ void TForm::Centre(const QMargins& frame)
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect{0, 0, 800, 600};
-    const QSize outer = outerSize_.isValid()
-                            ? outerSize_
-                            : size() + QSize{frame.left() + frame.right(), frame.top() + frame.bottom()};
+    const QSize outer =
+        outerSize_.isValid() ? outerSize_ : size() + QSize{frame.left() + frame.right(), frame.top() + frame.bottom()};
     // The position of a window is that of its frame.
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }

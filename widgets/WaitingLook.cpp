@@ -28,9 +28,7 @@ bool WaitsWithItsWindow(const QWidget* widget)
     return true;
 }
 
-TWaitingLook::TWaitingLook(QWidget* window) : QObject{window}, window_{window}
-{
-}
+TWaitingLook::TWaitingLook(QWidget* window) : QObject{window}, window_{window} {}
 
 void TWaitingLook::EnabledChanged()
 {

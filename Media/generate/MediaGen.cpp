@@ -46,8 +46,7 @@ QImage Render(QSize size, const Drawing& draw)
     p.scale(Scale, Scale);
     draw(p);
     p.end();
-    return big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32);
+    return big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
 }
 
 // Opaque pixels keep their colour, faint ones become the key, the rest are
@@ -339,8 +338,7 @@ QImage DisabledOf(const QImage& argb)
                 // Keep the inner detail, greyed and washed out.
                 const int grey = 100 + qGray(argb.pixel(x, y)) * 45 / 100;
                 out.setPixelColor(x, y, QColor{grey, grey, grey});
-            }
-            else if (covered(x - 1, y - 1))
+            } else if (covered(x - 1, y - 1))
                 out.setPixelColor(x, y, QColor{255, 255, 255});
         }
     return out;
@@ -364,14 +362,14 @@ QPainterPath Aircraft(QPointF c, double s)
     // Top view, nose up, swept wings; s = span.
     const double h = s / 2.0;
     QPainterPath path;
-    path.moveTo(c + QPointF{0, -h});                 // nose
+    path.moveTo(c + QPointF{0, -h}); // nose
     path.lineTo(c + QPointF{h * 0.16, -h * 0.45});
     path.lineTo(c + QPointF{h * 0.16, -h * 0.10});
-    path.lineTo(c + QPointF{h, h * 0.30});           // wing tip
+    path.lineTo(c + QPointF{h, h * 0.30}); // wing tip
     path.lineTo(c + QPointF{h, h * 0.48});
     path.lineTo(c + QPointF{h * 0.16, h * 0.30});
     path.lineTo(c + QPointF{h * 0.14, h * 0.70});
-    path.lineTo(c + QPointF{h * 0.50, h * 0.92});    // tail
+    path.lineTo(c + QPointF{h * 0.50, h * 0.92}); // tail
     path.lineTo(c + QPointF{h * 0.50, h * 1.02});
     path.lineTo(c + QPointF{0, h * 0.92});
     path.lineTo(c + QPointF{-h * 0.50, h * 1.02});

@@ -50,22 +50,43 @@ void Untrack(void* p)
 }
 } // namespace
 
-void* operator new(std::size_t n) { return Track(std::malloc(n == 0 ? 1 : n)); }
-void* operator new[](std::size_t n) { return Track(std::malloc(n == 0 ? 1 : n)); }
-void operator delete(void* p) noexcept { Untrack(p); }
-void operator delete[](void* p) noexcept { Untrack(p); }
-void operator delete(void* p, std::size_t) noexcept { Untrack(p); }
-void operator delete[](void* p, std::size_t) noexcept { Untrack(p); }
+void* operator new(std::size_t n)
+{
+    return Track(std::malloc(n == 0 ? 1 : n));
+}
+void* operator new[](std::size_t n)
+{
+    return Track(std::malloc(n == 0 ? 1 : n));
+}
+void operator delete(void* p) noexcept
+{
+    Untrack(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Untrack(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Untrack(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Untrack(p);
+}
 
 namespace {
 
 const std::size_t Sizes[] = {500, 5000, 50000};
 
 std::string root;
-std::map<std::size_t, std::vector<std::string>> pathsOf;   // for the plain read loop
+std::map<std::size_t, std::vector<std::string>> pathsOf; // for the plain read loop
 std::map<std::size_t, std::size_t> bytesOf;
 
-std::string DirOf(std::size_t n) { return root + "/n" + std::to_string(n) + "/"; }
+std::string DirOf(std::size_t n)
+{
+    return root + "/n" + std::to_string(n) + "/";
+}
 
 void BM_Scan(benchmark::State& state, std::size_t n)
 {

@@ -45,8 +45,8 @@ constexpr std::size_t StartupFolder = 20;
 
 struct TFolders {
     std::string root;
-    std::string big;      // 10,000 missions
-    std::string program;  // the program's folder: Media/ and 20 missions
+    std::string big;     // 10,000 missions
+    std::string program; // the program's folder: Media/ and 20 missions
 };
 
 TFolders& Folders()

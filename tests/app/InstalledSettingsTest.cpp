@@ -4,9 +4,9 @@
 #include "app/Settings.h"
 #include "platform/Errors.h"
 #include "platform/ProgramPath.h"
-#include "tests/support/TestFiles.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // a PATH that holds nothing else; they record what they were given.
 #include "app/ShellLauncher.h"
 #include "platform/Shell.h"
-#include "tests/support/TestFiles.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -113,22 +113,29 @@ protected:
         case TDesktop::Exits4: answer = "exit 4"; break;
         default: break;
         }
-        WriteScript("xdg-open", "#!/bin/sh\n"
-                                "rec='" + At("rec") + "'\n"
-                                "echo $$ > \"$rec/xdg-open.pid\"\n"
-                                "printf '%s\\0' \"$@\" > \"$rec/xdg-open\"\n"
-                                "n=0; while [ -e \"$rec/hold-xdg-open\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n" +
-                                    answer + "\n");
+        WriteScript(
+            "xdg-open",
+            "#!/bin/sh\n"
+            "rec='" +
+                At("rec") +
+                "'\n"
+                "echo $$ > \"$rec/xdg-open.pid\"\n"
+                "printf '%s\\0' \"$@\" > \"$rec/xdg-open\"\n"
+                "n=0; while [ -e \"$rec/hold-xdg-open\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n" +
+                answer + "\n");
     }
     // Records WINEPREFIX and its arguments in "wine", waits while held, then
     // leaves "wine.done".
     void FakeWine() const
     {
-        WriteScript("wine", "#!/bin/sh\n"
-                            "rec='" + At("rec") + "'\n"
-                            "printf '%s\\0' \"$WINEPREFIX\" \"$@\" > \"$rec/wine\"\n"
-                            "n=0; while [ -e \"$rec/hold-wine\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
-                            ": > \"$rec/wine.done\"\n");
+        WriteScript("wine",
+                    "#!/bin/sh\n"
+                    "rec='" +
+                        At("rec") +
+                        "'\n"
+                        "printf '%s\\0' \"$WINEPREFIX\" \"$@\" > \"$rec/wine\"\n"
+                        "n=0; while [ -e \"$rec/hold-wine\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
+                        ": > \"$rec/wine.done\"\n");
     }
 
     // Makes program wait until Release(program).
@@ -182,7 +189,7 @@ TEST_F(ShellLauncherTest, RouteAfterEachFailure)
         bool wine;
         TWhere where;
         bool expectWine;
-        const char* expectText;  // part of the message; null: no message
+        const char* expectText; // part of the message; null: no message
     };
     const TCase cases[] = {
         {"the desktop opens it", TDesktop::Exits0, true, TWhere::PlayersByEnv, false, nullptr},
@@ -246,10 +253,26 @@ TEST_F(ShellLauncherTest, RouteAfterEachFailure)
 TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnBothRoutes)
 {
     const char* names[] = {
-        "with blank.mis",   "double\"quote.mis", "single'quote.mis", "-leading-dash.mis", "--help",
-        "$(touch x).mis",   "`touch x`.mis",     "a;b.mis",          "a&b|c>d.mis",       "back\\slash.mis",
-        "per%20cent%.mis",  "hash#frag.mis",     "what?.mis",        "\xc3\x84rger \xc3\xbc" "ber Gr\xc3\xb6\xc3\x9f" "e.mis",
-        "\xe5\xa4\xa7\xe6\x88\xa6.trk", "star*.mis", "tab\there.mis", "line\nbreak.mis",
+        "with blank.mis",
+        "double\"quote.mis",
+        "single'quote.mis",
+        "-leading-dash.mis",
+        "--help",
+        "$(touch x).mis",
+        "`touch x`.mis",
+        "a;b.mis",
+        "a&b|c>d.mis",
+        "back\\slash.mis",
+        "per%20cent%.mis",
+        "hash#frag.mis",
+        "what?.mis",
+        "\xc3\x84rger \xc3\xbc"
+        "ber Gr\xc3\xb6\xc3\x9f"
+        "e.mis",
+        "\xe5\xa4\xa7\xe6\x88\xa6.trk",
+        "star*.mis",
+        "tab\there.mis",
+        "line\nbreak.mis",
     };
     FakeWine();
     for (TDesktop desktop : {TDesktop::Exits0, TDesktop::Exits3}) {
@@ -277,7 +300,7 @@ TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnBothRoutes)
 TEST_F(ShellLauncherTest, NameThatIsNotUtf8)
 {
     FakeDesktop(TDesktop::Exits0);
-    const std::string path = mission_ + "Man\xf6ver \xe9t\xe9.mis";  // Latin-1
+    const std::string path = mission_ + "Man\xf6ver \xe9t\xe9.mis"; // Latin-1
     OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
     ASSERT_TRUE(Settle(&owner_));
     ASSERT_TRUE(Recorded("xdg-open"));
@@ -335,8 +358,9 @@ TEST_F(ShellLauncherTest, NothingWaits)
     Forget();
     Hold("wine");
     OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return fs::exists(At("rec/wine")) && owner_.findChildren<QProcess*>().isEmpty(); }, WaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return fs::exists(At("rec/wine")) && owner_.findChildren<QProcess*>().isEmpty(); },
+                        WaitMs));
     EXPECT_FALSE(fs::exists(At("rec/wine.done")));
     Release("wine");
     EXPECT_TRUE(WineCall());
@@ -426,10 +450,10 @@ TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)
     };
     const TCase cases[] = {
         {"/games/missions/", "/games/missions/a.mis"},
-        {"/games/missions", "/games/missions/a.mis"},  // edited by hand
+        {"/games/missions", "/games/missions/a.mis"}, // edited by hand
         {"/", "/a.mis"},
         {"//", "//a.mis"},
-        {"", "/a.mis"},  // an empty directory lists the root folder
+        {"", "/a.mis"}, // an empty directory lists the root folder
     };
     for (const auto& c : cases)
         EXPECT_EQ(JoinMissionPath(c.dir, "a.mis"), c.expected) << c.dir;

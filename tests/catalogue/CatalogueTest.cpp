@@ -93,9 +93,11 @@ TEST_F(CatalogueScan, GeneratedFoldersAgreeWithReference)
 TEST_F(CatalogueScan, FailingFilesAreReportedAndTheRestListed)
 {
     TTempDir tmp;
-    const std::string good = SimpleMission("  \x01" "Dawn Raid  ", 3);
+    const std::string good = SimpleMission("  \x01"
+                                           "Dawn Raid  ",
+                                           3);
     tmp.Write("a.mis", good);
-    tmp.Write("b.mis", good.substr(0, 60));              // cut inside the texts
+    tmp.Write("b.mis", good.substr(0, 60)); // cut inside the texts
     tmp.Write("c.MIS", SimpleMission("Convoy", 12));
     fs::create_directory(tmp.Path() / "d.mis");          // a folder is not a mission file
     tmp.Write("e.mis", good.substr(0, good.size() - 1)); // terminator cut short
@@ -182,7 +184,7 @@ TEST_F(CatalogueScan, FilterDecidesWhatIsKept)
     ASSERT_EQ(got.Count, 1);
     EXPECT_EQ(MisTable[0].MisName, "Turkish");
 
-    kmfm::Filter.cbSDTurkey = false;   // switch on, no flag: nothing passes
+    kmfm::Filter.cbSDTurkey = false; // switch on, no flag: nothing passes
     EXPECT_EQ(ScanMisFiles(tmp.Dir(), mission_).Count, 0);
 }
 

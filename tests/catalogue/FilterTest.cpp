@@ -56,7 +56,11 @@ TEST(PassFilter, CasesTable)
          true},
         {"wing 3 or 4 vs 4", [](TFilterSettings& s) { s.FilterWS = s.cbWS3 = s.cbWS4 = true; },
          Entry(4, "CAP", 1, 0, "Pilot Mission"), true},
-        {"wing 5 never", [allFlags](TFilterSettings& s) { allFlags(s); s.FilterWS = true; },
+        {"wing 5 never",
+         [allFlags](TFilterSettings& s) {
+             allFlags(s);
+             s.FilterWS = true;
+         },
          Entry(5, "CAP", 1, 0, "Pilot Mission"), false},
 
         {"type on, no flag", [](TFilterSettings& s) { s.FilterMT = true; }, Typical, false},
@@ -66,7 +70,11 @@ TEST(PassFilter, CasesTable)
          Entry(2, "Fighter Sweep", 1, 0, "Pilot Mission"), true},
         {"type compared with case", [](TFilterSettings& s) { s.FilterMT = s.cbMTCAP = true; },
          Entry(2, "Cap", 1, 0, "Pilot Mission"), false},
-        {"type Error never", [allFlags](TFilterSettings& s) { allFlags(s); s.FilterMT = true; },
+        {"type Error never",
+         [allFlags](TFilterSettings& s) {
+             allFlags(s);
+             s.FilterMT = true;
+         },
          Entry(2, "Error", 1, 0, "Pilot Mission"), false},
 
         {"side Turkey is 4", [](TFilterSettings& s) { s.FilterSD = s.cbSDTurkey = true; },
@@ -79,7 +87,11 @@ TEST(PassFilter, CasesTable)
          Entry(2, "CAP", 4, 0, "Pilot Mission"), false},
         {"side Unknown is 0", [](TFilterSettings& s) { s.FilterSD = s.cbSDUnknown = true; },
          Entry(2, "CAP", 0, 0, "Pilot Mission"), true},
-        {"side 5 never", [allFlags](TFilterSettings& s) { allFlags(s); s.FilterSD = true; },
+        {"side 5 never",
+         [allFlags](TFilterSettings& s) {
+             allFlags(s);
+             s.FilterSD = true;
+         },
          Entry(2, "CAP", 5, 0, "Pilot Mission"), false},
 
         {"time Night vs Day", [](TFilterSettings& s) { s.FilterTD = s.cbTDNight = true; }, Typical, false},
@@ -93,17 +105,23 @@ TEST(PassFilter, CasesTable)
          Entry(2, "CAP", 1, 0, "Unclassified"), true},
         {"class caption text is not the class", [](TFilterSettings& s) { s.FilterMC = s.cbMCTraining = true; },
          Entry(2, "CAP", 1, 0, "Training"), false},
-        {"class Unknown never", [allFlags](TFilterSettings& s) { allFlags(s); s.FilterMC = true; },
+        {"class Unknown never",
+         [allFlags](TFilterSettings& s) {
+             allFlags(s);
+             s.FilterMC = true;
+         },
          Entry(2, "CAP", 1, 0, "Unknown"), false},
 
         {"two categories, both match",
          [](TFilterSettings& s) { s.FilterWS = s.cbWS2 = s.FilterSD = s.cbSDRussia = true; }, Typical, true},
         {"two categories, one fails",
          [](TFilterSettings& s) { s.FilterWS = s.cbWS2 = s.FilterSD = s.cbSDUkraine = true; }, Typical, false},
-        {"every category on with every flag", [allFlags](TFilterSettings& s) {
+        {"every category on with every flag",
+         [allFlags](TFilterSettings& s) {
              allFlags(s);
              s.FilterWS = s.FilterMT = s.FilterSD = s.FilterTD = s.FilterMC = true;
-         }, Typical, true},
+         },
+         Typical, true},
     };
     for (const auto& c : cases) {
         TFilterSettings s;
@@ -129,29 +147,56 @@ TEST(FilterCaptions, EachCaptionSelectsItsValue)
 {
     struct TExpect {
         const char* caption;
-        int value;              // for numeric categories
-        const char* text;       // for text categories
+        int value;        // for numeric categories
+        const char* text; // for text categories
     };
     const std::map<std::string, std::vector<TExpect>> expected{
         {"Wing Size", {{"Solo", 1, nullptr}, {"2", 2, nullptr}, {"3", 3, nullptr}, {"4", 4, nullptr}}},
         {"Mission Type",
-         {{"Nothing", 0, "Nothing"}, {"Escort", 0, "Escort"}, {"CAP", 0, "CAP"}, {"Intercept", 0, "Intercept"},
-          {"GAI", 0, "GAI"}, {"CAS", 0, "CAS"}, {"Fighter Sweep", 0, "Fighter Sweep"},
-          {"Ground Attack", 0, "Ground Attack"}, {"Antiradar", 0, "Antiradar"},
-          {"Pinpoint Strike", 0, "Pinpoint Strike"}, {"Antiship Strike", 0, "Antiship Strike"},
-          {"Runway Attack", 0, "Runway Attack"}, {"Observation", 0, "Observation"}}},
-        {"Side", {{"Russia", 1, nullptr}, {"Ukraine", 2, nullptr}, {"Turkey", 4, nullptr}, {"USA", 3, nullptr},
-                  {"Unknown", 0, nullptr}}},
+         {{"Nothing", 0, "Nothing"},
+          {"Escort", 0, "Escort"},
+          {"CAP", 0, "CAP"},
+          {"Intercept", 0, "Intercept"},
+          {"GAI", 0, "GAI"},
+          {"CAS", 0, "CAS"},
+          {"Fighter Sweep", 0, "Fighter Sweep"},
+          {"Ground Attack", 0, "Ground Attack"},
+          {"Antiradar", 0, "Antiradar"},
+          {"Pinpoint Strike", 0, "Pinpoint Strike"},
+          {"Antiship Strike", 0, "Antiship Strike"},
+          {"Runway Attack", 0, "Runway Attack"},
+          {"Observation", 0, "Observation"}}},
+        {"Side",
+         {{"Russia", 1, nullptr},
+          {"Ukraine", 2, nullptr},
+          {"Turkey", 4, nullptr},
+          {"USA", 3, nullptr},
+          {"Unknown", 0, nullptr}}},
         {"Time of Day", {{"Day", 0, nullptr}, {"Night", 1, nullptr}, {"Dawn", 2, nullptr}, {"Dusk", 3, nullptr}}},
         {"Mission Class",
-         {{"Not Classified", 0, "Unclassified"}, {"Training", 0, "Training Mission"}, {"Pilot", 0, "Pilot Mission"},
-          {"Squadron Leader", 0, "Squadron Leader Mission"}, {"General", 0, "General Mission"}}},
+         {{"Not Classified", 0, "Unclassified"},
+          {"Training", 0, "Training Mission"},
+          {"Pilot", 0, "Pilot Mission"},
+          {"Squadron Leader", 0, "Squadron Leader Mission"},
+          {"General", 0, "General Mission"}}},
     };
-    const std::vector<std::string> types{"Nothing", "Escort", "CAP", "Intercept", "GAI", "CAS", "Fighter Sweep",
-                                         "Ground Attack", "Antiradar", "Pinpoint Strike", "Antiship Strike",
-                                         "Runway Attack", "Observation", "Error"};
-    const std::vector<std::string> classes{"Unclassified", "Training Mission", "Pilot Mission",
-                                           "Squadron Leader Mission", "General Mission", "Unknown"};
+    const std::vector<std::string> types{"Nothing",
+                                         "Escort",
+                                         "CAP",
+                                         "Intercept",
+                                         "GAI",
+                                         "CAS",
+                                         "Fighter Sweep",
+                                         "Ground Attack",
+                                         "Antiradar",
+                                         "Pinpoint Strike",
+                                         "Antiship Strike",
+                                         "Runway Attack",
+                                         "Observation",
+                                         "Error"};
+    const std::vector<std::string> classes{"Unclassified",    "Training Mission",
+                                           "Pilot Mission",   "Squadron Leader Mission",
+                                           "General Mission", "Unknown"};
 
     ASSERT_EQ(kmfm::FilterCategories.size(), expected.size());
     for (std::size_t c = 0; c < kmfm::FilterCategories.size(); ++c) {
@@ -179,8 +224,8 @@ TEST(FilterCaptions, EachCaptionSelectsItsValue)
                         case 4: should = e.MisClass == want[f].text; break;
                         }
                         EXPECT_EQ(PassFilter(e, s), should)
-                            << category.Name << " \"" << want[f].caption << "\" on " << e.WingSize << '/'
-                            << e.MisType << '/' << int(e.Side) << '/' << e.TimeOfDay << '/' << e.MisClass;
+                            << category.Name << " \"" << want[f].caption << "\" on " << e.WingSize << '/' << e.MisType
+                            << '/' << int(e.Side) << '/' << e.TimeOfDay << '/' << e.MisClass;
                     }
                 }
             }

@@ -16,7 +16,8 @@ std::vector<TScanFailure> Failures(int n)
 {
     std::vector<TScanFailure> failures;
     for (int i = 0; i < n; ++i)
-        failures.push_back({"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
+        failures.push_back(
+            {"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
     return failures;
 }
 

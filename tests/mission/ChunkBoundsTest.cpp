@@ -25,8 +25,8 @@ TEST(ChunkBounds, ByteTenAndByteFiftyBeyondTheirChunkDoNotCount)
         for (const std::size_t nextLength : {4u, 260u}) {
             const TMission m =
                 test::LoadBytes(TMissionWriter{}.RawChunk(shortChunk).RawChunk(std::string(nextLength, '\0')).Bytes());
-            const std::string what = "a " + std::to_string(shortChunk.size()) + "-byte chunk, then one of " +
-                                     std::to_string(nextLength);
+            const std::string what =
+                "a " + std::to_string(shortChunk.size()) + "-byte chunk, then one of " + std::to_string(nextLength);
             EXPECT_EQ(m.WingSize, 0) << what;
             EXPECT_EQ(m.FTime, 0) << what;
             EXPECT_EQ(m.Cloudy, 0) << what;

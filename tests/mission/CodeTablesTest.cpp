@@ -11,13 +11,23 @@ TEST(CodeTables, CodesReadAsTheirWords)
     const char* sides[] = {"Unknown", "Russia", "Ukraine", "USA", "Turkey"};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(SideToStr(static_cast<uint8_t>(c)), sides[c]);
-    const char* classes[] = {"Unclassified", "Training Mission", "Pilot Mission",
-                             "Squadron Leader Mission", "General Mission"};
+    const char* classes[] = {"Unclassified", "Training Mission", "Pilot Mission", "Squadron Leader Mission",
+                             "General Mission"};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(MisClassToStr(static_cast<uint8_t>(c)), classes[c]);
-    const char* types[] = {"Nothing", "Escort", "CAP", "Intercept", "GAI", "CAS", "Fighter Sweep",
-                           "Ground Attack", "Antiradar", "Pinpoint Strike", "Antiship Strike",
-                           "Runway Attack", "Observation"};
+    const char* types[] = {"Nothing",
+                           "Escort",
+                           "CAP",
+                           "Intercept",
+                           "GAI",
+                           "CAS",
+                           "Fighter Sweep",
+                           "Ground Attack",
+                           "Antiradar",
+                           "Pinpoint Strike",
+                           "Antiship Strike",
+                           "Runway Attack",
+                           "Observation"};
     for (int c = 0; c < 13; ++c)
         EXPECT_EQ(MisTypeToStr(static_cast<uint8_t>(c)), types[c]);
 }
@@ -38,10 +48,9 @@ TEST(CodeTables, TimeOfDayBoundaries)
         int32_t t;
         int expected;
     } cases[] = {
-        {0, tdNight},          {273599, tdNight},     {273600, tdDawn},  {388799, tdDawn},
-        {388800, tdDay},       {1151999, tdDay},      {1152000, tdDusk}, {1224000, tdDusk},
-        {1224001, tdNight},    {1382400, tdNight},    {-1, tdNight},     {-388800, tdNight},
-        {INT32_MIN, tdNight},  {INT32_MAX, tdNight},
+        {0, tdNight},     {273599, tdNight},  {273600, tdDawn},     {388799, tdDawn},     {388800, tdDay},
+        {1151999, tdDay}, {1152000, tdDusk},  {1224000, tdDusk},    {1224001, tdNight},   {1382400, tdNight},
+        {-1, tdNight},    {-388800, tdNight}, {INT32_MIN, tdNight}, {INT32_MAX, tdNight},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TimeOfDayOf(c.t), c.expected) << c.t;

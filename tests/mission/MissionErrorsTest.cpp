@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,8 +102,7 @@ TEST(LoadErrors, FieldsReadBeforeTheFailureKeepTheFailedFilesValues)
     TMission m;
     m.Load(dir.Write("good.mis", TMissionWriter{}.Title("Good").Briefing("Old").StartTime(1).Bytes()));
     // Cut in the middle of the briefing: header and title are the new file's.
-    const std::string cut =
-        TMissionWriter{}.StartTime(2).Side(3).Title("New").Briefing("Never seen").CutAt(55).Bytes();
+    const std::string cut = TMissionWriter{}.StartTime(2).Side(3).Title("New").Briefing("Never seen").CutAt(55).Bytes();
     LoadError(m, dir.Write("cut.mis", cut));
     EXPECT_EQ(m.StartTime, 2);
     EXPECT_EQ(m.Side, 3);
@@ -148,8 +147,7 @@ TEST(LoadErrors, AnUnreadableFileIsAccessDenied)
         return;
     }
     // Permissions do not stop root: try as an ordinary user in a child process.
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all |
-                                                 std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     EXPECT_EXIT(
         {
             if (setgid(65534) != 0 || setuid(65534) != 0)

@@ -37,8 +37,7 @@ TEST(FlightTime, WorkedExamples)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FlightTimeOf(Leg(c.a, c.b)), c.minutes)
-            << "(" << c.a.X << "," << c.a.Y << "," << c.a.S << ") -> (" << c.b.X << "," << c.b.Y << ","
-            << c.b.S << ")";
+            << "(" << c.a.X << "," << c.a.Y << "," << c.a.S << ") -> (" << c.b.X << "," << c.b.Y << "," << c.b.S << ")";
 }
 
 TEST(FlightTime, OneSpeedZeroUsesAShareOfTheOtherNeverTheMean)
@@ -162,8 +161,8 @@ TEST(MissionFlight, OtherChunksAreNotMissionFlights)
 
     TMission earlier;
     earlier.MisType = 77;
-    const TMission m = LoadBytes(
-        TMissionWriter{}.Flight(wrongMarker).RawChunk(shortKind1).RawChunk(otherKind).Bytes(), earlier);
+    const TMission m =
+        LoadBytes(TMissionWriter{}.Flight(wrongMarker).RawChunk(shortKind1).RawChunk(otherKind).Bytes(), earlier);
     EXPECT_EQ(m.WingSize, 0);
     EXPECT_EQ(m.FTime, 0);
     EXPECT_EQ(m.MisType, 77); // kept from the earlier file
@@ -245,7 +244,10 @@ TEST(Texts, KeptUpToTheFirstZeroByte)
         {"Red Dawn", "Red Dawn"},
         {std::string("Red\0Dawn", 8), "Red"},
         {std::string("\0Dawn", 5), ""},
-        {"Caf\xE9 \x93" "Bravo\x94\r\n", "Caf\xE9 \x93" "Bravo\x94\r\n"},
+        {"Caf\xE9 \x93"
+         "Bravo\x94\r\n",
+         "Caf\xE9 \x93"
+         "Bravo\x94\r\n"},
         {std::string(65534, 'T'), std::string(65534, 'T')},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,10 @@ struct TConversion {
 };
 
 // 2^e as a long double.
-long double P2(int e) { return std::ldexp(1.0L, e); }
+long double P2(int e)
+{
+    return std::ldexp(1.0L, e);
+}
 
 const TConversion Conversions[] = {
     {"zero", 0.0L, {0, 0, 0, 0, 0, 0}},
@@ -68,9 +71,12 @@ TEST(Real48, ReadsBackExactValues)
 
 TEST(Real48, TooLargeValuesOverflow)
 {
-    const long double tooLarge[] = {
-        P2(127), -P2(127), (2.0L - P2(-41)) * P2(126), 1e300L,
-        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity()};
+    const long double tooLarge[] = {P2(127),
+                                    -P2(127),
+                                    (2.0L - P2(-41)) * P2(126),
+                                    1e300L,
+                                    std::numeric_limits<long double>::infinity(),
+                                    -std::numeric_limits<long double>::infinity()};
     for (const long double v : tooLarge) {
         EXPECT_THROW(ToReal48(v), platform::EOverflow) << static_cast<double>(v);
         EXPECT_THROW(StoreReal48(v), platform::EOverflow) << static_cast<double>(v);

@@ -156,7 +156,9 @@ public:
         w.HeaderBytes(header);
         const int32_t times[] = {Pick(0, 1382399), Pick(273590, 273610), Pick(1223990, 1224010),
                                  static_cast<int32_t>(rng_())};
-        w.StartTime(times[Pick(0, 3)]).Side(static_cast<uint8_t>(Pick(0, 6))).MisClass(static_cast<uint8_t>(Pick(0, 6)));
+        w.StartTime(times[Pick(0, 3)])
+            .Side(static_cast<uint8_t>(Pick(0, 6)))
+            .MisClass(static_cast<uint8_t>(Pick(0, 6)));
         w.Title(Text()).Briefing(Text());
         const int chunks = Pick(0, 6);
         for (int i = 0; i < chunks; ++i) {
@@ -198,7 +200,8 @@ private:
 
     std::string Text()
     {
-        std::string s = Pick(0, 20) == 0 ? std::string(static_cast<std::size_t>(Pick(0, 5000)), 'x') : Bytes(Pick(0, 30));
+        std::string s =
+            Pick(0, 20) == 0 ? std::string(static_cast<std::size_t>(Pick(0, 5000)), 'x') : Bytes(Pick(0, 30));
         if (Pick(0, 1) == 0) // mostly texts without zero bytes
             for (auto& b : s)
                 if (b == 0)
@@ -233,7 +236,9 @@ private:
         const int n = Pick(0, 12);
         for (int i = 0; i < n; ++i) {
             const int speedKind = Pick(0, 9);
-            const uint16_t s = static_cast<uint16_t>(speedKind < 2 ? 0 : speedKind < 4 ? Pick(1, 65535) : Pick(150, 900));
+            const uint16_t s = static_cast<uint16_t>(speedKind < 2   ? 0
+                                                     : speedKind < 4 ? Pick(1, 65535)
+                                                                     : Pick(150, 900));
             f.Waypoints.push_back({Coordinate(), Coordinate(), s});
         }
         if (Pick(0, 5) == 0)

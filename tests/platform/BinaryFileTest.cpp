@@ -86,7 +86,10 @@ TEST(BinaryFile, ListedFolderFindsItsFilesAndLeavesOthersToTheirPath)
         const TListedFolder* listed;
         const char* bytes;
     } cases[] = {
-        {inside, nullptr, "KMFM"}, {inside, &in, "KMFM"}, {elsewhere, &in, "MFMK"}, {inside, &missing, "KMFM"},
+        {inside, nullptr, "KMFM"},
+        {inside, &in, "KMFM"},
+        {elsewhere, &in, "MFMK"},
+        {inside, &missing, "KMFM"},
     };
     for (const auto& c : cases) {
         TBinaryFile file{c.path, c.listed};

@@ -37,11 +37,19 @@ TEST_F(DataDirsTest, LayoutFromWhatLiesBesideTheProgram)
     };
     const TCase cases[] = {
         {"build folder", {"bin/Media"}, {}, TLayout::Portable, "bin/", "bin/"},
-        {"installed", {"bin", "share/kmfm/Media", "share/kmfm/samples"}, {}, TLayout::Installed, "share/kmfm/",
+        {"installed",
+         {"bin", "share/kmfm/Media", "share/kmfm/samples"},
+         {},
+         TLayout::Installed,
+         "share/kmfm/",
          "share/kmfm/samples/"},
         // The installed data without its pictures is still the installed layout,
         // so the missing picture is named where it belongs.
-        {"installed without pictures", {"bin", "share/kmfm/samples"}, {}, TLayout::Installed, "share/kmfm/",
+        {"installed without pictures",
+         {"bin", "share/kmfm/samples"},
+         {},
+         TLayout::Installed,
+         "share/kmfm/",
          "share/kmfm/samples/"},
         {"pictures beside win", {"bin/Media", "share/kmfm/Media"}, {}, TLayout::Portable, "bin/", "bin/"},
         {"nothing at all", {"bin"}, {}, TLayout::Portable, "bin/", "bin/"},

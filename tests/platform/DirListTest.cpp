@@ -74,9 +74,9 @@ TEST(ListMatchingFiles, LongNamesSharingTheirStartKeepTheOrder)
     // byte that upper-casing moves ('_' against 'b'/'B'), or by length only.
     // '.' (0x2E) comes after '-' and before the digits and letters.
     const Names expected{
-        "Campaign Mission 01.mis",  "campaign mission 01.mis", "campaign mission 012.mis",
-        "campaign mission 01a.mis", "Campaign Mission 01B.mis", "campaign mission 01b.mis",
-        "campaign mission 01_.mis", "CAMPAIGN MISSION 1.mis",   "campaign mission 2.mis",
+        "Campaign Mission 01.mis",  "campaign mission 01.mis",         "campaign mission 012.mis",
+        "campaign mission 01a.mis", "Campaign Mission 01B.mis",        "campaign mission 01b.mis",
+        "campaign mission 01_.mis", "CAMPAIGN MISSION 1.mis",          "campaign mission 2.mis",
         "campaign mission_01.mis",  "campaign-missions-long-tail.mis", "Campaign-Missions.mis",
         "campaign-missions.mis",
     };

@@ -1,8 +1,8 @@
 // The folders the directory dialog walks: which entries count as sub-folders,
 // the order they come in, and the errors that name a folder.
+#include "platform/Folders.h"
 #include "platform/DirList.h"
 #include "platform/Errors.h"
-#include "platform/Folders.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

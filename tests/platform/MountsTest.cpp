@@ -53,8 +53,7 @@ TEST(UserMountsTest, ARootInAContainerIsKeptAndAMissingRootIsAdded)
 
 TEST(UserMountsTest, MountOfFindsTheInnermostMountByWholeNames)
 {
-    const std::vector<TMount> mounts =
-        UserMounts("a / ext4 rw 0 0\nb /home ext4 rw 0 0\nc /home/u/disk vfat rw 0 0\n");
+    const std::vector<TMount> mounts = UserMounts("a / ext4 rw 0 0\nb /home ext4 rw 0 0\nc /home/u/disk vfat rw 0 0\n");
     ASSERT_EQ(mounts.size(), 3u);
     struct Case {
         std::string folder;

@@ -20,11 +20,14 @@ constexpr const char* Default = "<default>";
 
 struct TReadCase {
     const char* what;
-    const char* content;  // nullptr: no file
+    const char* content; // nullptr: no file
     const char* expected;
 };
 
-void PrintTo(const TReadCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const TReadCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class ProfileRead : public testing::TestWithParam<TReadCase> {};
 
@@ -39,23 +42,22 @@ TEST_P(ProfileRead, FindsTheValueTheWayTheFileReads)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRead,
-    testing::Values(
-        TReadCase{"NoFile", nullptr, Default},
-        TReadCase{"EmptyFile", "", Default},
-        TReadCase{"EmptySection", "[General]\n", Default},
-        TReadCase{"EmptyValueIsNotTheDefault", "[General]\nMissionPath=\n", ""},
-        TReadCase{"BlanksOnlyValue", "[General]\nMissionPath=  \t \n", ""},
-        TReadCase{"Plain", "[General]\nMissionPath=/home/p/missions/\n", "/home/p/missions/"},
-        TReadCase{"OtherLetterCase", "[gEnErAl]\nMISSIONPATH=/x/\n", "/x/"},
-        TReadCase{"BlanksAroundRemovedInnerKept", "[ General ]\r\n\t MissionPath \t=\t /a  b/ \t\r\n", "/a  b/"},
-        TReadCase{"SemicolonAndEqualsInValue", "[General]\nMissionPath=/a;b=c/\n", "/a;b=c/"},
-        TReadCase{"LastLineWithoutLineEnding", "[General]\nMissionPath=/x/", "/x/"},
-        TReadCase{"KeyInAnotherSection", "[Other]\nMissionPath=/x/\n[General]\nA=1\n", Default},
-        TReadCase{"KeyBeforeAnySection", "MissionPath=/x/\n[General]\n", Default},
-        TReadCase{"CommentedOut", "[General]\n; MissionPath=/x/\n", Default},
-        TReadCase{"FirstOfDuplicatesWins", "[General]\nMissionPath=/1/\nMissionPath=/2/\n", "/1/"},
-        TReadCase{"SectionRepeatedLater", "[General]\nA=1\n[Other]\n[General]\nMissionPath=/2/\n", "/2/"},
-        TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
+    testing::Values(TReadCase{"NoFile", nullptr, Default}, TReadCase{"EmptyFile", "", Default},
+                    TReadCase{"EmptySection", "[General]\n", Default},
+                    TReadCase{"EmptyValueIsNotTheDefault", "[General]\nMissionPath=\n", ""},
+                    TReadCase{"BlanksOnlyValue", "[General]\nMissionPath=  \t \n", ""},
+                    TReadCase{"Plain", "[General]\nMissionPath=/home/p/missions/\n", "/home/p/missions/"},
+                    TReadCase{"OtherLetterCase", "[gEnErAl]\nMISSIONPATH=/x/\n", "/x/"},
+                    TReadCase{"BlanksAroundRemovedInnerKept", "[ General ]\r\n\t MissionPath \t=\t /a  b/ \t\r\n",
+                              "/a  b/"},
+                    TReadCase{"SemicolonAndEqualsInValue", "[General]\nMissionPath=/a;b=c/\n", "/a;b=c/"},
+                    TReadCase{"LastLineWithoutLineEnding", "[General]\nMissionPath=/x/", "/x/"},
+                    TReadCase{"KeyInAnotherSection", "[Other]\nMissionPath=/x/\n[General]\nA=1\n", Default},
+                    TReadCase{"KeyBeforeAnySection", "MissionPath=/x/\n[General]\n", Default},
+                    TReadCase{"CommentedOut", "[General]\n; MissionPath=/x/\n", Default},
+                    TReadCase{"FirstOfDuplicatesWins", "[General]\nMissionPath=/1/\nMissionPath=/2/\n", "/1/"},
+                    TReadCase{"SectionRepeatedLater", "[General]\nA=1\n[Other]\n[General]\nMissionPath=/2/\n", "/2/"},
+                    TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
     [](const auto& info) { return std::string{info.param.what}; });
 
 // Linux paths reach 4,095 bytes; a value of any length comes back whole.
@@ -81,11 +83,14 @@ TEST(ProfileReadLimits, FolderInPlaceOfTheFileGivesTheDefault)
 
 struct TWriteCase {
     const char* what;
-    const char* before;  // nullptr: no file
+    const char* before; // nullptr: no file
     const char* after;
 };
 
-void PrintTo(const TWriteCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const TWriteCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class ProfileWrite : public testing::TestWithParam<TWriteCase> {};
 
@@ -139,7 +144,7 @@ TEST(ProfileWriteFile, KeepsTheFilesPermissions)
     const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", file));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
@@ -152,7 +157,7 @@ TEST(ProfileWriteFile, NewFileGetsTheUsualPermissions)
     const bool written = WritePrivateProfileString("General", "MissionPath", "/new/", file);
     ::umask(mask);
     ASSERT_TRUE(written);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }

@@ -126,10 +126,10 @@ TEST_F(WinePrefixTest, DriveLettersFromDosdevices)
     fs::create_directory_symlink("../drive_c", devices / "c:");
     fs::create_directory_symlink("/", devices / "z:");
     fs::create_directory_symlink(At("cdrom"), devices / "d:");
-    fs::create_directory_symlink(At("unplugged"), devices / "e:");  // broken
-    fs::create_symlink("/dev/null", devices / "c::");               // a raw device, no drive
+    fs::create_directory_symlink(At("unplugged"), devices / "e:"); // broken
+    fs::create_symlink("/dev/null", devices / "c::");              // a raw device, no drive
     fs::create_symlink("/dev/null", devices / "com1");
-    fs::create_symlink(At("home/.wine/system.reg"), devices / "f:");  // no folder
+    fs::create_symlink(At("home/.wine/system.reg"), devices / "f:"); // no folder
 
     const std::vector<platform::TWineDrive> drives = platform::WineDrives(wine_);
     ASSERT_EQ(drives.size(), 3u);

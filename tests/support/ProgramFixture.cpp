@@ -37,9 +37,7 @@ void ResetProgramState()
 
 } // namespace
 
-TProgramFixture::TProgramFixture(std::string programFolder) : programFolder_{std::move(programFolder)}
-{
-}
+TProgramFixture::TProgramFixture(std::string programFolder) : programFolder_{std::move(programFolder)} {}
 
 TProgramFixture::~TProgramFixture() = default;
 

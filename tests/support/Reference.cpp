@@ -23,9 +23,19 @@ namespace {
 
 const char* const ClassTexts[] = {"Unclassified", "Training Mission", "Pilot Mission", "Squadron Leader Mission",
                                   "General Mission"};
-const char* const TypeTexts[] = {"Nothing", "Escort", "CAP", "Intercept", "GAI", "CAS", "Fighter Sweep",
-                                 "Ground Attack", "Antiradar", "Pinpoint Strike", "Antiship Strike",
-                                 "Runway Attack", "Observation"};
+const char* const TypeTexts[] = {"Nothing",
+                                 "Escort",
+                                 "CAP",
+                                 "Intercept",
+                                 "GAI",
+                                 "CAS",
+                                 "Fighter Sweep",
+                                 "Ground Attack",
+                                 "Antiradar",
+                                 "Pinpoint Strike",
+                                 "Antiship Strike",
+                                 "Runway Attack",
+                                 "Observation"};
 
 struct TTruncated {};
 
@@ -128,7 +138,8 @@ bool ParseMission(const std::string& bytes, TRefEntry& e)
     e.Side = static_cast<unsigned char>(header[16]);
     const int cls = static_cast<unsigned char>(header[17]);
     e.MisClass = cls < 5 ? ClassTexts[cls] : "Unknown";
-    const auto visible = std::find_if(title.begin(), title.end(), [](char ch) { return static_cast<unsigned char>(ch) > 32; });
+    const auto visible =
+        std::find_if(title.begin(), title.end(), [](char ch) { return static_cast<unsigned char>(ch) > 32; });
     e.MisName = std::string(visible, title.end());
     e.MisType = type < 13 ? TypeTexts[type] : "Error";
     e.FTime = static_cast<int>(std::nearbyint(total));
@@ -190,11 +201,19 @@ bool ReferencePass(const TRefEntry& e, const TFilterSettings& s)
 {
     const bool ws = !s.FilterWS || (s.cbWS1 && e.WingSize == 1) || (s.cbWS2 && e.WingSize == 2) ||
                     (s.cbWS3 && e.WingSize == 3) || (s.cbWS4 && e.WingSize == 4);
-    const std::pair<bool, const char*> types[] = {
-        {s.cbMTNothing, "Nothing"}, {s.cbMTEscort, "Escort"}, {s.cbMTCAP, "CAP"}, {s.cbMTIntercept, "Intercept"},
-        {s.cbMTGAI, "GAI"}, {s.cbMTCAS, "CAS"}, {s.cbMTFighterSwp, "Fighter Sweep"},
-        {s.cbMTGAttack, "Ground Attack"}, {s.cbMTAntiradar, "Antiradar"}, {s.cbMTPpStrike, "Pinpoint Strike"},
-        {s.cbMTAsStrike, "Antiship Strike"}, {s.cbMTRwAttack, "Runway Attack"}, {s.cbMTObserv, "Observation"}};
+    const std::pair<bool, const char*> types[] = {{s.cbMTNothing, "Nothing"},
+                                                  {s.cbMTEscort, "Escort"},
+                                                  {s.cbMTCAP, "CAP"},
+                                                  {s.cbMTIntercept, "Intercept"},
+                                                  {s.cbMTGAI, "GAI"},
+                                                  {s.cbMTCAS, "CAS"},
+                                                  {s.cbMTFighterSwp, "Fighter Sweep"},
+                                                  {s.cbMTGAttack, "Ground Attack"},
+                                                  {s.cbMTAntiradar, "Antiradar"},
+                                                  {s.cbMTPpStrike, "Pinpoint Strike"},
+                                                  {s.cbMTAsStrike, "Antiship Strike"},
+                                                  {s.cbMTRwAttack, "Runway Attack"},
+                                                  {s.cbMTObserv, "Observation"}};
     bool mt = !s.FilterMT;
     for (const auto& [on, text] : types)
         mt = mt || (on && e.MisType == text);
@@ -300,7 +319,7 @@ private:
             for (int i = 0; i < len; ++i)
                 base += alphabet[static_cast<std::size_t>(Pick(0, static_cast<int>(alphabet.size()) - 1))];
             if (Chance(5))
-                base += "\xc3\xa9";   // a non-ASCII name, UTF-8 as this system stores it
+                base += "\xc3\xa9"; // a non-ASCII name, UTF-8 as this system stores it
             const std::string name = base + ext;
             if (used_.insert(name).second)
                 return name;
@@ -309,8 +328,20 @@ private:
 
     std::string Title()
     {
-        static const char* const words[] = {"Dawn", "Patrol", "Strike", "Over", "the", "River", "Bridge",
-                                            "Convoy", "Escort", "Night", "Raid", "Caf\xe9", "Stra\xdf" "e"};
+        static const char* const words[] = {"Dawn",
+                                            "Patrol",
+                                            "Strike",
+                                            "Over",
+                                            "the",
+                                            "River",
+                                            "Bridge",
+                                            "Convoy",
+                                            "Escort",
+                                            "Night",
+                                            "Raid",
+                                            "Caf\xe9",
+                                            "Stra\xdf"
+                                            "e"};
         std::string t;
         if (Chance(30)) {
             static const std::string lead = std::string(" \t\x01\x1f\r\n ", 7);
@@ -358,7 +389,8 @@ private:
         w.Title(Title());
         w.Briefing(std::string(static_cast<std::size_t>(Pick(0, 300)), 'b') + "\r\n");
         if (Chance(30))
-            w.RawChunk(std::string(1, static_cast<char>(Pick(2, 9))) + std::string(static_cast<std::size_t>(Pick(0, 40)), 'r'));
+            w.RawChunk(std::string(1, static_cast<char>(Pick(2, 9))) +
+                       std::string(static_cast<std::size_t>(Pick(0, 40)), 'r'));
         const int flights = Chance(10) ? 2 : 1;
         for (int i = 0; i < flights; ++i) {
             tools::TFlight f;
@@ -410,7 +442,8 @@ private:
             if (!options_.Unreadable)
                 return MakeOne();
             const std::string bytes = Mission().Bytes();
-            Save(FreshName(ext), bytes.substr(0, static_cast<std::size_t>(Pick(0, static_cast<int>(bytes.size()) - 1))));
+            Save(FreshName(ext),
+                 bytes.substr(0, static_cast<std::size_t>(Pick(0, static_cast<int>(bytes.size()) - 1))));
         } else if (kind <= 80) {
             fs::create_directory(dir_ / FreshName(ext));
             ++made_;

@@ -19,10 +19,10 @@ struct TRefEntry {
     int Cloudy{};
     int Side{};
     std::string MisClass;
-    std::string MisName;     // 8-bit, as in the file
+    std::string MisName; // 8-bit, as in the file
     std::string MisType;
     int FTime{};
-    bool FTimeNearHalf{};    // total lies within rounding noise of x.5
+    bool FTimeNearHalf{}; // total lies within rounding noise of x.5
     int WingSize{};
 };
 
@@ -32,7 +32,7 @@ struct TRefFailure {
 };
 
 struct TRefCatalogue {
-    std::vector<TRefEntry> Entries;       // every file with a mission flight, unfiltered
+    std::vector<TRefEntry> Entries; // every file with a mission flight, unfiltered
     std::vector<TRefFailure> Failures;
 };
 
@@ -51,7 +51,7 @@ std::string Latin1ToUtf8(const std::string& bytes);
 
 struct TGenerateOptions {
     int Files{60};
-    bool Unreadable{true};   // cut-short files (and, when not root, a file without read permission)
+    bool Unreadable{true}; // cut-short files (and, when not root, a file without read permission)
 };
 
 // Fills dir with a random mix of missions, recordings, skipped files, folders

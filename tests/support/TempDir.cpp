@@ -21,11 +21,10 @@ TTempDir::~TTempDir()
     // A test may have taken permissions away; give them back so removal works.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
     }
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 
@@ -48,7 +47,13 @@ static std::string FromEnv(const char* name)
     return value;
 }
 
-std::string BinDir() { return FromEnv("KMFM_BIN_DIR"); }
-std::string SourceDir() { return FromEnv("KMFM_SOURCE_DIR"); }
+std::string BinDir()
+{
+    return FromEnv("KMFM_BIN_DIR");
+}
+std::string SourceDir()
+{
+    return FromEnv("KMFM_SOURCE_DIR");
+}
 
 } // namespace kmfm::test

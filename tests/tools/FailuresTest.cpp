@@ -153,8 +153,11 @@ TEST(KmfmListInfo, AFileThatIsNotARegularFileIsRefusedByName)
 
         const TToolRun json = RunKmfmList({"--info", "--json", odd, good});
         EXPECT_EQ(json.Status, 1) << odd;
-        EXPECT_EQ(json.Out.rfind("{\"File\": \"" + odd + "\", \"Error\": \"" + odd + ": Not a regular file\"}\n"
-                                 "{\"File\": \"" + good + "\", \"Title\": \"Alpha\"", 0),
+        EXPECT_EQ(json.Out.rfind("{\"File\": \"" + odd + "\", \"Error\": \"" + odd +
+                                     ": Not a regular file\"}\n"
+                                     "{\"File\": \"" +
+                                     good + "\", \"Title\": \"Alpha\"",
+                                 0),
                   0u)
             << json.Out;
     }

@@ -87,14 +87,16 @@ TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
     const TRun run = RunTool({"--info", "--json", a, b});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "{\"File\": \"" + a +
-                  "\", \"Title\": \"Caf\u00e9 \u201cQuote\u201d\", \"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", "
-                  "\"StartTime\": 1152000, \"Side\": 4, \"MisClass\": 3, \"WingSize\": 2, \"MisType\": 6, "
-                  "\"FTime\": 2, \"Cloudy\": 1}\n"
-                  "{\"File\": \"" + b +
-                  "\", \"Title\": \"Empty\", \"Briefing\": \"\", \"StartTime\": -16, \"Side\": 9, "
-                  "\"MisClass\": 0, \"WingSize\": 0, \"MisType\": null, \"FTime\": 0, \"Cloudy\": 0}\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"File\": \"" + a +
+            "\", \"Title\": \"Caf\u00e9 \u201cQuote\u201d\", \"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", "
+            "\"StartTime\": 1152000, \"Side\": 4, \"MisClass\": 3, \"WingSize\": 2, \"MisType\": 6, "
+            "\"FTime\": 2, \"Cloudy\": 1}\n"
+            "{\"File\": \"" +
+            b +
+            "\", \"Title\": \"Empty\", \"Briefing\": \"\", \"StartTime\": -16, \"Side\": 9, "
+            "\"MisClass\": 0, \"WingSize\": 0, \"MisType\": null, \"FTime\": 0, \"Cloudy\": 0}\n");
 }
 
 TEST_F(InfoTool, AFlightWhoseWingByteIs255StillHasItsType)
@@ -178,7 +180,8 @@ TEST_F(InfoTool, ReadableBlockPerFile)
                            "FTime:     2 min\n"
                            "Cloudy:    1 (Cloudy)\n"
                            "\n"
-                           "File:      " + b +
+                           "File:      " +
+                           b +
                            "\n"
                            "Title:     Empty\n"
                            "Briefing:  \n"
@@ -193,7 +196,9 @@ TEST_F(InfoTool, ReadableBlockPerFile)
 
 TEST_F(InfoTool, UsageErrorsAndHelp)
 {
-    const std::vector<std::vector<std::string>> bad = {{"--info"}, {"--info", "--json"}, {"--info", "--bogus", "x.mis"}};
+    const std::vector<std::vector<std::string>> bad = {{"--info"},
+                                                       {"--info", "--json"},
+                                                       {"--info", "--bogus", "x.mis"}};
     for (const auto& args : bad) {
         const TRun run = RunTool(args);
         EXPECT_EQ(run.status, 2) << args.back();

@@ -21,11 +21,7 @@ using test::RunKmfmList;
 // doubled, one before a quote, one before what looks like an escape of its
 // own, one at the very end (which would swallow the closing quote).
 const std::vector<std::string> Texts = {
-    "C:\\Korvane\\Mission\\",
-    "say \\\"hi\\\"",
-    "\\u0041\\n\\t",
-    "ends with \\",
-    "\\\\server\\share",
+    "C:\\Korvane\\Mission\\", "say \\\"hi\\\"", "\\u0041\\n\\t", "ends with \\", "\\\\server\\share",
 };
 
 std::vector<json> JsonLines(const std::string& out)
@@ -51,8 +47,9 @@ protected:
             f.Waypoints = {{0, 0, 333}, {800000, 0, 333}};
             // File names sort by their number, so line i is file i.
             const std::string name = std::to_string(i) + " " + Texts[i] + ".mis";
-            files_.push_back(dir_.Write(
-                name, tools::TMissionWriter{}.Title(Texts[i]).Briefing("Brief " + Texts[i]).Flight(f).Bytes()));
+            files_.push_back(
+                dir_.Write(name,
+                           tools::TMissionWriter{}.Title(Texts[i]).Briefing("Brief " + Texts[i]).Flight(f).Bytes()));
             names_.push_back(name);
         }
     }

@@ -176,7 +176,10 @@ private:
             case 't': out += '\t'; break;
             case 'b': out += '\b'; break;
             case 'f': out += '\f'; break;
-            case 'u': Utf8(static_cast<unsigned>(std::stoul(s_.substr(at_, 4), nullptr, 16)), out); at_ += 4; break;
+            case 'u':
+                Utf8(static_cast<unsigned>(std::stoul(s_.substr(at_, 4), nullptr, 16)), out);
+                at_ += 4;
+                break;
             default: throw std::runtime_error("bad escape");
             }
         }
@@ -293,11 +296,11 @@ TEST(KmfmListListing, TableShowsTheMainWindowColumnsInWords)
     ASSERT_EQ(lines.size(), 3u) << r.out;
     const std::string& patrol = lines[1];
     const std::string& sweep = lines[2];
-    for (const char* word : {"Dusk", "Cloudy", "Evening Sweep", "4", "USA", "Fighter Sweep", "12min", "sweep.mis",
-                             "Pilot Mission"})
+    for (const char* word :
+         {"Dusk", "Cloudy", "Evening Sweep", "4", "USA", "Fighter Sweep", "12min", "sweep.mis", "Pilot Mission"})
         EXPECT_NE(sweep.find(word), std::string::npos) << word << " in: " << sweep;
-    for (const char* word : {"Dawn", "Clear", "Caf\xc3\xa9 Patrol", "Turkey", "CAP", "3min",
-                             "dawn-patrol-long-name.mis", "Unclassified"})
+    for (const char* word :
+         {"Dawn", "Clear", "Caf\xc3\xa9 Patrol", "Turkey", "CAP", "3min", "dawn-patrol-long-name.mis", "Unclassified"})
         EXPECT_NE(patrol.find(word), std::string::npos) << word << " in: " << patrol;
     // Aligned: the file names start in the same column on every row (counted
     // in characters, the é being one).
@@ -325,21 +328,38 @@ const std::vector<TOptionCaptions>& Options()
     using S = TFilterSettings;
     static const std::vector<TOptionCaptions> options{
         {"--wing", &S::FilterWS, {{"Solo", &S::cbWS1}, {"2", &S::cbWS2}, {"3", &S::cbWS3}, {"4", &S::cbWS4}}},
-        {"--type", &S::FilterMT,
-         {{"Nothing", &S::cbMTNothing}, {"Escort", &S::cbMTEscort}, {"CAP", &S::cbMTCAP},
-          {"Intercept", &S::cbMTIntercept}, {"GAI", &S::cbMTGAI}, {"CAS", &S::cbMTCAS},
-          {"Fighter Sweep", &S::cbMTFighterSwp}, {"Ground Attack", &S::cbMTGAttack},
-          {"Antiradar", &S::cbMTAntiradar}, {"Pinpoint Strike", &S::cbMTPpStrike},
-          {"Antiship Strike", &S::cbMTAsStrike}, {"Runway Attack", &S::cbMTRwAttack},
+        {"--type",
+         &S::FilterMT,
+         {{"Nothing", &S::cbMTNothing},
+          {"Escort", &S::cbMTEscort},
+          {"CAP", &S::cbMTCAP},
+          {"Intercept", &S::cbMTIntercept},
+          {"GAI", &S::cbMTGAI},
+          {"CAS", &S::cbMTCAS},
+          {"Fighter Sweep", &S::cbMTFighterSwp},
+          {"Ground Attack", &S::cbMTGAttack},
+          {"Antiradar", &S::cbMTAntiradar},
+          {"Pinpoint Strike", &S::cbMTPpStrike},
+          {"Antiship Strike", &S::cbMTAsStrike},
+          {"Runway Attack", &S::cbMTRwAttack},
           {"Observation", &S::cbMTObserv}}},
-        {"--side", &S::FilterSD,
-         {{"Russia", &S::cbSDRussia}, {"Ukraine", &S::cbSDUkraine}, {"Turkey", &S::cbSDTurkey},
-          {"USA", &S::cbSDUSA}, {"Unknown", &S::cbSDUnknown}}},
-        {"--time", &S::FilterTD, {{"Day", &S::cbTDDay}, {"Night", &S::cbTDNight}, {"Dawn", &S::cbTDDawn},
-                                  {"Dusk", &S::cbTDDusk}}},
-        {"--class", &S::FilterMC,
-         {{"Not Classified", &S::cbMCNonClass}, {"Training", &S::cbMCTraining}, {"Pilot", &S::cbMCPilot},
-          {"Squadron Leader", &S::cbMCSqLeader}, {"General", &S::cbMCGeneral}}},
+        {"--side",
+         &S::FilterSD,
+         {{"Russia", &S::cbSDRussia},
+          {"Ukraine", &S::cbSDUkraine},
+          {"Turkey", &S::cbSDTurkey},
+          {"USA", &S::cbSDUSA},
+          {"Unknown", &S::cbSDUnknown}}},
+        {"--time",
+         &S::FilterTD,
+         {{"Day", &S::cbTDDay}, {"Night", &S::cbTDNight}, {"Dawn", &S::cbTDDawn}, {"Dusk", &S::cbTDDusk}}},
+        {"--class",
+         &S::FilterMC,
+         {{"Not Classified", &S::cbMCNonClass},
+          {"Training", &S::cbMCTraining},
+          {"Pilot", &S::cbMCPilot},
+          {"Squadron Leader", &S::cbMCSqLeader},
+          {"General", &S::cbMCGeneral}}},
     };
     return options;
 }
@@ -448,7 +468,8 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
     const TCase cases[] = {
         {{"--wing", "Five"}, {"Five", "Solo, 2, 3, 4"}},
         {{"--wing", "Solo,five"}, {"five", "Solo, 2, 3, 4"}},
-        {{"--class", "Training Mission"}, {"Training Mission", "Not Classified, Training, Pilot, Squadron Leader, General"}},
+        {{"--class", "Training Mission"},
+         {"Training Mission", "Not Classified, Training, Pilot, Squadron Leader, General"}},
         {{"--side", "usa"}, {"usa", "Russia, Ukraine, Turkey, USA, Unknown"}},
         {{"--time", "Noon"}, {"Noon", "Day, Night, Dawn, Dusk"}},
         {{"--type", "Sweep"}, {"Sweep", "Fighter Sweep"}},

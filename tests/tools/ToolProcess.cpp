@@ -62,14 +62,9 @@ TToolRun RunKmfmList(const std::vector<std::string>& args, const TToolOptions& o
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     int out = -1;
     switch (options.Stdout) {
-    case TStdout::Captured:
-        out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        break;
-    case TStdout::FullDevice:
-        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-        break;
-    case TStdout::Closed:
-        break;
+    case TStdout::Captured: out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); break;
+    case TStdout::FullDevice: out = ::open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case TStdout::Closed: break;
     case TStdout::BrokenPipe: {
         // The reading end is gone before the child starts, so its first
         // write already meets a pipe without a reader.

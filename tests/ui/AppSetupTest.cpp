@@ -46,15 +46,9 @@ TEST(AppSetupTest, DisplayCheckFollowsTheEnvironment)
         std::optional<std::string> display, wayland, platform;
         bool available;
     } cases[] = {
-        {none, none, none, false},
-        {":0", none, none, true},
-        {none, "wayland-0", none, true},
-        {"", "", none, false},
-        {none, none, "offscreen", true},
-        {none, none, "xcb", false},
-        {":1", none, "xcb", true},
-        {":1", none, "wayland", false},
-        {none, "wayland-0", "wayland-egl", true},
+        {none, none, none, false}, {":0", none, none, true},        {none, "wayland-0", none, true},
+        {"", "", none, false},     {none, none, "offscreen", true}, {none, none, "xcb", false},
+        {":1", none, "xcb", true}, {":1", none, "wayland", false},  {none, "wayland-0", "wayland-egl", true},
     };
     for (const auto& c : cases) {
         TEnvVar display{"DISPLAY", c.display};

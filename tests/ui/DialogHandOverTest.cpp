@@ -155,7 +155,7 @@ TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWh
         std::function<void()> open;
         std::function<void()> close;
         QWidget* (*opener)();
-        const char* button;  // the opener's button that opened the dialog
+        const char* button; // the opener's button that opened the dialog
     };
     const auto main = [] { return static_cast<QWidget*>(frmMisList); };
     const auto filter = [] { return static_cast<QWidget*>(frmFilterSelection); };
@@ -189,8 +189,9 @@ TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWh
         QApplication::processEvents();
         EXPECT_TRUE(opener->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([opener] { return QApplication::activeWindow() == opener; }, 1000))
-            << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
-                                                            : std::string{"none"});
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                             : std::string{"none"});
         EXPECT_EQ(QApplication::focusWidget(), Find(opener, c.button));
         forms_.reset();
     }
@@ -212,14 +213,12 @@ TEST_F(DialogHandOverTest, AWindowWaitingForItsDialogKeepsItsLook)
         std::function<void()> openDialog;
     };
     const std::vector<TCase> cases{
-        {"main window with its list", "", [] {}, [] { return static_cast<QWidget*>(frmMisList); },
-         OpenFilterSetting},
+        {"main window with its list", "", [] {}, [] { return static_cast<QWidget*>(frmMisList); }, OpenFilterSetting},
         // Start is disabled on its own there and must keep its disabled look.
         {"main window showing Not Found", "empty/", [] {}, [] { return static_cast<QWidget*>(frmMisList); },
          [] { Press(frmMisList, "bbtnCngMisDir"); }},
         // Four category buttons are disabled on their own, Wing Size's is not.
-        {"Filter Setting",
-         "",
+        {"Filter Setting", "",
          [] {
              OpenFilterSetting();
              Press(frmFilterSelection, "cbWS");

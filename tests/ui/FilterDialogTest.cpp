@@ -4,10 +4,10 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <cstdlib>
 #include <vector>
@@ -17,16 +17,34 @@ namespace {
 
 using ui::frmFilterSelection;
 
-QWidget* FilterSetting() { return frmFilterSelection; }
-QWidget* WingSize() { return ui::frmWS; }
-QWidget* MissionType() { return ui::frmMT; }
-QWidget* Side() { return ui::frmSD; }
-QWidget* TimeOfDay() { return ui::frmTD; }
-QWidget* MissionClass() { return ui::frmMC; }
+QWidget* FilterSetting()
+{
+    return frmFilterSelection;
+}
+QWidget* WingSize()
+{
+    return ui::frmWS;
+}
+QWidget* MissionType()
+{
+    return ui::frmMT;
+}
+QWidget* Side()
+{
+    return ui::frmSD;
+}
+QWidget* TimeOfDay()
+{
+    return ui::frmTD;
+}
+QWidget* MissionClass()
+{
+    return ui::frmMC;
+}
 
 struct TCategoryRow {
-    const char* box;         // switch in the Filter Setting dialog
-    const char* button;      // opens the category dialog
+    const char* box;    // switch in the Filter Setting dialog
+    const char* button; // opens the category dialog
     QWidget* (*dialog)();
     const char* caption;
 };
@@ -249,8 +267,10 @@ TEST_F(FilterDialogs, FilterSettingAndWingSizeHaveFixedFramesTheOthersResize)
         QWidget* (*dialog)();
         QSize outer;
     };
-    const TSizeRow resizable[] = {
-        {MissionType, {187, 331}}, {Side, {181, 276}}, {TimeOfDay, {169, 228}}, {MissionClass, {219, 254}}};
+    const TSizeRow resizable[] = {{MissionType, {187, 331}},
+                                  {Side, {181, 276}},
+                                  {TimeOfDay, {169, 228}},
+                                  {MissionClass, {219, 254}}};
     for (const TSizeRow& row : resizable) {
         auto* dialog = static_cast<ui::TForm*>(row.dialog());
         SCOPED_TRACE(dialog->windowTitle().toStdString());
@@ -287,13 +307,14 @@ QStringList TabChain(QWidget* window, const QStringList& among)
 
 TEST_F(FilterDialogs, TabFollowsEachDialogsOrder)
 {
-    const QStringList filterOrder{"btnFWS", "btnFMT", "btnFSD", "btnFTD", "btnFMC", "cbWS", "cbMT",
-                                  "cbSD", "cbTD", "cbMC", "btnOK", "rbtnMissionFiles", "rbtnVideoFiles"};
+    const QStringList filterOrder{"btnFWS", "btnFMT", "btnFSD", "btnFTD", "btnFMC",           "cbWS",          "cbMT",
+                                  "cbSD",   "cbTD",   "cbMC",   "btnOK",  "rbtnMissionFiles", "rbtnVideoFiles"};
     EXPECT_EQ(TabChain(FilterSetting(), filterOrder), filterOrder);
 
-    const QStringList missionTypeOrder{"cbMTNothing", "cbMTEscort", "cbMTIntercept", "cbMTGAI", "cbMTCAS",
-                                       "cbMTFighterSwp", "cbMTGAttack", "cbMTAntiradar", "cbMTPpStrike",
-                                       "cbMTRwAttack", "cbMTObserv", "cbMTAsStrike", "cbMTCAP", "btnOK"};
+    const QStringList missionTypeOrder{"cbMTNothing",  "cbMTEscort",     "cbMTIntercept", "cbMTGAI",
+                                       "cbMTCAS",      "cbMTFighterSwp", "cbMTGAttack",   "cbMTAntiradar",
+                                       "cbMTPpStrike", "cbMTRwAttack",   "cbMTObserv",    "cbMTAsStrike",
+                                       "cbMTCAP",      "btnOK"};
     EXPECT_EQ(TabChain(MissionType(), missionTypeOrder), missionTypeOrder);
 
     for (QWidget* (*dialog)() : {WingSize, Side, TimeOfDay, MissionClass}) {

@@ -25,9 +25,12 @@ TEST_F(FilterDialogScreenshots, RenderAllSix)
         const char* file;
     };
     const TShot shots[] = {
-        {ui::frmFilterSelection, "FilterSetting.png"}, {ui::frmWS, "WingSize.png"},
-        {ui::frmMT, "MissionType.png"},               {ui::frmSD, "Side.png"},
-        {ui::frmTD, "TimeOfDay.png"},                 {ui::frmMC, "MissionClass.png"},
+        {ui::frmFilterSelection, "FilterSetting.png"},
+        {ui::frmWS, "WingSize.png"},
+        {ui::frmMT, "MissionType.png"},
+        {ui::frmSD, "Side.png"},
+        {ui::frmTD, "TimeOfDay.png"},
+        {ui::frmMC, "MissionClass.png"},
     };
     for (const TShot& shot : shots) {
         shot.window->show();

@@ -48,8 +48,7 @@ void MainWindowTest::AddMissions(int n) const
     for (int i = 0; i < n; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "%02d", i);
-        AddMission(std::string{"m"} + name + ".mis", std::string{"Mission "} + name,
-                   std::string{"Briefing "} + name);
+        AddMission(std::string{"m"} + name + ".mis", std::string{"Mission "} + name, std::string{"Briefing "} + name);
     }
 }
 

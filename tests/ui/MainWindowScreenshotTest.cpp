@@ -33,11 +33,15 @@ TEST_F(MainWindowTest, ScreenshotsOfBothStates)
         flight.WingSize = m.wing;
         flight.MisType = m.type;
         flight.Waypoints = {{0, 0, 333}, {1500000 + 700000 * n, 900000, 333}, {0, 0, 333}};
-        w.StartTime(m.start).Side(m.side).MisClass(m.cls).Title(m.name)
+        w.StartTime(m.start)
+            .Side(m.side)
+            .MisClass(m.cls)
+            .Title(m.name)
             .Briefing(std::string{"Situation: "} + m.name +
                       ".\r\n\r\nTake off, join up with your wingmen and follow the waypoints. "
                       "Expect light resistance near the target; return to base when done.\r\n")
-            .Flight(flight).Weather(m.cloudy);
+            .Flight(flight)
+            .Weather(m.cloudy);
         w.Save(MissionDir() + "mission" + std::to_string(++n) + ".mis");
     }
     WriteSettings(MissionDir());

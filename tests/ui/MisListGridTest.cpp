@@ -74,8 +74,8 @@ TEST_F(GridTest, TheRowUnderThePointerAtReleaseIsSelected)
     Prepare(0);
     QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, RowCentre(1));
     EXPECT_FALSE(EventRaised());
-    QMouseEvent move{QEvent::MouseMove, RowCentre(3), Grid().viewport()->mapToGlobal(RowCentre(3)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier};
+    QMouseEvent move{QEvent::MouseMove, RowCentre(3),   Grid().viewport()->mapToGlobal(RowCentre(3)),
+                     Qt::NoButton,      Qt::LeftButton, Qt::NoModifier};
     QApplication::sendEvent(Grid().viewport(), &move);
     QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, RowCentre(3));
     EXPECT_EQ(Window().SelIndex, 3);
@@ -160,9 +160,8 @@ TEST_F(GridTest, KeysThatDoNotMoveTheRowRaiseNothing)
         Qt::Key key;
         Qt::KeyboardModifiers mods;
     } cases[] = {
-        {0, Qt::Key_Up, {}},       {29, Qt::Key_Down, {}},  {0, Qt::Key_Home, {}},
-        {29, Qt::Key_End, {}},     {0, Qt::Key_PageUp, {}}, {3, Qt::Key_A, {}},
-        {3, Qt::Key_Space, {}},
+        {0, Qt::Key_Up, {}},     {29, Qt::Key_Down, {}}, {0, Qt::Key_Home, {}},  {29, Qt::Key_End, {}},
+        {0, Qt::Key_PageUp, {}}, {3, Qt::Key_A, {}},     {3, Qt::Key_Space, {}},
     };
     for (const auto& c : cases) {
         Prepare(c.from);
@@ -243,22 +242,20 @@ TEST_F(GridTest, PicturesFollowTimeOfDayWeatherAndSide)
         w.StartTime(start).Side(side).Title(name).Flight(flight).Weather(cloudy);
         w.Save(MissionDir() + name);
     };
-    add("a.mis", 1152000, true, 4);  // dusk, cloudy, Turkey
-    add("b.mis", 0, false, 5);       // night, clear, side code 5
-    add("c.mis", 300000, false, 2);  // dawn, clear, Ukraine
+    add("a.mis", 1152000, true, 4); // dusk, cloudy, Turkey
+    add("b.mis", 0, false, 5);      // night, clear, side code 5
+    add("c.mis", 300000, false, 2); // dawn, clear, Ukraine
     WriteSettings(MissionDir());
     Create().Show();
     QApplication::processEvents();
 
-    const auto picture = [&](const char* file) {
-        return ui::LoadBitmapPicture(ProgramDir() + "Media/" + file);
-    };
+    const auto picture = [&](const char* file) { return ui::LoadBitmapPicture(ProgramDir() + "Media/" + file); };
     const QPoint middle{8, 8};
     ui::TMisListGrid& grid = Grid();
     EXPECT_EQ(CellPixel(grid, 0, 0, middle), picture("Duskclouds.bmp").pixelColor(middle));
     EXPECT_EQ(CellPixel(grid, 0, 3, middle), picture("Turkey.bmp").pixelColor(middle));
     EXPECT_EQ(CellPixel(grid, 1, 0, middle), picture("Night.bmp").pixelColor(middle));
-    EXPECT_EQ(CellPixel(grid, 1, 3, middle), QColor{Qt::white});  // no picture for side 5
+    EXPECT_EQ(CellPixel(grid, 1, 3, middle), QColor{Qt::white}); // no picture for side 5
     EXPECT_EQ(CellPixel(grid, 2, 0, middle), picture("Dawn.bmp").pixelColor(middle));
     EXPECT_EQ(CellPixel(grid, 2, 3, middle), picture("Ukraine.bmp").pixelColor(middle));
     // The key colour is transparent: the row's own colour shows in the corner.

@@ -1,8 +1,8 @@
 // The main window: creation sequence, the two display states, the details
 // panel and briefing, errors, Start, Exit and the close box, layout.
-#include "tests/ui/MainWindowFixture.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/ErrorBoxProbe.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include "app/ShellLauncher.h"
 #include "catalogue/Catalogue.h"
@@ -16,13 +16,13 @@
 #include "widgets/TBitBtn.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
-#include <QMessageBox>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QCloseEvent>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
     EXPECT_EQ(Find<ui::TBitBtn>("bbtnMisFileFilter").text(), QStringLiteral("Video File Filter..."));
     EXPECT_EQ(start.Glyph(), trkico);
     EXPECT_EQ(start.NumGlyphs(), 2);
-    EXPECT_EQ(Briefing(), QStringLiteral("Alpha briefing"));  // kept
+    EXPECT_EQ(Briefing(), QStringLiteral("Alpha briefing")); // kept
     // The grid keeps its rows while hidden.
     EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
 
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, ThousandsOfUnreadableFilesGiveABoxOfOrdinarySize)
     for (int i = 0; i < unreadable; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "bad%04d.mis", i);
-        std::ofstream{MissionDir() + name} << "MIS";  // cut inside the header
+        std::ofstream{MissionDir() + name} << "MIS"; // cut inside the header
     }
     WriteSettings(MissionDir());
     ui::SetErrorBoxHookForTesting({});
@@ -423,7 +423,7 @@ TEST_F(MainWindowTest, StartAndDoubleClickOpenTheSelectedFile)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
     QTest::mouseClick(&start, Qt::LeftButton);
     start.setFocus();
-    QTest::keyClick(&start, Qt::Key_Return);  // Enter presses the focused button
+    QTest::keyClick(&start, Qt::Key_Return); // Enter presses the focused button
 
     const QPoint row1 = grid.visualRect(grid.model()->index(1, 4)).center();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, row1);
@@ -434,8 +434,8 @@ TEST_F(MainWindowTest, StartAndDoubleClickOpenTheSelectedFile)
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
 
     const QString dir = QString::fromStdString(MissionDir());
-    EXPECT_EQ(opener_.Paths, (QStringList{dir + "m00.mis", dir + "m02.mis", dir + "m02.mis", dir + "m01.mis",
-                                          dir + "m01.mis"}));
+    EXPECT_EQ(opener_.Paths,
+              (QStringList{dir + "m00.mis", dir + "m02.mis", dir + "m02.mis", dir + "m01.mis", dir + "m01.mis"}));
     EXPECT_EQ(Window().SelIndex, 1);
 }
 
@@ -662,10 +662,10 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
         const char* caption;
         QPoint at;
     } captions[] = {
-        {"Label2", "Filename:", {499, 328}},     {"Label3", "Mission Title:", {479, 348}},
-        {"Label4", "Side:", {533, 388}},         {"Label5", "Mission Class:", {478, 408}},
-        {"Label6", "Wing Size:", {502, 428}},    {"Label7", "Weather:", {508, 448}},
-        {"Label8", "Start Time:", {498, 468}},   {"Label9", "Flight Time:", {496, 488}},
+        {"Label2", "Filename:", {499, 328}},   {"Label3", "Mission Title:", {479, 348}},
+        {"Label4", "Side:", {533, 388}},       {"Label5", "Mission Class:", {478, 408}},
+        {"Label6", "Wing Size:", {502, 428}},  {"Label7", "Weather:", {508, 448}},
+        {"Label8", "Start Time:", {498, 468}}, {"Label9", "Flight Time:", {496, 488}},
     };
     for (const auto& c : captions) {
         auto& label = Find<QLabel>(c.name);
@@ -681,8 +681,8 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)
         const char* name;
         QPoint at;
     } values[] = {
-        {"lblFileName", {560, 328}}, {"lblMisName", {560, 348}},  {"lblSide", {568, 388}},
-        {"lblMisClass", {568, 408}}, {"lblWingSize", {568, 428}}, {"lblWeather", {568, 448}},
+        {"lblFileName", {560, 328}},  {"lblMisName", {560, 348}},  {"lblSide", {568, 388}},
+        {"lblMisClass", {568, 408}},  {"lblWingSize", {568, 428}}, {"lblWeather", {568, 448}},
         {"lblStartTime", {568, 468}}, {"lblFTime", {568, 488}},
     };
     for (const auto& v : values) {
@@ -711,7 +711,7 @@ TEST_F(MainWindowTest, TabOrderFollowsTheList)
     ui::TfrmMisList& w = Create();
     w.Show();
     QApplication::setActiveWindow(&w);
-    const char* order[] = {"sgrdMisList",   "btnExit",          "btnAbout",         "memBriefing",
+    const char* order[] = {"sgrdMisList",   "btnExit",          "btnAbout",          "memBriefing",
                            "bbtnCngMisDir", "bbtnStartMission", "bbtnMisFileFilter", "sgrdMisList"};
     Find<QWidget>(order[0]).setFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {

@@ -24,16 +24,14 @@ QImage StripOf(int width, int height)
 TEST(TBitBtnTest, ImageCountFollowsTheStripShape)
 {
     const struct {
-        int previous;  // count left by an earlier strip (a 24*n x 24 one)
+        int previous; // count left by an earlier strip (a 24*n x 24 one)
         QSize size;
         int expected;
     } cases[] = {
-        {1, {48, 24}, 2},  {2, {24, 24}, 1},  {1, {72, 24}, 3}, {1, {96, 24}, 4},
-        {2, {120, 24}, 1},  // more than four: one image
-        {2, {50, 24}, 2},   // not a multiple: the previous count stays
-        {3, {50, 24}, 3},
-        {1, {30, 24}, 1},
-        {2, {16, 32}, 2},   // narrower than high: not a multiple either
+        {1, {48, 24}, 2}, {2, {24, 24}, 1},  {1, {72, 24}, 3},
+        {1, {96, 24}, 4}, {2, {120, 24}, 1},                   // more than four: one image
+        {2, {50, 24}, 2},                                      // not a multiple: the previous count stays
+        {3, {50, 24}, 3}, {1, {30, 24}, 1},  {2, {16, 32}, 2}, // narrower than high: not a multiple either
     };
     QWidget parent;
     for (const auto& c : cases) {

@@ -15,9 +15,9 @@ namespace kmfm::test {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::TMount;
 using ui::TDirectoryListBox;
 using ui::TDriveComboBox;
-using platform::TMount;
 
 class DriveComboTest : public TProgramFixture {
 protected:
@@ -111,7 +111,8 @@ TEST_F(DriveComboTest, AMountThatIsGoneShowsTheErrorAndTheListStays)
 
 TEST_F(DriveComboTest, WineDrivesOfThePlayersPrefixAndOfTheOneBrowsed)
 {
-    const std::string player = MakePrefix("wine", {{"c:", "../drive_c"}, {"z:", "/"}, {"d:", driveA_}, {"e:", Root() + "/gone"}});
+    const std::string player =
+        MakePrefix("wine", {{"c:", "../drive_c"}, {"z:", "/"}, {"d:", driveA_}, {"e:", Root() + "/gone"}});
     const std::string pack = MakePrefix("B/pack", {{"c:", "../drive_c"}});
     winePrefix_.Set(player);
     combo_->ReloadMounts();

@@ -87,7 +87,8 @@ std::string Block(const std::string& file, const TMission& m, bool hasFlight)
     line("File:", NameToUtf8(file));
     line("Title:", Indented(Win1252ToUtf8(m.Title), Indent));
     line("Briefing:", Indented(Win1252ToUtf8(m.Briefing), Indent));
-    line("StartTime:", code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
+    line("StartTime:",
+         code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
     line("Side:", code(m.Side, SideToStr(m.Side)));
     line("MisClass:", code(m.MisClass, MisClassToStr(m.MisClass)));
     line("WingSize:", std::to_string(m.WingSize));

@@ -37,7 +37,10 @@ void FlushOutput()
         NoteFailure();
 }
 
-bool OutputLost() { return lostErrno != 0 || std::ferror(stdout) != 0; }
+bool OutputLost()
+{
+    return lostErrno != 0 || std::ferror(stdout) != 0;
+}
 
 int FinishOutput(int status)
 {
