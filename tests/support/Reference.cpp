@@ -321,6 +321,9 @@ private:
             if (Chance(5))
                 base += "\xc3\xa9"; // a non-ASCII name, UTF-8 as this system stores it
             const std::string name = base + ext;
+            // Without an extension the alphabet can spell the folder's own entries.
+            if (name == "." || name == "..")
+                continue;
             if (used_.insert(name).second)
                 return name;
         }
@@ -328,20 +331,8 @@ private:
 
     std::string Title()
     {
-        static const char* const words[] = {"Dawn",
-                                            "Patrol",
-                                            "Strike",
-                                            "Over",
-                                            "the",
-                                            "River",
-                                            "Bridge",
-                                            "Convoy",
-                                            "Escort",
-                                            "Night",
-                                            "Raid",
-                                            "Caf\xe9",
-                                            "Stra\xdf"
-                                            "e"};
+        static const char* const words[] = {"Dawn",   "Patrol", "Strike", "Over", "the",     "River",       "Bridge",
+                                            "Convoy", "Escort", "Night",  "Raid", "Caf\xe9", "Stra\xdf\x65"};
         std::string t;
         if (Chance(30)) {
             static const std::string lead = std::string(" \t\x01\x1f\r\n ", 7);
