@@ -1,6 +1,7 @@
 // The report of a scan's unreadable files: a summary that stays short
 // whatever the count, and the whole list behind it.
 #include "catalogue/ScanReport.h"
+#include "platform/CompilerWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ std::vector<TScanFailure> Failures(int n)
 {
     std::vector<TScanFailure> failures;
     for (int i = 0; i < n; ++i)
-        failures.push_back(
-            {"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
+        KMFM_GCC12_FALSE_RESTRICT_BEGIN
+    failures.push_back({"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
+    KMFM_GCC12_FALSE_RESTRICT_END
     return failures;
 }
 

@@ -1,4 +1,5 @@
 // kmfm-list --info, run as the built program.
+#include "platform/CompilerWarnings.h"
 #include "tests/support/TempDir.h"
 #include "tools/MissionWriter.h"
 
@@ -36,7 +37,9 @@ TRun RunTool(const std::vector<std::string>& args)
     const std::string errFile = scratch.Dir() + "stderr";
     std::string command = Quoted(test::BinDir() + "/kmfm-list");
     for (const auto& a : args)
-        command += " " + Quoted(a);
+        KMFM_GCC12_FALSE_RESTRICT_BEGIN
+    command += " " + Quoted(a);
+    KMFM_GCC12_FALSE_RESTRICT_END
     command += " 2>" + Quoted(errFile);
     TRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");

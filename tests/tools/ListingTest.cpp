@@ -1,6 +1,7 @@
 // The built kmfm-list in its listing mode: what it prints, what its filter
 // options select, and how it fails.
 #include "catalogue/Filter.h"
+#include "platform/CompilerWarnings.h"
 #include "tests/support/Reference.h"
 #include "tests/support/TempDir.h"
 #include "tools/MissionWriter.h"
@@ -377,9 +378,11 @@ TEST(KmfmListListing, FilterOptionsSelectWhatThePredicateAccepts)
                 const uint8_t type = static_cast<uint8_t>((n * 5 + k) % 15);
                 const uint8_t cls = static_cast<uint8_t>((n * 3 + wing) % 7);
                 static const int32_t times[] = {100000, 300000, 500000, 1200000, 1224000, 1300000};
+                KMFM_GCC12_FALSE_RESTRICT_BEGIN
                 tmp.Write("m" + std::to_string(n) + ".mis",
                           SimpleMission("M" + std::to_string(n), n % 4, static_cast<uint8_t>(side), cls, type,
                                         times[(n + k) % 6], n % 2, wing));
+                KMFM_GCC12_FALSE_RESTRICT_END
             }
     const auto all = ReferenceCatalogue(tmp.Path(), false);
     ASSERT_EQ(all.Entries.size(), static_cast<std::size_t>(n));
@@ -399,7 +402,9 @@ TEST(KmfmListListing, FilterOptionsSelectWhatThePredicateAccepts)
                 if (pick(0, 2) != 0)
                     continue;
                 s.*flag = true;
+                KMFM_GCC12_FALSE_RESTRICT_BEGIN
                 list += (list.empty() ? "" : ",") + std::string(caption);
+                KMFM_GCC12_FALSE_RESTRICT_END
             }
             args.push_back(o.option);
             args.push_back(list);
