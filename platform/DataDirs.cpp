@@ -68,16 +68,12 @@ std::string ConfigHome()
         home = fromEnv;
     else
         home = HomeDir() + PathDelim + ".config";
-    while (home.size() > 1 && home.back() == PathDelim)
-        home.pop_back();
-    return home;
+    return ExcludeTrailingPathDelimiter(home);
 }
 
 bool ForceDirectories(const std::string& folder)
 {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == PathDelim)
-        path.pop_back();
+    const std::string path = ExcludeTrailingPathDelimiter(folder);
     if (path.empty() || IsFolder(path))
         return !path.empty();
     const std::string parent = ExtractFilePath(path);

@@ -68,6 +68,13 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension)
     return path.substr(0, dot) + extension;
 }
 
+std::string ExcludeTrailingPathDelimiter(std::string path)
+{
+    while (path.size() > 1 && path.back() == PathDelim)
+        path.pop_back();
+    return path;
+}
+
 std::string HomeDir()
 {
     std::string home;

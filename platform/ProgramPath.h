@@ -16,6 +16,8 @@ void SetProgramPathForTesting(const std::string& path);
 std::string ExtractFilePath(const std::string& path);
 // File name part of a path ("/a/b/c.ini" -> "c.ini").
 std::string ExtractFileName(const std::string& path);
+// Without its final separators ("/a/b//" -> "/a/b"); the root stays "/".
+std::string ExcludeTrailingPathDelimiter(std::string path);
 // Replaces (or adds) the extension of the last path component.
 std::string ChangeFileExt(const std::string& path, const std::string& extension);
 // The user's home folder, with no final separator.

@@ -34,9 +34,7 @@ std::string PlayerWinePrefix()
         prefix = fromEnv;
     else
         prefix = HomeDir() + PathDelim + ".wine";
-    while (prefix.size() > 1 && prefix.back() == PathDelim)
-        prefix.pop_back();
-    return prefix;
+    return ExcludeTrailingPathDelimiter(prefix);
 }
 
 bool IsWinePrefix(const std::string& folder)
@@ -91,10 +89,8 @@ std::vector<TWineDrive> WineDrives(const std::string& prefix)
                 continue;
             folder = target.is_absolute() ? target : devices / target;
         }
-        std::string text = folder.lexically_normal().string();
-        while (text.size() > 1 && text.back() == PathDelim)
-            text.pop_back();
-        drives.push_back({static_cast<char>(letter - 'a' + 'A'), text});
+        drives.push_back(
+            {static_cast<char>(letter - 'a' + 'A'), ExcludeTrailingPathDelimiter(folder.lexically_normal().string())});
     }
     return drives;
 }

@@ -42,6 +42,15 @@ TEST(PathHelpers, SplitAndChangeExtension)
     }
 }
 
+TEST(PathHelpers, ExcludeTrailingPathDelimiterKeepsTheRoot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/p/.wine/", "/home/p/.wine"}, {"/a//", "/a"}, {"/a", "/a"}, {"/", "/"}, {"//", "/"}, {"", ""},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(ExcludeTrailingPathDelimiter(path), expected) << path;
+}
+
 TEST(HomeDirTest, FromHomeWithoutFinalSeparator)
 {
     const TEnvVar home{"HOME", "/home/player/"};
