@@ -86,6 +86,8 @@ void TForm::Show()
         if (windowHandle() && windowHandle()->transientParent() != opener_->windowHandle())
             windowHandle()->setTransientParent(opener_->windowHandle());
     }
+    static unsigned long long shows = 0;
+    shownOrder_ = ++shows;
     show();
     raise();
     activateWindow();
@@ -114,14 +116,18 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
         // A click on a window waiting for its dialog activates it under most
-        // window managers; the keyboard belongs to the dialog.
+        // window managers; the keyboard belongs to the dialog. The list of
+        // windows comes in no particular order.
+        TForm* latest = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<TForm*>(window);
-            if (dialog && dialog->opener_ == this && dialog->isVisible()) {
-                dialog->raise();
-                dialog->activateWindow();
-                break;
-            }
+            if (dialog && dialog->opener_ == this && dialog->isVisible() &&
+                (!latest || dialog->shownOrder_ > latest->shownOrder_))
+                latest = dialog;
+        }
+        if (latest) {
+            latest->raise();
+            latest->activateWindow();
         }
         return;
     }

@@ -55,6 +55,10 @@ private:
     void GiveKeyboardBack();
 
     bool shownBefore_{false};
+    // When the window was last shown, counted over all windows: of two open
+    // dialogs of one window (About and Filter Setting, say), the later one is
+    // the one it waits for.
+    unsigned long long shownOrder_{0};
     QSize outerSize_{};
     QPointer<TForm> opener_{};
     // The control last given the keyboard: disabling the window takes the

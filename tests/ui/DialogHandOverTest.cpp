@@ -148,6 +148,28 @@ TEST_F(DialogHandOverTest, AClickThatActivatesAWaitingWindowActivatesItsDialog)
     }
 }
 
+// About leaves the main window enabled, so Filter Setting can open beside it;
+// the main window then waits for Filter Setting, not for About.
+TEST_F(DialogHandOverTest, AWindowWithTwoOpenDialogsHandsTheActivationToTheOneItWaitsFor)
+{
+    CreateForms(missions_ + "/");
+    for (const char* button : {"btnAbout", "bbtnMisFileFilter"}) {
+        frmMisList->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMisList));
+        Press(frmMisList, button);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(ui::AboutBox->isVisible());
+    ASSERT_FALSE(frmMisList->isEnabled());
+    // Qt lists its windows in an order of its own, which differs from run to
+    // run: a hand-over to the first dialog found picks About in some runs.
+    frmMisList->windowHandle()->requestActivate();
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == frmFilterSelection; }, 1000))
+        << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+}
+
 TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWhereItWas)
 {
     struct TCase {
