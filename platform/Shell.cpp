@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +23,17 @@ namespace {
 constexpr int XdgOpenFileMissing = 2;
 constexpr int XdgOpenToolMissing = 3;  // no method available for opening: generic desktops
 constexpr int XdgOpenActionFailed = 4; // the desktop's own opener refused: no application for the type
+// Without a full desktop, xdg-open runs the program it found in the
+// foreground and passes on that program's failure as its own 4, possibly hours
+// later. Its own lookup answers within a moment, so only an answer that comes
+// this soon says that the desktop has no program; a later one belongs to the
+// program, which has shown the player whatever it had to say.
+constexpr int DefaultDesktopAnswerMs = 5000;
+int& DesktopAnswerMs()
+{
+    static int milliseconds = DefaultDesktopAnswerMs;
+    return milliseconds;
+}
 constexpr int XdgOpenNoReadPermission = 5;
 
 TOpenFailedHook& OpenFailedHook()
@@ -170,10 +182,14 @@ void OpenThroughDesktop(QWidget* owner, const std::string& fileName, const QStri
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     const QPointer<QWidget> guardedOwner{owner};
+    QElapsedTimer asked;
+    asked.start();
     QObject::connect(process, &QProcess::finished, process,
-                     [process, guardedOwner, fileName, caption](int code, QProcess::ExitStatus status) {
+                     [process, guardedOwner, fileName, caption, asked](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
                          if (status == QProcess::NormalExit && code == 0)
+                             return;
+                         if (asked.elapsed() > DesktopAnswerMs())
                              return;
                          if (status == QProcess::NormalExit &&
                              (code == XdgOpenToolMissing || code == XdgOpenActionFailed))
@@ -198,6 +214,11 @@ void OpenThroughDesktop(QWidget* owner, const std::string& fileName, const QStri
 void OpenDocument(QWidget* owner, const std::string& fileName, const QString& caption)
 {
     OpenThroughDesktop(owner, AbsolutePath(fileName), caption);
+}
+
+void SetDesktopAnswerTimeForTesting(int milliseconds)
+{
+    DesktopAnswerMs() = milliseconds > 0 ? milliseconds : DefaultDesktopAnswerMs;
 }
 
 void SetOpenFailedHookForTesting(TOpenFailedHook hook)

@@ -38,4 +38,8 @@ void OpenDocument(QWidget* owner, const std::string& fileName, const QString& ca
 using TOpenFailedHook = std::function<void(const std::string& fileName)>;
 void SetOpenFailedHookForTesting(TOpenFailedHook hook);
 
+// How long xdg-open's answer counts as its own (milliseconds; 0 restores the
+// default). Tests shorten it.
+void SetDesktopAnswerTimeForTesting(int milliseconds);
+
 } // namespace kmfm::platform

@@ -367,6 +367,26 @@ TEST_F(ShellLauncherTest, NothingWaits)
     EXPECT_EQ(OpenFailedBox(), nullptr);
 }
 
+// Without a full desktop xdg-open runs the program it found and, once that
+// program ends with an error, says 4 too: that late answer is the program's,
+// so the file is not opened a second time and no message follows it.
+TEST_F(ShellLauncherTest, ALateAnswerOfTheDesktopIsTheStartedProgramsOwn)
+{
+    platform::SetDesktopAnswerTimeForTesting(300);
+    FakeDesktop(TDesktop::Exits4);
+    FakeWine();
+    Hold("xdg-open");
+    OpenWithShell(mission_ + "a.mis", "", "", SW_SHOWNORMAL_CURRENT);
+    QTest::qWait(600);
+    Release("xdg-open");
+    const bool settled = Settle(&owner_);
+    platform::SetDesktopAnswerTimeForTesting(0);
+    ASSERT_TRUE(settled);
+    QTest::qWait(200);
+    EXPECT_FALSE(Recorded("wine"));
+    EXPECT_EQ(OpenFailedBox(), nullptr);
+}
+
 // A window that goes away ends the xdg-open still deciding for it, and waits
 // for nothing else: no process is left behind and no message comes later.
 TEST_F(ShellLauncherTest, OwnerGoneWhileTheDesktopDecides)
