@@ -50,8 +50,6 @@ std::vector<std::string> ListSubFolders(const std::string& folder)
         RaiseFolderError(error.value(), folder);
     std::vector<std::string> names;
     for (; it != fs::directory_iterator{}; it.increment(error)) {
-        if (error)
-            RaiseFolderError(error.value(), folder);
         std::string name = it->path().filename().string();
         if (name.empty() || name.front() == '.')
             continue;
@@ -59,6 +57,10 @@ std::vector<std::string> ListSubFolders(const std::string& folder)
         if (it->is_directory(ignored))
             names.push_back(std::move(name));
     }
+    // A failed step ends the listing as if it were complete; only the error
+    // tells that the list is cut short.
+    if (error)
+        RaiseFolderError(error.value(), folder);
     std::sort(names.begin(), names.end(), ListingOrder);
     return names;
 }

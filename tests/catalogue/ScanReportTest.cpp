@@ -16,9 +16,11 @@ using kmfm::TScanFailure;
 std::vector<TScanFailure> Failures(int n)
 {
     std::vector<TScanFailure> failures;
-    for (int i = 0; i < n; ++i)
-        KMFM_GCC12_FALSE_RESTRICT_BEGIN
-    failures.push_back({"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
+    for (int i = 0; i < n; ++i) {
+        failures.push_back(
+            {"f" + std::to_string(i) + ".mis", i % 2 ? "File access denied" : "Read beyond end of file"});
+    }
     KMFM_GCC12_FALSE_RESTRICT_END
     return failures;
 }

@@ -36,9 +36,10 @@ TRun RunTool(const std::vector<std::string>& args)
     test::TTempDir scratch;
     const std::string errFile = scratch.Dir() + "stderr";
     std::string command = Quoted(test::BinDir() + "/kmfm-list");
-    for (const auto& a : args)
-        KMFM_GCC12_FALSE_RESTRICT_BEGIN
-    command += " " + Quoted(a);
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
+    for (const auto& a : args) {
+        command += " " + Quoted(a);
+    }
     KMFM_GCC12_FALSE_RESTRICT_END
     command += " 2>" + Quoted(errFile);
     TRun run;
