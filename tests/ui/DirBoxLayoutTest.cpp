@@ -92,7 +92,11 @@ TEST_F(LayoutTest, BothWindowsHaveTheirControlsInPlace)
         const QRect inPanel{label->mapTo(AboutBox, QPoint{0, 0}), label->sizeHint()};
         EXPECT_TRUE(QRect(8, 8, 277, 169).contains(inPanel)) << label->objectName().toStdString();
     }
-    EXPECT_EQ(ui::TDirectoryListBox::ItemHeight, 16);
+    // The folder list's rows are the layout's 16 pixels high.
+    const auto* folders = frmDirBox->findChild<ui::TDirectoryListBox*>(QStringLiteral("dlbMisDir"));
+    ASSERT_NE(folders, nullptr);
+    ASSERT_GT(folders->count(), 0);
+    EXPECT_EQ(folders->visualItemRect(folders->item(0)).height(), 16);
 }
 
 TEST_F(LayoutTest, BothWindowsAreCentredAtTheirFirstShowingOnly)

@@ -89,7 +89,7 @@ TEST_F(DirListTest, ShowsThePathThenVisibleSubFoldersInNameOrder)
     EXPECT_EQ(list_->ItemFolder(0), "/");
     EXPECT_EQ(list_->ItemFolder(RowOf("beta")), tree_ + "/beta");
     for (int i = 0; i < list_->count(); ++i)
-        EXPECT_EQ(list_->visualItemRect(list_->item(i)).height(), TDirectoryListBox::ItemHeight) << i;
+        EXPECT_EQ(list_->visualItemRect(list_->item(i)).height(), 16) << i; // the layout's row height
 }
 
 TEST_F(DirListTest, DoubleClickOpensASubFolderAndAFolderOnThePath)
