@@ -11,6 +11,9 @@
 #include "ui/UMisList.h"
 #include "widgets/ErrorBox.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 #include <array>
 #include <initializer_list>
 
@@ -32,6 +35,22 @@ void Create(std::unique_ptr<T>& owner, T*& global)
 {
     owner = std::make_unique<T>();
     global = owner.get();
+}
+
+// A dialog whose OK started a refresh stays open until the refresh ends, its
+// OK taking no second press meanwhile; the keyboard comes back to it after.
+void SetOKWaiting(QPushButton* ok, bool waiting)
+{
+    constexpr const char* HadFocus = "kmfmHadFocus";
+    if (waiting) {
+        ok->setProperty(HadFocus, ok->hasFocus());
+        ok->setEnabled(false);
+        return;
+    }
+    ok->setEnabled(true);
+    if (ok->property(HadFocus).toBool() && ok->window()->isVisible())
+        ok->setFocus(Qt::OtherFocusReason);
+    ok->setProperty(HadFocus, false);
 }
 
 // Each connection is direct: the steps after a signal run before the emitting
@@ -57,20 +76,39 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     });
     QObject::connect(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { Guarded([=] { aboutBox->Show(); }); });
 
-    // A refresh that fails leaves the dialog open, so the player can choose again.
+    // A refresh that fails leaves the dialog open, so the player can choose
+    // again. The refresh scans off the user-interface thread; what follows it
+    // waits for its end.
     QObject::connect(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
         Guarded([=] {
-            misList->sgrdMisList_SetInfo();
-            misList->Show();
-            filterSelection->close();
+            SetOKWaiting(filterSelection->btnOK, true);
+            const QPointer<TfrmFilterSelection> dialog{filterSelection};
+            misList->RequestRefresh(TRefreshReason::Player, [=](bool ok) {
+                if (!dialog)
+                    return;
+                SetOKWaiting(dialog->btnOK, false);
+                if (ok) {
+                    Guarded([=] {
+                        misList->Show();
+                        dialog->close();
+                    });
+                }
+            });
         });
     });
     QObject::connect(filterSelection, &TForm::Closed, misList, [=] { Guarded([=] { misList->setEnabled(true); }); });
 
     QObject::connect(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
         Guarded([=] {
-            misList->ChangeMissionPath(folder);
-            dirBox->close();
+            SetOKWaiting(dirBox->btnOK, true);
+            const QPointer<TfrmDirBox> dialog{dirBox};
+            misList->ChangeMissionPath(folder, [=](bool ok) {
+                if (!dialog)
+                    return;
+                SetOKWaiting(dialog->btnOK, false);
+                if (ok)
+                    Guarded([=] { dialog->close(); });
+            });
         });
     });
     QObject::connect(dirBox, &TForm::Closed, misList, [=] {

@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue grid: eight columns, no headers, whole-row selection, the time
-// and side pictures painted from MisTable. It raises Click when a left-button
+// and side pictures painted from the model's DecorationRole. It raises Click when a left-button
 // press on a row is released and whenever a key moves the highlighted row;
 // nothing else (a refresh, a scroll) raises it.
 #include "widgets/MisListModel.h"
@@ -17,20 +17,11 @@ inline constexpr int GridRowHeight = 16;
 // Cell widths of the eight columns; the grid line comes on top of each.
 inline constexpr std::array<int, MisListColumns> GridColumnWidths{16, 353, 11, 16, 93, 42, 101, 100};
 
-// The pictures drawn into the grid, already with their key colour transparent.
-struct TGridPictures {
-    std::array<QPixmap, 8> Time{}; // TimeIcons: clear 0..3, cloudy 4..7
-    std::array<QPixmap, 5> Side{}; // SideIcons: side codes 0..4
-};
-
 class TMisListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TMisListDelegate(const TGridPictures& pictures, QObject* parent);
+    explicit TMisListDelegate(QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    const TGridPictures& pictures_;
 };
 
 class TMisListGrid : public QTableView {
@@ -39,19 +30,27 @@ public:
     TMisListGrid(const TGridPictures& pictures, QWidget* parent);
 
     TMisListModel& Model() noexcept { return *model_; }
-    // The refresh's fill: new rows, the current row kept (or moved to the new
-    // last row when the list got shorter). Raises no Click.
-    void SetRows(std::vector<TMisInfo> entries);
+    // The refresh's fill: the entries become the model's store, the current
+    // row kept (or moved to the new last row when the list got shorter).
+    // Raises no Click.
+    void SetRows(TMisEntries entries);
     // The highlighted row, -1 when there is none.
     int CurrentRow() const;
     // Highlights a row without raising Click.
     void SelectRow(int row);
+    // While a refresh scans, the list is not there yet: presses, clicks and
+    // the keys that move or act on the highlighted row do nothing (the look
+    // stays; Tab still leaves).
+    void SetWaiting(bool waiting) noexcept { waiting_ = waiting; }
+    bool Waiting() const noexcept { return waiting_; }
 
 signals:
     void Click();
     void DblClick();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -65,6 +64,7 @@ private:
 
     TMisListModel* model_{};
     bool pressedOnRow_{false};
+    bool waiting_{false};
 };
 
 } // namespace kmfm::ui
