@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QStringList>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
