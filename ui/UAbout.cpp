@@ -60,7 +60,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
 
     OKButton = NewButton(this, "OKButton", QStringLiteral("OK"), QRect{118, 183, 64, 33});
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { Guarded([this] { OKButtonClick(); }); });
+    ConnectGuarded(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 
 void TAboutBox::OKButtonClick()

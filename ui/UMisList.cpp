@@ -158,8 +158,8 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
-    connect(sgrdMisList, &TMisListGrid::Click, this, [this] { Guarded([this] { sgrdMisListClick(); }); });
-    connect(sgrdMisList, &TMisListGrid::DblClick, this, [this] { Guarded([this] { sgrdMisListDblClick(); }); });
+    ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
+    ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
 
     lblMFileNotFound =
         NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
@@ -179,9 +179,9 @@ void TfrmMisList::CreateControls()
     bbtnMisFileFilter->SetGlyph(LoadBitmapPicture(FilterGlyphResource));
     bbtnCngMisDir->SetGlyph(LoadBitmapPicture(ChangeDirGlyphResource));
     bbtnStartMission->SetGlyph(LoadBitmapPicture(StartGlyphResource));
-    connect(bbtnMisFileFilter, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnMisFileFilterClick(); }); });
-    connect(bbtnStartMission, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnStartMissionClick(); }); });
-    connect(bbtnCngMisDir, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnCngMisDirClick(); }); });
+    ConnectGuarded(bbtnMisFileFilter, &QPushButton::clicked, this, &TfrmMisList::bbtnMisFileFilterClick);
+    ConnectGuarded(bbtnStartMission, &QPushButton::clicked, this, &TfrmMisList::bbtnStartMissionClick);
+    ConnectGuarded(bbtnCngMisDir, &QPushButton::clicked, this, &TfrmMisList::bbtnCngMisDirClick);
 
     memBriefing = new QPlainTextEdit{QStringLiteral("Briefing Text"), this};
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
@@ -202,8 +202,8 @@ void TfrmMisList::CreateControls()
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
     btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
     btnExit->setFont(ArialFont(13, true));
-    connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Guarded([this] { btnExitClick(); }); });
+    ConnectGuarded(btnAbout, &QPushButton::clicked, this, &TfrmMisList::btnAboutClick);
+    ConnectGuarded(btnExit, &QPushButton::clicked, this, &TfrmMisList::btnExitClick);
 
     SetTabOrder();
     sgrdMisList->setFocus();
