@@ -14,15 +14,15 @@ constexpr double CoordinateSteps = 32000.0; // file coordinate steps per unit of
 
 // Sizes, in pixels.
 constexpr double FontSize = 11.0;
-constexpr double Margin = 14.0;         // around everything
-constexpr double LabelRoom = 22.0;      // beyond the outermost waypoints, for their labels
-constexpr double ScaleBarRoom = 30.0;   // under the map
-constexpr double LegendLine = 16.0;     // one legend entry
-constexpr double LegendSwatch = 22.0;   // the legend's line sample
+constexpr double Margin = 14.0;       // around everything
+constexpr double LabelRoom = 22.0;    // beyond the outermost waypoints, for their labels
+constexpr double ScaleBarRoom = 30.0; // under the map
+constexpr double LegendLine = 16.0;   // one legend entry
+constexpr double LegendSwatch = 22.0; // the legend's line sample
 constexpr double RouteLineWidth = 2.0;
 constexpr double DotRadius = 3.5;
-constexpr double TickHalf = 4.0;        // the scale bar's end ticks
-constexpr double ScaleBarShare = 0.25;  // of the map's width, at most
+constexpr double TickHalf = 4.0;       // the scale bar's end ticks
+constexpr double ScaleBarShare = 0.25; // of the map's width, at most
 
 // Shortest text that reads back as the same double, without a locale.
 std::string Number(double v, int decimals = -1)
@@ -193,8 +193,7 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
     d.Lines.push_back({{Margin, barY}, {barEnd, barY}, -1, 1.5});
     d.Lines.push_back({{Margin, barY - TickHalf}, {Margin, barY + TickHalf}, -1, 1.5});
     d.Lines.push_back({{barEnd, barY - TickHalf}, {barEnd, barY + TickHalf}, -1, 1.5});
-    d.Texts.push_back(
-        {{barEnd + 6, barY}, DistanceText(d.ScaleBarUnits), TTextAnchor::Start, TTextRole::ScaleBar, -1});
+    d.Texts.push_back({{barEnd + 6, barY}, DistanceText(d.ScaleBarUnits), TTextAnchor::Start, TTextRole::ScaleBar, -1});
     return d;
 }
 

@@ -56,10 +56,10 @@ struct TRouteDrawing {
     std::vector<TDrawLine> Lines;
     std::vector<TDrawDot> Dots;
     std::vector<TDrawText> Texts;
-    int Flights{};            // how many flights have colours
-    double PixelsPerUnit{};   // the same along both axes; 0 without a route
-    double ScaleBarUnits{};   // the scale bar's length in units of distance
-    bool NoRoute{};           // nothing to draw: Texts holds the message alone
+    int Flights{};          // how many flights have colours
+    double PixelsPerUnit{}; // the same along both axes; 0 without a route
+    double ScaleBarUnits{}; // the scale bar's length in units of distance
+    bool NoRoute{};         // nothing to draw: Texts holds the message alone
 };
 
 struct TRgb {

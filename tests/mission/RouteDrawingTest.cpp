@@ -44,8 +44,8 @@ TEST(RouteDrawing, OneScaleForBothAxesXRightYUpInsideAnyBox)
 {
     // 10 units east, then 20 units north, then back to the start.
     TRoute route;
-    route.Flights.push_back(Flight({{0, 0, 333}, {10 * Unit, 0, 333}, {10 * Unit, 20 * Unit, 333}, {0, 0, 333}},
-                                   {1, 2, 2.2}));
+    route.Flights.push_back(
+        Flight({{0, 0, 333}, {10 * Unit, 0, 333}, {10 * Unit, 20 * Unit, 333}, {0, 0, 333}}, {1, 2, 2.2}));
     for (const auto& [w, h] : {std::pair{480.0, 360.0}, {200.0, 600.0}, {900.0, 220.0}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         const TRouteDrawing d = DescribeRoute(route, w, h);
@@ -107,7 +107,8 @@ TEST(RouteDrawing, SeveralFlightsGetTheirOwnColoursAndALegend)
 {
     TRoute route;
     route.Flights.push_back(Flight({{0, 0, 333}, {10 * Unit, 0, 333}}, {1}));
-    route.Flights.push_back(Flight({{0, 5 * Unit, 333}, {10 * Unit, 5 * Unit, 333}, {10 * Unit, 9 * Unit, 0}}, {1, 0.7}));
+    route.Flights.push_back(
+        Flight({{0, 5 * Unit, 333}, {10 * Unit, 5 * Unit, 333}, {10 * Unit, 9 * Unit, 0}}, {1, 0.7}));
     const TRouteDrawing d = DescribeRoute(route, 400, 300);
     EXPECT_EQ(d.Flights, 2);
     EXPECT_EQ(TextsOf(d, TTextRole::Legend), (std::vector<std::string>{"Flight 1", "Flight 2"}));

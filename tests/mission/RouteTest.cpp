@@ -46,12 +46,9 @@ TEST(Route, WorkedExamplesLegByLeg)
         double length, speed, minutes; // minutes: length / speed
         int32_t ftime;
     } cases[] = {
-        {{0, 0, 333}, {32000, 0, 333}, 1, 10, 0.1, 0},
-        {{0, 0, 0}, {320000, 0, 333}, 10, 7, 10.0 / 7.0, 1},
-        {{0, 0, 333}, {320000, 0, 0}, 10, 6, 10.0 / 6.0, 2},
-        {{0, 0, 333}, {192000, 256000, 333}, 10, 10, 1, 1},
-        {{0, 0, 333}, {800000, 0, 333}, 25, 10, 2.5, 2},
-        {{0, 0, 333}, {1120000, 0, 333}, 35, 10, 3.5, 4},
+        {{0, 0, 333}, {32000, 0, 333}, 1, 10, 0.1, 0},       {{0, 0, 0}, {320000, 0, 333}, 10, 7, 10.0 / 7.0, 1},
+        {{0, 0, 333}, {320000, 0, 0}, 10, 6, 10.0 / 6.0, 2}, {{0, 0, 333}, {192000, 256000, 333}, 10, 10, 1, 1},
+        {{0, 0, 333}, {800000, 0, 333}, 25, 10, 2.5, 2},     {{0, 0, 333}, {1120000, 0, 333}, 35, 10, 3.5, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.a.X << "," << c.a.Y << "," << c.a.S << ") -> (" << c.b.X << ","
@@ -134,8 +131,8 @@ TEST(Route, OnlyWhatTheEstimateReadsBelongsToTheRoute)
     // A chunk too short to hold byte 10 is no flight, whatever follows it.
     std::string shortFlight(10, '\0');
     shortFlight[0] = 1;
-    EXPECT_TRUE(LoadRoute(TMissionWriter{}.RawChunk(shortFlight).RawChunk(std::string(4, '\0')).Bytes())
-                    .Route.Flights.empty());
+    EXPECT_TRUE(
+        LoadRoute(TMissionWriter{}.RawChunk(shortFlight).RawChunk(std::string(4, '\0')).Bytes()).Route.Flights.empty());
 }
 
 TEST(Route, ALegWithoutSpeedKeepsItsLengthAndTakesNoTime)
@@ -145,11 +142,11 @@ TEST(Route, ALegWithoutSpeedKeepsItsLengthAndTakesNoTime)
     const TLoaded l = LoadRoute(f);
     const auto& legs = l.Route.Flights.at(0).Legs;
     ASSERT_EQ(legs.size(), 4u);
-    EXPECT_EQ(legs[0].Total, 1);                               // 10 at V 10
-    EXPECT_EQ(legs[1].Speed, 6);                               // 20 at V 6
+    EXPECT_EQ(legs[0].Total, 1);                              // 10 at V 10
+    EXPECT_EQ(legs[1].Speed, 6);                              // 20 at V 6
     EXPECT_EQ(legs[2], (TRouteLeg{20, 0, 0, legs[1].Total})); // stopped at both ends
-    EXPECT_EQ(legs[3].Speed, 7);                               // 10 at V 7
-    EXPECT_EQ(l.Mission.FTime, 6);                             // 1 + 3.33 + 0 + 1.43
+    EXPECT_EQ(legs[3].Speed, 7);                              // 10 at V 7
+    EXPECT_EQ(l.Mission.FTime, 6);                            // 1 + 3.33 + 0 + 1.43
 }
 
 TEST(Route, AFailedLoadRaisesAsAPlainOne)
