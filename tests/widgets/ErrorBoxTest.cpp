@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,29 @@ TEST(ErrorBoxTest, TheBoxIsATransientOfTheActiveWindow)
     Guarded([] { throw std::runtime_error{"x"}; });
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.transientParent, window.windowHandle());
+}
+
+// A folder of thousands of unreadable files gives thousands of detail lines:
+// the box stays on the screen with its details closed and open, opening them
+// makes it taller, and OK stays where the player can press it.
+TEST(ErrorBoxTest, ThousandsOfDetailLinesKeepTheBoxOnTheScreenClosedAndOpen)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("Broken%1.mis: Read beyond end of file").arg(i, 4, 10, QLatin1Char('0'));
+    TSeenBox seen;
+    InspectAndClose(seen);
+    Guarded([&] { throw EDetailedError{"2000 files could not be read", lines.join('\n').toStdString()}; });
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.details.count('\n'), 1999);
+    EXPECT_TRUE(seen.screen.contains(seen.frame)) << seen.frame.height();
+    EXPECT_TRUE(seen.screen.contains(seen.ok));
+    EXPECT_TRUE(seen.screen.contains(seen.frameWithDetails)) << seen.frameWithDetails.height();
+    EXPECT_GT(seen.frameWithDetails.height(), seen.frame.height());
 }
 
 // A slot that takes the signal's arguments, one that takes fewer, and a
