@@ -54,7 +54,7 @@ bool InATrash(const QString& trashed)
 QString RecordOf(const QFileInfo& trashed)
 {
     return trashed.absoluteDir().absoluteFilePath(QStringLiteral("../info/") + trashed.fileName() +
-                                                   QStringLiteral(".trashinfo"));
+                                                  QStringLiteral(".trashinfo"));
 }
 
 // The record's Path is to be escaped as in URLs, which Qt does not do: a

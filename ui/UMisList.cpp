@@ -167,10 +167,9 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
-    connect(sgrdMisList, &TMisListGrid::Click, this, [this] { Guarded([this] { sgrdMisListClick(); }); });
-    connect(sgrdMisList, &TMisListGrid::DblClick, this, [this] { Guarded([this] { sgrdMisListDblClick(); }); });
-    connect(sgrdMisList, &TMisListGrid::ContextMenuRequested, this,
-            [this](QPoint at, bool onRow) { Guarded([this, at, onRow] { ShowContextMenu(at, onRow); }); });
+    ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
+    ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
+    ConnectGuarded(sgrdMisList, &TMisListGrid::ContextMenuRequested, this, &TfrmMisList::ShowContextMenu);
 
     lblMFileNotFound =
         NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
@@ -190,9 +189,9 @@ void TfrmMisList::CreateControls()
     bbtnMisFileFilter->SetGlyph(LoadBitmapPicture(FilterGlyphResource));
     bbtnCngMisDir->SetGlyph(LoadBitmapPicture(ChangeDirGlyphResource));
     bbtnStartMission->SetGlyph(LoadBitmapPicture(StartGlyphResource));
-    connect(bbtnMisFileFilter, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnMisFileFilterClick(); }); });
-    connect(bbtnStartMission, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnStartMissionClick(); }); });
-    connect(bbtnCngMisDir, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnCngMisDirClick(); }); });
+    ConnectGuarded(bbtnMisFileFilter, &QPushButton::clicked, this, &TfrmMisList::bbtnMisFileFilterClick);
+    ConnectGuarded(bbtnStartMission, &QPushButton::clicked, this, &TfrmMisList::bbtnStartMissionClick);
+    ConnectGuarded(bbtnCngMisDir, &QPushButton::clicked, this, &TfrmMisList::bbtnCngMisDirClick);
 
     memBriefing = new QPlainTextEdit{QStringLiteral("Briefing Text"), this};
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
@@ -213,8 +212,8 @@ void TfrmMisList::CreateControls()
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
     btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
     btnExit->setFont(ArialFont(13, true));
-    connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Guarded([this] { btnExitClick(); }); });
+    ConnectGuarded(btnAbout, &QPushButton::clicked, this, &TfrmMisList::btnAboutClick);
+    ConnectGuarded(btnExit, &QPushButton::clicked, this, &TfrmMisList::btnExitClick);
 
     CreateActions();
     SetTabOrder();
@@ -246,19 +245,16 @@ QAction* TfrmMisList::AddMenuAction(TMenuSection section, const QString& text, c
 void TfrmMisList::CreateActions()
 {
     contextMenu_ = new TGridMenu{this};
-    const auto guarded = [this](void (TfrmMisList::*handler)()) {
-        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-    };
     actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
     actStart_->setObjectName(QStringLiteral("actStart"));
-    connect(actStart_, &QAction::triggered, this, guarded(&TfrmMisList::bbtnStartMissionClick));
+    ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
 
     actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
     actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
-    connect(actOpenFolder_, &QAction::triggered, this, guarded(&TfrmMisList::OpenContainingFolder));
+    ConnectGuarded(actOpenFolder_, &QAction::triggered, this, &TfrmMisList::OpenContainingFolder);
     actCopyPath_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Copy Path"));
     actCopyPath_->setObjectName(QStringLiteral("actCopyPath"));
-    connect(actCopyPath_, &QAction::triggered, this, guarded(&TfrmMisList::CopyPath));
+    ConnectGuarded(actCopyPath_, &QAction::triggered, this, &TfrmMisList::CopyPath);
     actRename_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Rename..."), QKeySequence{Qt::Key_F2}, true);
     actRename_->setObjectName(QStringLiteral("actRename"));
     actRename_->setEnabled(false);
@@ -268,7 +264,7 @@ void TfrmMisList::CreateActions()
 
     actRefresh_ = AddMenuAction(TMenuSection::Listing, QStringLiteral("Refresh"), QKeySequence{Qt::Key_F5});
     actRefresh_->setObjectName(QStringLiteral("actRefresh"));
-    connect(actRefresh_, &QAction::triggered, this, guarded(&TfrmMisList::RefreshClick));
+    ConnectGuarded(actRefresh_, &QAction::triggered, this, &TfrmMisList::RefreshClick);
 
     mnuSortBy_ = new QMenu{QStringLiteral("Sort By"), this};
     mnuSortBy_->setObjectName(QStringLiteral("mnuSortBy"));

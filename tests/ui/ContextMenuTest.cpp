@@ -199,8 +199,7 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     ShowWindow();
     ui::TfrmMisList& w = Window();
     QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
-    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."),
-                    QKeySequence{Qt::CTRL | Qt::Key_O});
+    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
                            "Copy Path", "Rename...", "Move to Trash"}));
