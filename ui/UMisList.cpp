@@ -330,10 +330,10 @@ void TfrmMisList::CopyPath()
     if (path.empty())
         return;
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(file)});
-    data->setText(file);
-    QGuiApplication::clipboard()->setMimeData(data);
+    auto* clip = new QMimeData;
+    clip->setUrls({QUrl::fromLocalFile(file)});
+    clip->setText(file);
+    QGuiApplication::clipboard()->setMimeData(clip);
 }
 
 void TfrmMisList::RefreshClick()
