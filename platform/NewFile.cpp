@@ -1,6 +1,7 @@
 #include "platform/NewFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileRename.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -209,21 +210,13 @@ bool TNewFile::Place(const std::string& name)
         placed_ = true;
         return true;
     }
-    if (::renameat2(dir, tempName_.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) {
-        placed_ = true;
-        return true;
-    }
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        RaiseSystem(errno, folder_.Path() + name);
-    // The file system cannot rename without replacing: a link cannot replace.
-    if (::linkat(dir, tempName_.c_str(), dir, name.c_str(), 0) != 0) {
-        if (errno == EEXIST)
+    try {
+        RenameNoReplace(folder_.Path() + tempName_, folder_.Path() + name);
+    } catch (const ERenameError& e) {
+        if (e.Errno() == EEXIST)
             return false;
-        RaiseSystem(errno, folder_.Path() + name);
+        RaiseSystem(e.Errno(), folder_.Path() + name);
     }
-    ::unlinkat(dir, tempName_.c_str(), 0);
     placed_ = true;
     return true;
 }
