@@ -322,9 +322,7 @@ private:
         }
         switch (answer) {
         case TClashAnswer::Skip: Skip(shown, "a different file named " + name + " is already there"); return;
-        case TClashAnswer::Replace:
-            try {
-                observer_.Trash(folder_.Path() + name);
+        case TClashAnswer::Replace: try { observer_.Trash(folder_.Path() + name);
             } catch (const std::exception& e) {
                 Skip(shown, std::string{"the file already there could not be moved to the Trash: "} + e.what());
                 return;

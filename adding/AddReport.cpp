@@ -22,7 +22,8 @@ TAddReport ReportAddition(const TAddResult& result, const std::vector<std::strin
     std::string& text = report.Summary;
     if (result.Cancelled)
         text += "Adding was cancelled; the files added before stay.\n";
-    text += result.Added.empty() ? std::string{"No file was added"} : Count(result.Added.size(), "file", "files") + " added";
+    text += result.Added.empty() ? std::string{"No file was added"}
+                                 : Count(result.Added.size(), "file", "files") + " added";
     if (there > 0)
         text += ", " + Count(there, "was", "were") + " already there";
     text += ".";

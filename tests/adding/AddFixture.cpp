@@ -32,7 +32,9 @@ void TScriptedObserver::Trash(const std::string& path)
 }
 
 TAddFixture::TAddFixture()
-    : missions{root.Path() / "deep" / "er" / "Mission"}, sources{root.Path() / "sources"}, observer{root.Path() / "Trash"}
+    : missions{root.Path() / "deep" / "er" / "Mission"},
+      sources{root.Path() / "sources"},
+      observer{root.Path() / "Trash"}
 {
     fs::create_directories(missions);
     fs::create_directories(sources);

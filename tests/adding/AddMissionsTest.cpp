@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ArchiveFormats,
                                            TFormatCase{"tar_bz2", "tar", "bzip2"}, TFormatCase{"tar_xz", "tar", "xz"},
                                            TFormatCase{"tar_zst", "gnutar", "zstd"},
                                            TFormatCase{"tar_lz4", "tar", "lz4"}, TFormatCase{"rar", "rar", ""}),
-                         [](const auto& info) { return std::string{info.param.Name}; });
+                         [](const auto& test) { return std::string{test.param.Name}; });
 
 // Nothing lands outside the mission directory; a traversal or an absolute
 // name is written under its base name there; a link or a device is never
@@ -216,7 +216,7 @@ TEST(HostileArchive, StopsAfter100000Entries)
     for (int i = 1; i < 100'000; ++i)
         entries.push_back({"d" + std::to_string(i) + "/", "", Kind::Folder});
     const std::string edge = Mission("Edge");
-    entries.push_back({"edge.mis", edge});             // entry 100,000
+    entries.push_back({"edge.mis", edge});            // entry 100,000
     entries.push_back({"late.mis", Mission("Late")}); // entry 100,001
     const std::string archive = (f.sources / "wide.tar.gz").string();
     kmfm::test::WriteArchive(archive, "tar", "gzip", entries);
@@ -273,12 +273,11 @@ TEST(AddFiles, KeepsWhatTheReaderTakesAndNamesEverythingElseWithItsReason)
 
     EXPECT_EQ(f.Folder(), (Files{{"a.MIS", TBytes{a}}}));
     EXPECT_THAT(result.Added, ElementsAre("a.MIS"));
-    EXPECT_THAT(result.Skipped, ElementsAre(TAddSkip{"cut.mis", "Read beyond end of file"},
-                                            TAddSkip{"empty.trk", "no mission flight"},
-                                            TAddSkip{"notes.txt", "not a mission, a recording or an archive"},
-                                            ::testing::Field(&TAddSkip::Name, "packed.mis.zip"),
-                                            TAddSkip{"gone.mis", "File not found"},
-                                            TAddSkip{"sources", "a folder, not a file"}));
+    EXPECT_THAT(result.Skipped,
+                ElementsAre(TAddSkip{"cut.mis", "Read beyond end of file"}, TAddSkip{"empty.trk", "no mission flight"},
+                            TAddSkip{"notes.txt", "not a mission, a recording or an archive"},
+                            ::testing::Field(&TAddSkip::Name, "packed.mis.zip"), TAddSkip{"gone.mis", "File not found"},
+                            TAddSkip{"sources", "a folder, not a file"}));
 }
 
 // A plain file is limited as an archive's entry is.
@@ -304,7 +303,10 @@ TEST(NameClash, EachAnswer)
     };
     const std::vector<TCase> cases{
         {"replace", TClashAnswer::Replace, {{"a.mis", TBytes{fresh}}, {"a (2).mis", TBytes{old}}}, 1},
-        {"keep both", TClashAnswer::KeepBoth, {{"a.mis", TBytes{old}}, {"a (2).mis", TBytes{old}}, {"a (3).mis", TBytes{fresh}}}, 0},
+        {"keep both",
+         TClashAnswer::KeepBoth,
+         {{"a.mis", TBytes{old}}, {"a (2).mis", TBytes{old}}, {"a (3).mis", TBytes{fresh}}},
+         0},
         {"skip", TClashAnswer::Skip, {{"a.mis", TBytes{old}}, {"a (2).mis", TBytes{old}}}, 0},
     };
     for (const TCase& c : cases) {
@@ -324,7 +326,8 @@ TEST(NameClash, EachAnswer)
             EXPECT_EQ(kmfm::test::FileBytes(f.root.Path() / "Trash" / "a.mis"), old);
         }
         if (c.Answer == TClashAnswer::Skip) {
-            EXPECT_THAT(result.Skipped, ElementsAre(TAddSkip{"a.mis", "a different file named a.mis is already there"}));
+            EXPECT_THAT(result.Skipped,
+                        ElementsAre(TAddSkip{"a.mis", "a different file named a.mis is already there"}));
         }
     }
 }

@@ -121,18 +121,18 @@ void WriteStoredRar(const std::string& path, const std::vector<TArchiveEntry>& f
     out += Block(main);
     for (const TArchiveEntry& f : files) {
         std::string file;
-        Put(file, 0x74, 1);                                         // file header
-        Put(file, 0x8000, 2);                                       // data follows the header
-        Put(file, static_cast<uint32_t>(32 + f.Path.size()), 2);    // header size
-        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);        // packed size
-        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);        // unpacked size
-        Put(file, 3, 1);                                            // made on Unix
-        Put(file, Crc32(f.Bytes), 4);                               // data CRC
-        Put(file, (44u << 25) | (1u << 21) | (1u << 16), 4);        // 2024-01-01, DOS time
-        Put(file, 20, 1);                                           // version to unpack
-        Put(file, 0x30, 1);                                         // stored
-        Put(file, static_cast<uint32_t>(f.Path.size()), 2);         // name size
-        Put(file, S_IFREG | 0644, 4);                               // attributes
+        Put(file, 0x74, 1);                                      // file header
+        Put(file, 0x8000, 2);                                    // data follows the header
+        Put(file, static_cast<uint32_t>(32 + f.Path.size()), 2); // header size
+        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);     // packed size
+        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);     // unpacked size
+        Put(file, 3, 1);                                         // made on Unix
+        Put(file, Crc32(f.Bytes), 4);                            // data CRC
+        Put(file, (44u << 25) | (1u << 21) | (1u << 16), 4);     // 2024-01-01, DOS time
+        Put(file, 20, 1);                                        // version to unpack
+        Put(file, 0x30, 1);                                      // stored
+        Put(file, static_cast<uint32_t>(f.Path.size()), 2);      // name size
+        Put(file, S_IFREG | 0644, 4);                            // attributes
         file += f.Path;
         out += Block(file) + f.Bytes;
     }
