@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TReadCase{"FirstOfDuplicatesWins", "[General]\nMissionPath=/1/\nMissionPath=/2/\n", "/1/"},
                     TReadCase{"SectionRepeatedLater", "[General]\nA=1\n[Other]\n[General]\nMissionPath=/2/\n", "/2/"},
                     TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
-    [](const auto& info) { return std::string{info.param.what}; });
+    [](const auto& testInfo) { return std::string{testInfo.param.what}; });
 
 // Linux paths reach 4,095 bytes; a value of any length comes back whole.
 TEST(ProfileReadLimits, LongValuesComeBackWhole)
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Other]\r\nX=1\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"},
         TWriteCase{"NewLinesFollowTheDominantLineEnding", "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n",
                    "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"}),
-    [](const auto& info) { return std::string{info.param.what}; });
+    [](const auto& testInfo) { return std::string{testInfo.param.what}; });
 
 TEST(ProfileWriteFile, KeepsTheFilesPermissions)
 {
