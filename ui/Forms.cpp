@@ -61,72 +61,60 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
 {
     // The main window waits (takes no input) while the Filter Setting or the
     // directory dialog is open; closing either gives it input back.
-    QObject::connect(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
-        Guarded([=] {
-            filterSelection->Show();
-            misList->setEnabled(false);
-        });
+    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
+        filterSelection->Show();
+        misList->setEnabled(false);
     });
-    QObject::connect(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
-        Guarded([=] {
-            dirBox->SetDirectory(missionPath);
-            dirBox->Show();
-            misList->setEnabled(false);
-        });
+    ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
+        dirBox->SetDirectory(missionPath);
+        dirBox->Show();
+        misList->setEnabled(false);
     });
-    QObject::connect(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { Guarded([=] { aboutBox->Show(); }); });
+    ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
     // A refresh that fails leaves the dialog open, so the player can choose
     // again. The refresh scans off the user-interface thread; what follows it
     // waits for its end.
-    QObject::connect(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
-        Guarded([=] {
-            SetOKWaiting(filterSelection->btnOK, true);
-            const QPointer<TfrmFilterSelection> dialog{filterSelection};
-            misList->RequestRefresh(TRefreshReason::Player, [=](bool ok) {
-                if (!dialog)
-                    return;
-                SetOKWaiting(dialog->btnOK, false);
-                if (ok) {
-                    Guarded([=] {
-                        misList->Show();
-                        dialog->close();
-                    });
-                }
-            });
+    ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
+        SetOKWaiting(filterSelection->btnOK, true);
+        const QPointer<TfrmFilterSelection> dialog{filterSelection};
+        misList->RequestRefresh(TRefreshReason::Player, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok) {
+                Guarded([=] {
+                    misList->Show();
+                    dialog->close();
+                });
+            }
         });
     });
-    QObject::connect(filterSelection, &TForm::Closed, misList, [=] { Guarded([=] { misList->setEnabled(true); }); });
+    ConnectGuarded(filterSelection, &TForm::Closed, misList, [=] { misList->setEnabled(true); });
 
-    QObject::connect(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
-        Guarded([=] {
-            SetOKWaiting(dirBox->btnOK, true);
-            const QPointer<TfrmDirBox> dialog{dirBox};
-            misList->ChangeMissionPath(folder, [=](bool ok) {
-                if (!dialog)
-                    return;
-                SetOKWaiting(dialog->btnOK, false);
-                if (ok)
-                    Guarded([=] { dialog->close(); });
-            });
+    ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
+        SetOKWaiting(dirBox->btnOK, true);
+        const QPointer<TfrmDirBox> dialog{dirBox};
+        misList->ChangeMissionPath(folder, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok)
+                Guarded([=] { dialog->close(); });
         });
     });
-    QObject::connect(dirBox, &TForm::Closed, misList, [=] {
-        Guarded([=] {
-            misList->setEnabled(true);
-            misList->Show();
-        });
+    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] {
+        misList->setEnabled(true);
+        misList->Show();
     });
 
-    QObject::connect(aboutBox, &TAboutBox::Accepted, misList, [=] { Guarded([=] { misList->Show(); }); });
+    ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
 
     // The Filter Setting dialog waits while a category dialog is open.
-    QObject::connect(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection, [=](int category) {
-        Guarded([=] { categories.at(static_cast<std::size_t>(category))->Show(); });
-    });
+    ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
+                   [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
     for (TForm* dialog : categories)
-        QObject::connect(dialog, &TForm::Closed, filterSelection,
-                         [=] { Guarded([=] { filterSelection->setEnabled(true); }); });
+        ConnectGuarded(dialog, &TForm::Closed, filterSelection, [=] { filterSelection->setEnabled(true); });
 }
 } // namespace
 

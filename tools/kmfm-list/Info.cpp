@@ -3,13 +3,17 @@
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
+#include "tools/kmfm-list/TerminalText.h"
 
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "mission/Text1252.h"
 #include "platform/CompilerWarnings.h"
+#include "platform/Errors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -84,9 +88,9 @@ std::string Block(const std::string& file, const TMission& m, bool hasFlight)
         out += '\n';
     };
     const auto code = [](int value, const std::string& words) { return std::to_string(value) + " (" + words + ")"; };
-    line("File:", NameToUtf8(file));
-    line("Title:", Indented(Win1252ToUtf8(m.Title), Indent));
-    line("Briefing:", Indented(Win1252ToUtf8(m.Briefing), Indent));
+    line("File:", TerminalText(NameToUtf8(file)));
+    line("Title:", Indented(TerminalText(Win1252ToUtf8(m.Title), true), Indent));
+    line("Briefing:", Indented(TerminalText(Win1252ToUtf8(m.Briefing), true), Indent));
     line("StartTime:",
          code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
     line("Side:", code(m.Side, SideToStr(m.Side)));
@@ -116,9 +120,20 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
     return mission.MisType != OtherUnset;
 }
 
+// What went wrong with file. The classic reasons of a missing file say it
+// well; for the rest (a folder, a loop of links, ...) the system's own words
+// tell the true cause, as the listing mode gives them.
+std::string FailureText(const std::exception& e)
+{
+    const auto* io = dynamic_cast<const platform::EInOutError*>(&e);
+    if (io != nullptr && io->SystemError() != 0 && io->SystemError() != ENOENT)
+        return io->FileName() + ": " + std::strerror(io->SystemError());
+    return e.what();
+}
+
 int UsageError(const std::string& problem)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
     std::fputs(ShortUsageText(), stderr);
     return ExitUsage;
 }
@@ -156,11 +171,12 @@ int RunInfo(const std::vector<std::string>& args)
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
+            const std::string message = FailureText(e);
             if (json) {
-                Print(JsonErrorLine(file, e.what()));
+                Print(JsonErrorLine(file, message));
             } else {
                 FlushOutput();
-                std::fprintf(stderr, "%s: %s\n", ProgramName, e.what());
+                std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(message)).c_str());
             }
         }
         if (OutputLost())
@@ -200,7 +216,8 @@ others are still listed.
   --video          list recordings (*.trk) instead of missions
   --json           one JSON object per line, with the keys FileName, StartTime,
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
-                   WingSize
+                   WingSize; a file name that is not UTF-8 also gets
+                   FileNameBytes, its bytes in hexadecimal
   --wing LIST      keep only these wing sizes: Solo,2,3,4
   --type LIST      keep only these mission types: Nothing, Escort, CAP,
                    Intercept, GAI, CAS, Fighter Sweep, Ground Attack, Antiradar,
