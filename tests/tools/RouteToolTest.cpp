@@ -55,7 +55,8 @@ TEST(KmfmListRoute, JsonGivesEveryFlightWaypointAndLegAsTheFormatCountsThem)
     EXPECT_EQ(j["FileName"], file);
     EXPECT_EQ(j["FTime"], 5); // 2.5 + 1 + 1.43
     ASSERT_EQ(j["Flights"].size(), 2u);
-    EXPECT_EQ(j["Flights"][0]["Waypoints"], nlohmann::json::parse("[[0, 0, 333], [800000, 0, 333], [800000, 320000, 333]]"));
+    EXPECT_EQ(j["Flights"][0]["Waypoints"],
+              nlohmann::json::parse("[[0, 0, 333], [800000, 0, 333], [800000, 320000, 333]]"));
     EXPECT_EQ(j["Flights"][1]["Waypoints"], nlohmann::json::parse("[[0, 320000, 0], [320000, 320000, 333]]"));
     const auto& legs = j["Flights"][0]["Legs"];
     ASSERT_EQ(legs.size(), 2u);
@@ -180,7 +181,8 @@ TEST(KmfmListRoute, SvgDrawsTheFirstFilesRouteAsDescribed)
     const test::TToolRun run = RunKmfmList({"--route", "--svg", two, other});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::string& svg = run.Out;
-    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0),
+              0u);
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
     EXPECT_NE(svg.find("<title>Mission Route: Night &amp; &lt;Day&gt;</title>"), std::string::npos);
 

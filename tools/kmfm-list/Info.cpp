@@ -181,8 +181,9 @@ constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--
                  [--time LIST] [--class LIST] [DIR]
        kmfm-list --info [--json] FILE...
        kmfm-list --route [--json | --svg] FILE...
-       kmfm-list --help
 )";
+// Left out of the short usage, whose last line points to --help anyway.
+constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n";
 
 } // namespace
 
@@ -194,7 +195,7 @@ const char* ShortUsageText()
 
 const char* UsageText()
 {
-    static const std::string text = std::string{Synopsis} + R"(
+    static const std::string text = std::string{Synopsis} + std::string{HelpSynopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission

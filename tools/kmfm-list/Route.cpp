@@ -40,8 +40,8 @@ std::string JsonLine(const std::string& file, const TMission& m, const TRoute& r
         out += f ? ", {\"Waypoints\": [" : "{\"Waypoints\": [";
         for (std::size_t i = 0; i < flight.Waypoints.size(); ++i) {
             const TRouteWaypoint& w = flight.Waypoints[i];
-            out += (i ? ", [" : "[") + std::to_string(w.X) + ", " + std::to_string(w.Y) + ", " + std::to_string(w.S) +
-                   "]";
+            out +=
+                (i ? ", [" : "[") + std::to_string(w.X) + ", " + std::to_string(w.Y) + ", " + std::to_string(w.S) + "]";
         }
         out += "], \"Legs\": [";
         for (std::size_t i = 0; i < flight.Legs.size(); ++i) {
@@ -56,16 +56,14 @@ std::string JsonLine(const std::string& file, const TMission& m, const TRoute& r
 
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    return "{\"FileName\": " + JsonString(NameToUtf8(file)) + ", \"Error\": " + JsonString(NameToUtf8(message)) +
-           "}\n";
+    return "{\"FileName\": " + JsonString(NameToUtf8(file)) + ", \"Error\": " + JsonString(NameToUtf8(message)) + "}\n";
 }
 
 std::string Column(const std::string& text, int width)
 {
-    return text.size() >= static_cast<std::size_t>(width) ? " " + text
-                                                           : std::string(static_cast<std::size_t>(width) - text.size(),
-                                                                         ' ') +
-                                                                 text;
+    return text.size() >= static_cast<std::size_t>(width)
+               ? " " + text
+               : std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 std::string Table(const std::string& file, const TMission& m, const TRoute& route)
@@ -93,9 +91,8 @@ std::string Table(const std::string& file, const TMission& m, const TRoute& rout
             for (std::size_t i = 0; i < flight.Legs.size(); ++i) {
                 const TRouteLeg& leg = flight.Legs[i];
                 out += Column(std::to_string(i + 1), 5) + Column(std::to_string(i + 1), 5) +
-                       Column(std::to_string(i + 2), 3) + Column(Exact(leg.Length), 22) +
-                       Column(Exact(leg.Speed), 22) + Column(Exact(leg.Minutes), 22) + Column(Exact(leg.Total), 22) +
-                       "\n";
+                       Column(std::to_string(i + 2), 3) + Column(Exact(leg.Length), 22) + Column(Exact(leg.Speed), 22) +
+                       Column(Exact(leg.Minutes), 22) + Column(Exact(leg.Total), 22) + "\n";
             }
         }
     }
