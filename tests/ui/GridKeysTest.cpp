@@ -54,11 +54,11 @@ TEST_F(GridKeysTest, TypingFindsTheNextTitleCaseInsensitivelyAndTheSameLetterCyc
         int row;
     };
     const TStep steps[] = {
-        {"b", true, 1},     {"b", false, 2}, {"b", false, 1}, // the same letter steps through B...
-        {"A", true, 4},                                       // the next A after row 1, whatever its case
-        {"a", true, 0},                                       // round past the end
-        {"l", false, 0},    {"p", false, 0},                  // "alp" still fits the row it is on
-        {"i", false, 4},                                      // "alpi" does not any more
+        {"b", true, 1},       {"b", false, 2}, {"b", false, 1}, // the same letter steps through B...
+        {"A", true, 4},                                         // the next A after row 1, whatever its case
+        {"a", true, 0},                                         // round past the end
+        {"l", false, 0},      {"p", false, 0},                  // "alp" still fits the row it is on
+        {"i", false, 4},                                        // "alpi" does not any more
         {"charlie", true, 3},
     };
     for (const TStep& step : steps) {
@@ -78,7 +78,7 @@ TEST_F(GridKeysTest, TypingWithoutAMatchRaisesNoClick)
     ShowWindow();
     Grid().SelectRow(1);
     Window().SelIndex = -1;
-    Type("z"); // no title starts with z
+    Type("z");  // no title starts with z
     Type("zz"); // nor cycles through z
     EXPECT_EQ(Grid().CurrentRow(), 1);
     EXPECT_EQ(Window().SelIndex, -1);
