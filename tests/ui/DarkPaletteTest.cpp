@@ -47,12 +47,12 @@ namespace {
 
 // qt6ct's "darker" colour scheme, the dark scheme players pick there, in
 // QPalette's role order: active (and inactive) colours, then disabled ones.
-constexpr const char* DarkerActive[] = {
-    "#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#ffffff", "#ffffff", "#ffffff", "#3d3d3d",
-    "#222020", "#e7e4e0", "#12608a", "#f9f9f9", "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
-constexpr const char* DarkerDisabled[] = {
-    "#808080", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#808080", "#ffffff", "#808080", "#3d3d3d",
-    "#222020", "#e7e4e0", "#12608a", "#808080", "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
+constexpr const char* DarkerActive[] = {"#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#ffffff",
+                                        "#ffffff", "#ffffff", "#3d3d3d", "#222020", "#e7e4e0", "#12608a", "#f9f9f9",
+                                        "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
+constexpr const char* DarkerDisabled[] = {"#808080", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#808080",
+                                          "#ffffff", "#808080", "#3d3d3d", "#222020", "#e7e4e0", "#12608a", "#808080",
+                                          "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
 
 QPalette DarkerPalette()
 {
@@ -232,9 +232,8 @@ TEST_F(DarkPaletteTest, EveryTextStandsOutFromItsBackgroundInEveryWindow)
 
     const QString folder = QString::fromUtf8(KMFM_SCREENSHOT_DIR) + QStringLiteral("/dark");
     ASSERT_TRUE(QDir{}.mkpath(folder));
-    QWidget* const windows[] = {ui::frmMisList, ui::frmFilterSelection, ui::frmWS,    ui::frmMT,
-                                ui::frmSD,      ui::frmTD,              ui::frmMC,    ui::frmDirBox,
-                                ui::AboutBox};
+    QWidget* const windows[] = {ui::frmMisList, ui::frmFilterSelection, ui::frmWS,   ui::frmMT, ui::frmSD, ui::frmTD,
+                                ui::frmMC,      ui::frmDirBox,          ui::AboutBox};
     std::vector<std::string> measured;
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
@@ -263,13 +262,13 @@ TEST_F(DarkPaletteTest, EveryTextStandsOutFromItsBackgroundInEveryWindow)
     }
     // The texts on the layout's own colours were among them: the heading,
     // the grid's rows below the selected one, the briefing, the details.
-    for (const char* wanted : {"frmMisList/Label1 Select A Mission", "frmMisList/sgrdMisList row 0",
-                               "frmMisList/sgrdMisList row 3", "frmMisList/memBriefing", "frmMisList/Label2 Filename:",
-                               "frmMisList/lblFileName", "frmMisList/lblFTime", "frmFilterSelection/rbtnMissionFiles",
-                               "frmDirBox/dlbMisDir", "AboutBox/ProductName"}) {
-        EXPECT_TRUE(std::any_of(measured.begin(), measured.end(),
-                                [&](const std::string& what) { return what.rfind(wanted, 0) == 0; }))
-            << wanted;
+    for (const char* wanted :
+         {"frmMisList/Label1 Select A Mission", "frmMisList/sgrdMisList row 0", "frmMisList/sgrdMisList row 3",
+          "frmMisList/memBriefing", "frmMisList/Label2 Filename:", "frmMisList/lblFileName", "frmMisList/lblFTime",
+          "frmFilterSelection/rbtnMissionFiles", "frmDirBox/dlbMisDir", "AboutBox/ProductName"}) {
+        EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [&](const std::string& what) {
+            return what.rfind(wanted, 0) == 0;
+        })) << wanted;
     }
 }
 
