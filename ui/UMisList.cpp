@@ -160,8 +160,12 @@ void TfrmMisList::CreateControls()
 {
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
+    // The layout fixes the window's silver, so the text on it is fixed too:
+    // a dark desktop's light text would vanish on it. Buttons and scroll
+    // bars keep the desktop's own pairs.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Silver);
+    colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
@@ -216,6 +220,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setTabChangesFocus(true);
     QPalette memColours = memBriefing->palette();
     memColours.setColor(QPalette::Base, Silver);
+    memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});

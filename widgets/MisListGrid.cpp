@@ -77,7 +77,9 @@ TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, HighlightColour);
     colours.setColor(QPalette::HighlightedText, HighlightTextColour);
+    // The grid's white is fixed, and so is the text on it.
     colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
     SelectRow(0);
 }
