@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
+#include "adding/AddMissions.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -24,6 +26,7 @@ class QTimer;
 namespace kmfm::ui {
 
 class TBitBtn;
+class TMissionAdder;
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
 inline constexpr int MainWindowWidth = 800;
@@ -73,6 +76,13 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // Adds these files and archives to the mission directory off the
+    // user-interface thread, then refreshes and selects the first added file
+    // the list shows; one report box tells what was not simply added. The
+    // mission directory is checked for writing before anything is read.
+    void AddMissionFiles(const std::vector<std::string>& paths);
+    bool Adding() const;
+
 signals:
     // The Filter Setting dialog is wanted.
     void FilterRequested();
@@ -87,6 +97,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Only local files are taken: the pointer shows so before the drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -113,6 +127,9 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    // "Add Missions...": a file dialog for missions, recordings and archives.
+    void AddMissionsClick();
+    void AdditionDone(const TAddResult& result, const std::string& error);
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
@@ -159,6 +176,10 @@ private:
     QAction* actTrash_{};
     QAction* actRefresh_{};
     QMenu* mnuSortBy_{};
+    QAction* actAddMissions_{};
+    TMissionAdder* adder_{};
+    // Where the file dialog of "Add Missions..." opens.
+    QString addFolder_{};
 
     bool boundsPending_{false};
     int boundsAttempts_{0};
