@@ -94,7 +94,7 @@ protected:
         clock.start();
         do {
             QTest::qWait(10);
-        } while ((Window().Adding() || !Window().isEnabled()) && clock.elapsed() < 20000);
+        } while ((Window().Adding() || !Window().isEnabled() || Window().Refreshing()) && clock.elapsed() < 20000);
         QApplication::processEvents();
     }
 
@@ -109,8 +109,8 @@ TEST_F(AddMissionsWindowTest, ADropOfLocalFilesAddsThemAndSelectsTheFirstTheList
     const std::string archive = sources_.Path().string() + "/pack.zip";
     WriteArchive(archive, "zip", "", {{"pack/Zulu.mis", MissionBytes("Zulu")}, {"pack/notes.txt", "x"}});
 
-    ASSERT_TRUE(Drop({Local(Source("Alpha.mis", MissionBytes("Alpha"))), Local(archive),
-                      Local(Source("readme.txt", "text"))}));
+    ASSERT_TRUE(
+        Drop({Local(Source("Alpha.mis", MissionBytes("Alpha"))), Local(archive), Local(Source("readme.txt", "text"))}));
     WaitUntilDone();
 
     EXPECT_TRUE(fs::exists(MissionDir() + "Alpha.mis"));
