@@ -41,18 +41,13 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
           const std::array<TForm*, 5>& categories)
 {
     // The main window waits (takes no input) while the Filter Setting or the
-    // directory dialog is open; closing either gives it input back.
-    QObject::connect(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
-        Guarded([=] {
-            filterSelection->Show();
-            misList->setEnabled(false);
-        });
-    });
+    // directory dialog is open: they are its window-modal dialogs.
+    QObject::connect(misList, &TfrmMisList::FilterRequested, filterSelection,
+                     [=] { Guarded([=] { filterSelection->Show(); }); });
     QObject::connect(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
         Guarded([=] {
             dirBox->SetDirectory(missionPath);
             dirBox->Show();
-            misList->setEnabled(false);
         });
     });
     QObject::connect(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { Guarded([=] { aboutBox->Show(); }); });
@@ -65,20 +60,21 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
             filterSelection->close();
         });
     });
-    QObject::connect(filterSelection, &TForm::Closed, misList, [=] { Guarded([=] { misList->setEnabled(true); }); });
 
     QObject::connect(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
         Guarded([=] {
-            misList->ChangeMissionPath(folder);
+            // A refresh that fails leaves the dialog open beside a main
+            // window that takes input again.
+            try {
+                misList->ChangeMissionPath(folder);
+            } catch (...) {
+                dirBox->LetOpenerGoOn();
+                throw;
+            }
             dirBox->close();
         });
     });
-    QObject::connect(dirBox, &TForm::Closed, misList, [=] {
-        Guarded([=] {
-            misList->setEnabled(true);
-            misList->Show();
-        });
-    });
+    QObject::connect(dirBox, &TForm::Closed, misList, [=] { Guarded([=] { misList->Show(); }); });
 
     QObject::connect(aboutBox, &TAboutBox::Accepted, misList, [=] { Guarded([=] { misList->Show(); }); });
 
@@ -86,9 +82,6 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     QObject::connect(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection, [=](int category) {
         Guarded([=] { categories.at(static_cast<std::size_t>(category))->Show(); });
     });
-    for (TForm* dialog : categories)
-        QObject::connect(dialog, &TForm::Closed, filterSelection,
-                         [=] { Guarded([=] { filterSelection->setEnabled(true); }); });
 }
 } // namespace
 
@@ -103,11 +96,16 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
-    // Each dialog belongs to the window that opens it.
-    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, AboutBox, frmFilterSelection})
-        dialog->SetOpener(frmMisList);
+    // Each dialog belongs to the window that opens it. The About box lets
+    // the main window go on (and stays usable while the main window waits
+    // for another dialog). A dialog becomes a child of its opener, so the
+    // owners are destroyed in the reverse order of creation: dialogs first.
+    using enum TForm::TOpenerWaits;
+    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, frmFilterSelection})
+        dialog->SetOpener(frmMisList, Yes);
+    AboutBox->SetOpener(frmMisList, No);
     for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
-        dialog->SetOpener(frmFilterSelection);
+        dialog->SetOpener(frmFilterSelection, Yes);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
 }
 

@@ -124,10 +124,7 @@ void TfrmFilterSelection::cbMCClick()
 
 void TfrmFilterSelection::OpenCategory(int category)
 {
-    Guarded([this, category] {
-        setEnabled(false);
-        emit CategoryRequested(category);
-    });
+    Guarded([this, category] { emit CategoryRequested(category); });
 }
 
 void TfrmFilterSelection::btnFWSClick()

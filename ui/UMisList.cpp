@@ -397,7 +397,6 @@ void TfrmMisList::btnAboutClick()
 
 void TfrmMisList::ChangeMissionPath(const std::string& folder)
 {
-    setEnabled(true);
     MissionPath = folder + platform::PathDelim;
     sgrdMisList_SetInfo();
 }

@@ -53,7 +53,7 @@ public:
     int X{0};
     int Y{0};
 
-    // Takes input again, makes folder the mission directory and refreshes;
+    // Makes folder the mission directory and refreshes;
     // raises what the refresh raises, with the directory already changed.
     void ChangeMissionPath(const std::string& folder);
 
