@@ -81,7 +81,20 @@ void WriteMissionPath(const std::string& missionPath)
     // write below reports the settings file as it does for any other cause.
     if (platform::ProgramLayout() == platform::TLayout::Installed)
         platform::ForceDirectories(platform::ExtractFilePath(settings.FileName()));
-    settings.WriteString(SettingsSection, SettingsMissionPathKey, missionPath);
+    // A relative path would mean another folder once the working directory
+    // moves; the file keeps the folder it means now.
+    std::string stored = missionPath;
+    if (!stored.empty() && stored.front() != platform::PathDelim) {
+        std::error_code error;
+        const auto absolute = std::filesystem::absolute(stored, error);
+        if (!error) {
+            const bool folder = stored.back() == platform::PathDelim;
+            stored = platform::ExcludeTrailingPathDelimiter(absolute.lexically_normal().string());
+            if (folder && stored.back() != platform::PathDelim)
+                stored += platform::PathDelim;
+        }
+    }
+    settings.WriteString(SettingsSection, SettingsMissionPathKey, stored);
 }
 
 } // namespace kmfm

@@ -51,9 +51,11 @@ uint16_t U16At(const unsigned char* p)
     return raw < 0 ? -RoundToReal48Significand(-scaled) : RoundToReal48Significand(scaled);
 }
 
-} // namespace
-
-long double AddRouteTime(long double total, std::string_view chunkBytes)
+// The one walk over a route. Keep sees every waypoint of the route and every
+// leg's stored figures; the estimate alone passes a Keep whose calls are empty,
+// so after inlining it is the bare arithmetic.
+template <class Keep>
+[[gnu::always_inline]] inline long double WalkRoute(long double total, std::string_view chunkBytes, Keep& keep)
 {
     const auto* chunk = reinterpret_cast<const unsigned char*>(chunkBytes.data());
     const std::size_t size = chunkBytes.size();
@@ -62,15 +64,21 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
     const std::size_t fitting = size >= first ? (size - first) / flight::WaypointSize : 0;
     if (count > fitting)
         count = fitting;
+    const unsigned char* a = chunk + first;
+    if (count == 1)
+        keep.Waypoint(I32At(a + WaypointX), I32At(a + WaypointY), U16At(a + WaypointSpeed));
     if (count < 2)
         return total;
+    keep.Waypoint(I32At(a + WaypointX), I32At(a + WaypointY), U16At(a + WaypointSpeed));
     // Each waypoint's stored coordinates serve the leg that ends there and the
     // one that starts there; they are computed once.
-    const unsigned char* a = chunk + first;
     long double x1 = StoreCoordinate(I32At(a + WaypointX));
     long double y1 = StoreCoordinate(I32At(a + WaypointY));
     for (std::size_t i = 0; i + 1 < count; ++i, a += flight::WaypointSize) {
         const unsigned char* b = a + flight::WaypointSize;
+        const uint16_t s1 = U16At(a + WaypointSpeed);
+        const uint16_t s2 = U16At(b + WaypointSpeed);
+        keep.Waypoint(I32At(b + WaypointX), I32At(b + WaypointY), s2);
         const long double x2 = StoreCoordinate(I32At(b + WaypointX));
         const long double y2 = StoreCoordinate(I32At(b + WaypointY));
         const long double dy = y2 - y1;
@@ -78,10 +86,11 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
         x1 = x2;
         y1 = y2;
 
-        const uint16_t s1 = U16At(a + WaypointSpeed);
-        const uint16_t s2 = U16At(b + WaypointSpeed);
-        if (s1 == 0 && s2 == 0)
-            continue; // a leg without speed takes no time rather than failing the load
+        if (s1 == 0 && s2 == 0) {
+            // A leg without speed takes no time rather than failing the load.
+            keep.StoppedLeg(dx, dy, total);
+            continue;
+        }
         const long double length = RoundToReal48Significand(std::sqrt(dy * dy + dx * dx));
         long double speed;
         if (s1 == 0)
@@ -91,9 +100,47 @@ long double AddRouteTime(long double total, std::string_view chunkBytes)
         else
             speed = static_cast<long double>(uint32_t{s1} + s2) * MeanFactor * SpeedFactor * SpeedScale;
         speed = RoundToReal48Significand(speed);
-        total = StoreReal48(total + length / speed);
+        const long double minutes = length / speed;
+        total = StoreReal48(total + minutes);
+        keep.Leg(length, speed, minutes, total);
     }
     return total;
+}
+
+struct TKeepNothing {
+    void Waypoint(int32_t, int32_t, uint16_t) {}
+    void StoppedLeg(long double, long double, long double) {}
+    void Leg(long double, long double, long double, long double) {}
+};
+
+struct TKeepRoute {
+    TFlightRoute& route;
+    void Waypoint(int32_t x, int32_t y, uint16_t s) { route.Waypoints.push_back({x, y, s}); }
+    void StoppedLeg(long double dx, long double dy, long double total)
+    {
+        const long double length = RoundToReal48Significand(std::sqrt(dy * dy + dx * dx));
+        route.Legs.push_back({static_cast<double>(length), 0.0, 0.0, static_cast<double>(total)});
+    }
+    void Leg(long double length, long double speed, long double minutes, long double total)
+    {
+        route.Legs.push_back({static_cast<double>(length), static_cast<double>(speed), static_cast<double>(minutes),
+                              static_cast<double>(total)});
+    }
+};
+
+} // namespace
+
+long double AddRouteTime(long double total, std::string_view chunk)
+{
+    TKeepNothing keep;
+    return WalkRoute(total, chunk, keep);
+}
+
+long double AddRouteTime(long double total, std::string_view chunk, TFlightRoute& route)
+{
+    route = {};
+    TKeepRoute keep{route};
+    return WalkRoute(total, chunk, keep);
 }
 
 } // namespace kmfm

@@ -1,5 +1,7 @@
 #pragma once
 // The flight-time estimate of one mission-flight chunk's route.
+#include "mission/Route.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -24,5 +26,8 @@ inline constexpr std::size_t WaypointSize = 18;
 // real, as the simulator's own estimate does. Only waypoints lying wholly
 // inside the chunk take part; chunk must hold at least MarkerByte + 1 bytes.
 long double AddRouteTime(long double total, std::string_view chunk);
+// The same, keeping the route's waypoints and legs in route (replacing what
+// it held). Same total, to the last bit.
+long double AddRouteTime(long double total, std::string_view chunk, TFlightRoute& route);
 
 } // namespace kmfm

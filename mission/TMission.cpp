@@ -41,6 +41,18 @@ std::size_t TextLength(std::string_view bytes)
 
 void TMission::Load(const std::string& FileName, const platform::TListedFolder* listed)
 {
+    LoadFile<false>(FileName, listed, nullptr);
+}
+
+void TMission::LoadWithRoute(const std::string& FileName, TRoute& route)
+{
+    route = {};
+    LoadFile<true>(FileName, nullptr, &route);
+}
+
+template <bool KeepRoute>
+void TMission::LoadFile(const std::string& FileName, const platform::TListedFolder* listed, TRoute* route)
+{
     platform::TBinaryFile file{FileName, listed};
     unsigned char dropped[4];
     file.BlockRead(dropped, 4);
@@ -84,7 +96,10 @@ void TMission::Load(const std::string& FileName, const platform::TListedFolder* 
         if (byte(0) == flight::Kind && size > flight::MarkerByte && byte(flight::MarkerByte) == flight::Marker) {
             WingSize = static_cast<uint8_t>(byte(flight::WingByte) + 1);
             MisType = byte(flight::MisTypeByte);
-            total = AddRouteTime(total, chunk);
+            if constexpr (KeepRoute)
+                total = AddRouteTime(total, chunk, route->Flights.emplace_back());
+            else
+                total = AddRouteTime(total, chunk);
         }
         if (byte(0) == WeatherKind && size > CloudyByte && byte(CloudyByte) != 0)
             Cloudy = 1;

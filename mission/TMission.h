@@ -1,5 +1,6 @@
 #pragma once
 // The reader object: one mission (*.mis) or track (*.trk) file at a time.
+#include "mission/Route.h"
 #include "platform/BinaryFile.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ public:
     // FileName there as a regular file (see platform::TBinaryFile).
     void Load(const std::string& FileName, const platform::TListedFolder* listed = nullptr);
 
+    // Load, also keeping the routes in route: every mission-flight chunk's
+    // waypoints and legs (see TRoute), read by the same steps that give
+    // FTime. On failure route holds the flights read before it.
+    void LoadWithRoute(const std::string& FileName, TRoute& route);
+
     // Fields in the file's order. Header fields marked "kept" are stored
     // because the simulator's layout has them; nothing uses them.
     uint16_t HeaderWord{};      // kept
@@ -44,6 +50,11 @@ public:
     uint8_t MisType{};    // mission type code; kept from an earlier file when WingSize is 0
     int32_t FTime{};      // estimated flight time, minutes
     uint8_t Cloudy{};     // 0 or 1
+
+private:
+    // route is null for a plain load: the catalogue never pays for routes.
+    template <bool KeepRoute>
+    void LoadFile(const std::string& FileName, const platform::TListedFolder* listed, TRoute* route);
 };
 
 } // namespace kmfm

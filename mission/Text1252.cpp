@@ -28,6 +28,8 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+} // namespace
+
 bool IsUtf8(std::string_view s)
 {
     std::size_t i = 0;
@@ -36,15 +38,22 @@ bool IsUtf8(std::string_view s)
         const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
         if (len == 0 || i + len > s.size())
             return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
                 return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        // The shortest form only, no UTF-16 surrogates, nothing past U+10FFFF:
+        // anything else is not text another program would read back the same.
+        constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < Least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
         i += len;
     }
     return true;
 }
-
-} // namespace
 
 std::string NameToUtf8(std::string_view bytes)
 {

@@ -10,6 +10,9 @@ namespace kmfm {
 // 0x9D) map to the control characters of the same number.
 std::string Win1252ToUtf8(std::string_view bytes);
 
+// Whether bytes are well-formed UTF-8 (shortest forms, no surrogates).
+bool IsUtf8(std::string_view bytes);
+
 // File names and messages that hold them: this system's names are usually
 // UTF-8 already and are kept; anything else is read as Windows-1252.
 std::string NameToUtf8(std::string_view bytes);

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 constexpr const char* MediaFolder = "Media";
 constexpr const char* InstalledDataFolder = "share/kmfm/";
 constexpr const char* InstalledSamplesFolder = "samples/";
+constexpr const char* InstalledDocFolder = "share/doc/kmfm/";
 
 std::string ProgramDir()
 {
@@ -29,15 +30,19 @@ bool IsFolder(const std::string& path)
     return fs::is_directory(path, error);
 }
 
-// P/share/kmfm/ for a program in P/bin/ (the program's folder is P/bin/).
-std::string InstalledDataDir(const std::string& programDir)
+// P/ for a program in P/bin/ (the program's folder is P/bin/).
+std::string InstallPrefix(const std::string& programDir)
 {
     std::string bin = programDir;
     if (!bin.empty())
         bin.pop_back();
     // A program in the root folder has the root as its prefix too.
-    const std::string prefix = bin.empty() ? std::string{PathDelim} : ExtractFilePath(bin);
-    return prefix + InstalledDataFolder;
+    return bin.empty() ? std::string{PathDelim} : ExtractFilePath(bin);
+}
+
+std::string InstalledDataDir(const std::string& programDir)
+{
+    return InstallPrefix(programDir) + InstalledDataFolder;
 }
 
 } // namespace
@@ -59,6 +64,11 @@ std::string ProgramDataDir()
 std::string SamplesDir()
 {
     return ProgramLayout() == TLayout::Installed ? ProgramDataDir() + InstalledSamplesFolder : ProgramDir();
+}
+
+std::string InstalledDocDir()
+{
+    return ProgramLayout() == TLayout::Installed ? InstallPrefix(ProgramDir()) + InstalledDocFolder : std::string{};
 }
 
 std::string ConfigHome()

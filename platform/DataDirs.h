@@ -25,6 +25,10 @@ TLayout ProgramLayout();
 std::string ProgramDataDir();
 // The bundled sample missions and recordings, with a final separator.
 std::string SamplesDir();
+// Where an installed program's README, changelog and copyright file are,
+// P/share/doc/kmfm/ with a final separator; empty for a portable program,
+// whose documents stay in its source folder.
+std::string InstalledDocDir();
 
 // The player's configuration folder, no final separator: XDG_CONFIG_HOME when
 // it is an absolute path, else ~/.config (a relative value is no setting).

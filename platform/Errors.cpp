@@ -6,11 +6,12 @@
 
 namespace kmfm::platform {
 
-EInOutError::EInOutError(int errorCode, std::string reason, std::string fileName)
+EInOutError::EInOutError(int errorCode, std::string reason, std::string fileName, int systemError)
     : Exception(fileName + ": " + reason),
       errorCode_{errorCode},
       reason_{std::move(reason)},
-      fileName_{std::move(fileName)}
+      fileName_{std::move(fileName)},
+      systemError_{systemError}
 {
 }
 
@@ -66,9 +67,9 @@ void RaiseInOutError(int errnoValue, const std::string& fileName)
     default:
         // No classic code fits; keep the system's own words so the message
         // still says what went wrong.
-        throw EInOutError{errnoValue, std::strerror(errnoValue), fileName};
+        throw EInOutError{errnoValue, std::strerror(errnoValue), fileName, errnoValue};
     }
-    throw EInOutError{code, EInOutError::ReasonText(code), fileName};
+    throw EInOutError{code, EInOutError::ReasonText(code), fileName, errnoValue};
 }
 
 EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)

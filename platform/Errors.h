@@ -30,11 +30,15 @@ public:
     };
 
     // what() is "<file>: <reason>" so an error box always names the file.
-    EInOutError(int errorCode, std::string reason, std::string fileName);
+    // systemError is the errno the failure came from, 0 when none did.
+    EInOutError(int errorCode, std::string reason, std::string fileName, int systemError = 0);
 
     int ErrorCode() const noexcept { return errorCode_; }
     const std::string& Reason() const noexcept { return reason_; }
     const std::string& FileName() const noexcept { return fileName_; }
+    // The system's own error number behind the classic code (EISDIR behind
+    // AccessDenied, ELOOP behind PathNotFound), 0 when there was none.
+    int SystemError() const noexcept { return systemError_; }
 
     // The reason texts of the codes above ("File not found", ...).
     static std::string ReasonText(int errorCode);
@@ -43,6 +47,7 @@ private:
     int errorCode_;
     std::string reason_;
     std::string fileName_;
+    int systemError_;
 };
 
 // Maps an errno value from open/read to an EInOutError for that file.

@@ -4,10 +4,12 @@
 #include "platform/ProgramPath.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -235,25 +237,150 @@ mode_t DefaultFileMode()
     return 0666 & ~mask;
 }
 
+TSyncCall syncCall = nullptr;
+
+int Sync(int fd)
+{
+    return syncCall ? syncCall(fd) : ::fsync(fd);
+}
+
+// The names this writer gives its temporary files: "." + the file's name + "."
+// + six letters or digits.
+bool IsOwnTemporaryName(std::string_view name, std::string_view fileName)
+{
+    constexpr std::size_t Random = 6;
+    if (name.size() != fileName.size() + 2 + Random || name.front() != '.' ||
+        name.substr(1, fileName.size()) != fileName || name[fileName.size() + 1] != '.')
+        return false;
+    for (const char c : name.substr(fileName.size() + 2))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// A write that was killed before its rename leaves its temporary file
+// behind; the next write clears such files away. One still being written by
+// another copy of the program is young, so only files left alone for a while
+// count as left over.
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& fileName)
+{
+    constexpr time_t StaleAfterSeconds = 60;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it{folder.empty() ? std::string{"."} : folder, error}, end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOwnTemporaryName(name, fileName))
+            continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            info.st_mtime + StaleAfterSeconds < ::time(nullptr))
+            ::unlink(it->path().c_str());
+    }
+}
+
+// A fresh name for a temporary file beside fileName (the name mkstemp would
+// give), which nothing holds right now.
+std::string FreshTemporaryName(const std::string& folder, const std::string& fileName)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string name = folder + "." + fileName + ".";
+    for (int i = 0; i < 6; ++i)
+        name += Letters[random() % (sizeof Letters - 1)];
+    return name;
+}
+
+bool FillTemporary(int fd, const std::string& bytes, const std::optional<struct stat>& old)
+{
+    if (::fchmod(fd, old ? (old->st_mode & 07777) : DefaultFileMode()) != 0)
+        return false;
+    if (old) {
+        // Only a privileged user can keep another owner; otherwise the file
+        // becomes ours, as any rewrite by its owner would leave it.
+        [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+    }
+    return WriteAll(fd, bytes) && Sync(fd) == 0;
+}
+
+enum class TTempResult { Done, Failed, NoTemporaryFile };
+
+// The temporary file stays unnamed while it is written (O_TMPFILE), so a
+// kill at any moment before the last two steps leaves nothing behind; it gets
+// a name only to be renamed over the target, since linkat cannot replace a file.
+// Where the file system has no unnamed files, a named one does the same job.
+TTempResult WriteTemporary(const std::string& folder, const std::string& fileName, const std::string& bytes,
+                           const std::optional<struct stat>& old, std::string& temp)
+{
+    const std::string where = folder.empty() ? std::string{"."} : folder;
+    int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        bool ok = FillTemporary(fd, bytes, old);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        bool linked = false;
+        for (int attempt = 0; ok && !linked && attempt < 100; ++attempt) {
+            temp = FreshTemporaryName(folder, fileName);
+            linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            if (!linked && errno != EEXIST)
+                break;
+        }
+        const int linkError = errno;
+        ok = (::close(fd) == 0) && ok;
+        if (ok && linked)
+            return TTempResult::Done;
+        if (linked)
+            ::unlink(temp.c_str());
+        // Without /proc the unnamed file cannot be named; try the named way.
+        if (!ok || linked || linkError != ENOENT)
+            return TTempResult::Failed;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+        return errno == EACCES || errno == EPERM ? TTempResult::NoTemporaryFile : TTempResult::Failed;
+    }
+    temp = folder + "." + fileName + ".XXXXXX";
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? TTempResult::NoTemporaryFile : TTempResult::Failed;
+    bool ok = FillTemporary(fd, bytes, old);
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        return TTempResult::Done;
+    ::unlink(temp.c_str());
+    return TTempResult::Failed;
+}
+
+// A writable file in a folder that takes no new file (a shared setup) can
+// only be written where it is. Room for the new length comes first, so a full
+// disk fails before a byte of the old text is overwritten; then the text, then
+// the cut to its length.
+bool WriteInPlace(const std::string& fileName, const std::string& bytes, const struct stat& old)
+{
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    if (static_cast<off_t>(bytes.size()) > old.st_size) {
+        const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+        ok = error == 0;
+    }
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Sync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
 // Writes a sibling temporary file and renames it over the target, so readers
 // and a crash or a full disk mid-write only ever see the old file or the new one.
 bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, const std::optional<struct stat>& old)
 {
     std::string folder = ExtractFilePath(fileName);
-    std::string temp = folder + "." + ExtractFileName(fileName) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, old ? (old->st_mode & 07777) : DefaultFileMode()) == 0;
-    if (ok && old) {
-        // Only a privileged user can keep another owner; otherwise the file
-        // becomes ours, as any rewrite by its owner would leave it.
-        [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+    const std::string name = ExtractFileName(fileName);
+    RemoveStaleTemporaryFiles(folder, name);
+    std::string temp;
+    switch (WriteTemporary(folder, name, bytes, old, temp)) {
+    case TTempResult::Done: break;
+    case TTempResult::Failed: return false;
+    case TTempResult::NoTemporaryFile: return old && WriteInPlace(fileName, bytes, *old);
     }
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), fileName.c_str()) == 0;
-    if (!ok) {
+    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -263,10 +390,32 @@ bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, co
         folder = ".";
     KMFM_GCC12_FALSE_RESTRICT_END
     if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
+        Sync(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+// Where a link leads, followed link by link as open() would, without
+// needing the end to exist: a link to a file not made yet names the place
+// the file goes. Empty for a loop or an unreadable link.
+std::string LinkTarget(const std::string& link)
+{
+    namespace fs = std::filesystem;
+    fs::path at{link};
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0)
+            return errno == ENOENT ? at.string() : std::string{};
+        if (!S_ISLNK(info.st_mode))
+            return at.string();
+        std::error_code error;
+        const fs::path next = fs::read_symlink(at, error);
+        if (error)
+            return {};
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
 }
 
 } // namespace
@@ -291,14 +440,10 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     if (fileName.empty() || !Storable(section, key, value))
         return false;
     // A settings file that is a link stays a link: the file it names is replaced.
-    std::string target = fileName;
-    std::error_code error;
-    if (std::filesystem::is_symlink(fileName, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(fileName, error);
-        if (error)
-            return false;
-        target = resolved.string();
-    }
+    // A dangling link names the file to make.
+    const std::string target = LinkTarget(fileName);
+    if (target.empty())
+        return false;
     std::optional<struct stat> old;
     std::string text;
     struct stat info {};
@@ -316,6 +461,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         return false;
     }
     return ReplaceAtomically(target, WithValue(text, section, key, value), old);
+}
+
+void SetProfileSyncForTesting(TSyncCall call)
+{
+    syncCall = call;
 }
 
 bool LineBreakIn(const std::string& text)

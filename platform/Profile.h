@@ -12,9 +12,11 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 // Changes only that key's line (or adds it at the end of its section, or adds
 // the section at the end of the file); every other byte stays as it was. The
-// file is replaced atomically, keeping its permissions. Returns false, leaving
-// the old file whole, when the file cannot be written (a read-only file, or a
-// folder that takes no new file), and for a name or value
+// file is replaced atomically, keeping its permissions; a link stays a link
+// and its target (made when missing) is written. A writable file in a folder
+// that takes no new file is written in place instead. Returns false, leaving
+// the old file whole, when the file cannot be written (a read-only file, a
+// missing folder, a full disk), and for a name or value
 // that would break the file's lines (a line break, "]" in a section name, "="
 // in a key; see LineBreakIn).
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
@@ -24,5 +26,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 bool LineBreakIn(const std::string& text);
 
 bool FileExists(const std::string& fileName);
+
+// The flush that makes a write durable: fsync, unless a test watches the
+// calls (the new file's before it is renamed into place, the folder's after).
+// Null restores fsync.
+using TSyncCall = int (*)(int fd);
+void SetProfileSyncForTesting(TSyncCall call);
 
 } // namespace kmfm::platform

@@ -77,10 +77,13 @@ std::string ExcludeTrailingPathDelimiter(std::string path)
 
 std::string HomeDir()
 {
+    // A relative HOME would put the settings wherever the working directory
+    // is at the moment (it follows the folder chosen last), so only an
+    // absolute one counts; otherwise the account's own home folder.
     std::string home;
-    if (const char* fromEnv = std::getenv("HOME"); fromEnv && *fromEnv) {
+    if (const char* fromEnv = std::getenv("HOME"); fromEnv && *fromEnv == PathDelim) {
         home = fromEnv;
-    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
+    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir == PathDelim) {
         home = entry->pw_dir;
     }
     while (!home.empty() && home.back() == PathDelim)

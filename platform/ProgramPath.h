@@ -20,7 +20,8 @@ std::string ExtractFileName(const std::string& path);
 std::string ExcludeTrailingPathDelimiter(std::string path);
 // Replaces (or adds) the extension of the last path component.
 std::string ChangeFileExt(const std::string& path, const std::string& extension);
-// The user's home folder, with no final separator.
+// The user's home folder, with no final separator: HOME when it is an
+// absolute path, else the account's entry; "" when neither gives one.
 std::string HomeDir();
 
 } // namespace kmfm::platform

@@ -29,8 +29,10 @@ fs::path RealPlace(const std::string& path)
 
 std::string PlayerWinePrefix()
 {
+    // Wine refuses a relative WINEPREFIX ("not an absolute path"), so such a
+    // value is no prefix of the player's: Wine's own default holds.
     std::string prefix;
-    if (const char* fromEnv = std::getenv("WINEPREFIX"); fromEnv && *fromEnv)
+    if (const char* fromEnv = std::getenv("WINEPREFIX"); fromEnv && *fromEnv == PathDelim)
         prefix = fromEnv;
     else
         prefix = HomeDir() + PathDelim + ".wine";

@@ -6,8 +6,9 @@
 
 namespace kmfm::platform {
 
-// WINEPREFIX when it is set and not empty, else ~/.wine; no final separator.
-// The folder need not exist.
+// WINEPREFIX when it is an absolute path, else ~/.wine (a relative value,
+// which Wine refuses, counts as unset); no final separator. The folder need
+// not exist.
 std::string PlayerWinePrefix();
 
 // A Wine prefix is a folder that holds drive_c and system.reg.

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <QStyleFactory>
 
 #include <cstdlib>
 
@@ -15,7 +14,6 @@ namespace kmfm::ui {
 
 void SetUpApplication(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setFont(ArialFont(13, true));
     app.setWindowIcon(QIcon{QPixmap::fromImage(ProgramIconImage())});
     // The desktop entry it is installed with, for docks and Wayland's app id.

@@ -46,11 +46,9 @@ public:
     // Stores every check box in its value flag, then closes the dialog.
     void btnOKClick()
     {
-        Guarded([this] {
-            for (const auto& [box, flag] : boxes_)
-                Filter.*flag = box->isChecked();
-            close();
-        });
+        for (const auto& [box, flag] : boxes_)
+            Filter.*flag = box->isChecked();
+        close();
     }
 
     QFrame* Panel{};
@@ -109,7 +107,7 @@ protected:
 
         btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{layout.okAt, CategoryOKSize});
         btnOK->setFont(okFont);
-        connect(btnOK, &QPushButton::clicked, this, &TCategoryForm::btnOKClick);
+        ConnectGuarded(btnOK, &QPushButton::clicked, this, &TCategoryForm::btnOKClick);
 
         std::vector<QWidget*> chain;
         if (tabOrder.empty()) {

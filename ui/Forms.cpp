@@ -42,46 +42,38 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
 {
     // The main window waits (takes no input) while the Filter Setting or the
     // directory dialog is open: they are its window-modal dialogs.
-    QObject::connect(misList, &TfrmMisList::FilterRequested, filterSelection,
-                     [=] { Guarded([=] { filterSelection->Show(); }); });
-    QObject::connect(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
-        Guarded([=] {
-            dirBox->SetDirectory(missionPath);
-            dirBox->Show();
-        });
+    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] { filterSelection->Show(); });
+    ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
+        dirBox->SetDirectory(missionPath);
+        dirBox->Show();
     });
-    QObject::connect(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { Guarded([=] { aboutBox->Show(); }); });
+    ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
     // A refresh that fails leaves the dialog open, so the player can choose again.
-    QObject::connect(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
-        Guarded([=] {
-            misList->sgrdMisList_SetInfo();
-            misList->Show();
-            filterSelection->close();
-        });
+    ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
+        misList->sgrdMisList_SetInfo();
+        misList->Show();
+        filterSelection->close();
     });
 
-    QObject::connect(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
-        Guarded([=] {
-            // A refresh that fails leaves the dialog open beside a main
-            // window that takes input again.
-            try {
-                misList->ChangeMissionPath(folder);
-            } catch (...) {
-                dirBox->LetOpenerGoOn();
-                throw;
-            }
-            dirBox->close();
-        });
+    ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
+        // A refresh that fails leaves the dialog open beside a main window
+        // that takes input again.
+        try {
+            misList->ChangeMissionPath(folder);
+        } catch (...) {
+            dirBox->LetOpenerGoOn();
+            throw;
+        }
+        dirBox->close();
     });
-    QObject::connect(dirBox, &TForm::Closed, misList, [=] { Guarded([=] { misList->Show(); }); });
+    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] { misList->Show(); });
 
-    QObject::connect(aboutBox, &TAboutBox::Accepted, misList, [=] { Guarded([=] { misList->Show(); }); });
+    ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
 
     // The Filter Setting dialog waits while a category dialog is open.
-    QObject::connect(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection, [=](int category) {
-        Guarded([=] { categories.at(static_cast<std::size_t>(category))->Show(); });
-    });
+    ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
+                   [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
 }
 } // namespace
 

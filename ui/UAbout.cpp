@@ -5,6 +5,7 @@
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +36,14 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
     ProductName = NewLabel(Panel1, "ProductName", QStringLiteral("Korvane Mission File Manager"), QRect{62, 24, 0, 0});
     Version = NewLabel(Panel1, "Version", QStringLiteral("Version " KMFM_VERSION), QRect{70, 43, 0, 0});
     Copyright = NewLabel(Panel1, "Copyright", QStringLiteral("Written by the kmfm contributors"), QRect{8, 70, 0, 0});
-    Address = NewLabel(Panel1, "Address", QStringLiteral("Project home: see README.md"), QRect{8, 88, 0, 0});
+    // An installed program points to what the player has: its manual page
+    // and its README under P/share/doc/kmfm; a build folder to its sources.
+    const std::string docDir = platform::InstalledDocDir();
+    const bool installed = !docDir.empty();
+    Address =
+        NewLabel(Panel1, "Address",
+                 installed ? QStringLiteral("Manual page: man kmfm") : QStringLiteral("Project home: see README.md"),
+                 QRect{8, 88, 0, 0});
     for (QLabel* label : {ProductName, Version, Copyright, Address})
         label->adjustSize();
 
@@ -44,23 +52,29 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
                         QRect{8, 112, 261, 16});
     Comments->setFont(small);
     Comments->setWordWrap(true);
-    // An installed program has no source folder beside it, but its manual page.
-    const bool installed = platform::ProgramLayout() == platform::TLayout::Installed;
     Address1 = NewLabel(Panel1, "Address1",
-                        installed ? QStringLiteral("Documentation:") : QStringLiteral("Source and documentation:"),
+                        installed ? QStringLiteral("The README file:") : QStringLiteral("Source and documentation:"),
                         QRect{8, 128, 0, 0});
-    Address2 = NewLabel(Panel1, "Address2",
-                        installed ? QStringLiteral("the manual page: man kmfm")
-                                  : QStringLiteral("README.md in the source folder"),
+    const QString readme = QString::fromStdString(docDir) + QStringLiteral("README.md");
+    Address2 = NewLabel(Panel1, "Address2", installed ? readme : QStringLiteral("README.md in the source folder"),
                         QRect{48, 142, 0, 0});
     for (QLabel* label : {Address1, Address2}) {
         label->setFont(small);
         label->adjustSize();
     }
+    if (installed) {
+        // A long prefix is shortened in its middle to stay inside the panel;
+        // the whole path stays in the tip and for screen readers.
+        const int room = Panel1->width() - Address2->x() - Panel1->frameWidth() - 2;
+        Address2->setText(QFontMetrics{small}.elidedText(readme, Qt::ElideMiddle, room));
+        Address2->adjustSize();
+        Address2->setToolTip(readme);
+        Address2->setAccessibleName(readme);
+    }
 
     OKButton = NewButton(this, "OKButton", QStringLiteral("OK"), QRect{118, 183, 64, 33});
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { Guarded([this] { OKButtonClick(); }); });
+    ConnectGuarded(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 
 void TAboutBox::OKButtonClick()

@@ -38,7 +38,7 @@ TfrmDirBox::TfrmDirBox(QWidget* parent) : TForm{parent}
 
     btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{88, 232, 75, 25});
     btnOK->setFont(ArialFont(15, true));
-    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    ConnectGuarded(btnOK, &QPushButton::clicked, this, &TfrmDirBox::btnOKClick);
 
     setTabOrder(dlbMisDir, dcbMisDir);
     setTabOrder(dcbMisDir, btnOK);

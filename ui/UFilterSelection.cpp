@@ -60,17 +60,17 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{96, 336, 129, 33});
     btnOK->setFont(ArialFont(19, true));
 
-    connect(cbWS, &QCheckBox::clicked, this, &TfrmFilterSelection::cbWSClick);
-    connect(cbMT, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMTClick);
-    connect(cbSD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbSDClick);
-    connect(cbTD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbTDClick);
-    connect(cbMC, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMCClick);
-    connect(btnFWS, &QPushButton::clicked, this, &TfrmFilterSelection::btnFWSClick);
-    connect(btnFMT, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMTClick);
-    connect(btnFSD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFSDClick);
-    connect(btnFTD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFTDClick);
-    connect(btnFMC, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMCClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmFilterSelection::btnOKClick);
+    ConnectGuarded(cbWS, &QCheckBox::clicked, this, &TfrmFilterSelection::cbWSClick);
+    ConnectGuarded(cbMT, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMTClick);
+    ConnectGuarded(cbSD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbSDClick);
+    ConnectGuarded(cbTD, &QCheckBox::clicked, this, &TfrmFilterSelection::cbTDClick);
+    ConnectGuarded(cbMC, &QCheckBox::clicked, this, &TfrmFilterSelection::cbMCClick);
+    ConnectGuarded(btnFWS, &QPushButton::clicked, this, &TfrmFilterSelection::btnFWSClick);
+    ConnectGuarded(btnFMT, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMTClick);
+    ConnectGuarded(btnFSD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFSDClick);
+    ConnectGuarded(btnFTD, &QPushButton::clicked, this, &TfrmFilterSelection::btnFTDClick);
+    ConnectGuarded(btnFMC, &QPushButton::clicked, this, &TfrmFilterSelection::btnFMCClick);
+    ConnectGuarded(btnOK, &QPushButton::clicked, this, &TfrmFilterSelection::btnOKClick);
 
     // Buttons first, then their switches, then OK and the file kind.
     QWidget* const chain[] = {btnFWS, btnFMT, btnFSD, btnFTD, btnFMC,           cbWS,          cbMT,
@@ -99,32 +99,32 @@ void TfrmFilterSelection::AddCategory(QCheckBox*& box, const char* boxName, QPus
 
 void TfrmFilterSelection::cbWSClick()
 {
-    Guarded([this] { btnFWS->setEnabled(cbWS->isChecked()); });
+    btnFWS->setEnabled(cbWS->isChecked());
 }
 
 void TfrmFilterSelection::cbMTClick()
 {
-    Guarded([this] { btnFMT->setEnabled(cbMT->isChecked()); });
+    btnFMT->setEnabled(cbMT->isChecked());
 }
 
 void TfrmFilterSelection::cbSDClick()
 {
-    Guarded([this] { btnFSD->setEnabled(cbSD->isChecked()); });
+    btnFSD->setEnabled(cbSD->isChecked());
 }
 
 void TfrmFilterSelection::cbTDClick()
 {
-    Guarded([this] { btnFTD->setEnabled(cbTD->isChecked()); });
+    btnFTD->setEnabled(cbTD->isChecked());
 }
 
 void TfrmFilterSelection::cbMCClick()
 {
-    Guarded([this] { btnFMC->setEnabled(cbMC->isChecked()); });
+    btnFMC->setEnabled(cbMC->isChecked());
 }
 
 void TfrmFilterSelection::OpenCategory(int category)
 {
-    Guarded([this, category] { emit CategoryRequested(category); });
+    emit CategoryRequested(category);
 }
 
 void TfrmFilterSelection::btnFWSClick()
@@ -154,15 +154,13 @@ void TfrmFilterSelection::btnFMCClick()
 
 void TfrmFilterSelection::btnOKClick()
 {
-    Guarded([this] {
-        Filter.FilterWS = cbWS->isChecked();
-        Filter.FilterMT = cbMT->isChecked();
-        Filter.FilterSD = cbSD->isChecked();
-        Filter.FilterTD = cbTD->isChecked();
-        Filter.FilterMC = cbMC->isChecked();
-        FileType = rbtnMissionFiles->isChecked() ? FileTypeMission : FileTypeVideo;
-        emit Accepted();
-    });
+    Filter.FilterWS = cbWS->isChecked();
+    Filter.FilterMT = cbMT->isChecked();
+    Filter.FilterSD = cbSD->isChecked();
+    Filter.FilterTD = cbTD->isChecked();
+    Filter.FilterMC = cbMC->isChecked();
+    FileType = rbtnMissionFiles->isChecked() ? FileTypeMission : FileTypeVideo;
+    emit Accepted();
 }
 
 } // namespace kmfm::ui

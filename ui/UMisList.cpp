@@ -8,22 +8,31 @@
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
+#include "platform/ShowInFolder.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Pictures.h"
 #include "widgets/PointerState.h"
 #include "widgets/TBitBtn.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <exception>
@@ -146,8 +155,12 @@ void TfrmMisList::CreateControls()
 {
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
+    // The layout fixes the window's silver, so the text on it is fixed too:
+    // a dark desktop's light text would vanish on it. Buttons and scroll
+    // bars keep the desktop's own pairs.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Silver);
+    colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
@@ -158,8 +171,9 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
-    connect(sgrdMisList, &TMisListGrid::Click, this, [this] { Guarded([this] { sgrdMisListClick(); }); });
-    connect(sgrdMisList, &TMisListGrid::DblClick, this, [this] { Guarded([this] { sgrdMisListDblClick(); }); });
+    ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
+    ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
+    ConnectGuarded(sgrdMisList, &TMisListGrid::ContextMenuRequested, this, &TfrmMisList::ShowContextMenu);
 
     lblMFileNotFound =
         NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
@@ -179,9 +193,9 @@ void TfrmMisList::CreateControls()
     bbtnMisFileFilter->SetGlyph(LoadBitmapPicture(FilterGlyphResource));
     bbtnCngMisDir->SetGlyph(LoadBitmapPicture(ChangeDirGlyphResource));
     bbtnStartMission->SetGlyph(LoadBitmapPicture(StartGlyphResource));
-    connect(bbtnMisFileFilter, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnMisFileFilterClick(); }); });
-    connect(bbtnStartMission, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnStartMissionClick(); }); });
-    connect(bbtnCngMisDir, &QPushButton::clicked, this, [this] { Guarded([this] { bbtnCngMisDirClick(); }); });
+    ConnectGuarded(bbtnMisFileFilter, &QPushButton::clicked, this, &TfrmMisList::bbtnMisFileFilterClick);
+    ConnectGuarded(bbtnStartMission, &QPushButton::clicked, this, &TfrmMisList::bbtnStartMissionClick);
+    ConnectGuarded(bbtnCngMisDir, &QPushButton::clicked, this, &TfrmMisList::bbtnCngMisDirClick);
 
     memBriefing = new QPlainTextEdit{QStringLiteral("Briefing Text"), this};
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
@@ -194,6 +208,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setTabChangesFocus(true);
     QPalette memColours = memBriefing->palette();
     memColours.setColor(QPalette::Base, Silver);
+    memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
@@ -202,11 +217,133 @@ void TfrmMisList::CreateControls()
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
     btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
     btnExit->setFont(ArialFont(13, true));
-    connect(btnAbout, &QPushButton::clicked, this, [this] { Guarded([this] { btnAboutClick(); }); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Guarded([this] { btnExitClick(); }); });
+    ConnectGuarded(btnAbout, &QPushButton::clicked, this, &TfrmMisList::btnAboutClick);
+    ConnectGuarded(btnExit, &QPushButton::clicked, this, &TfrmMisList::btnExitClick);
 
+    CreateActions();
     SetTabOrder();
     sgrdMisList->setFocus();
+}
+
+// ---- the grid's context menu ---------------------------------------------------
+
+namespace {
+// The orders of Sort By, the first being the listing's own.
+constexpr std::array<const char*, 8> SortCaptions{"File Name",   "Title",        "Flight Time",   "Side",
+                                                  "Time of Day", "Mission Type", "Mission Class", "Wing Size"};
+} // namespace
+
+QAction* TfrmMisList::AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut,
+                                    bool shortcutOnGrid)
+{
+    auto* action = new QAction{text, this};
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(shortcutOnGrid ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    }
+    // An action reacts to its shortcut only while it is added to a widget.
+    (shortcutOnGrid ? static_cast<QWidget*>(sgrdMisList) : this)->addAction(action);
+    contextMenu_->Add(section, action);
+    return action;
+}
+
+void TfrmMisList::CreateActions()
+{
+    contextMenu_ = new TGridMenu{this};
+    actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
+    actStart_->setObjectName(QStringLiteral("actStart"));
+    ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+
+    actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
+    actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
+    ConnectGuarded(actOpenFolder_, &QAction::triggered, this, &TfrmMisList::OpenContainingFolder);
+    actCopyPath_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Copy Path"));
+    actCopyPath_->setObjectName(QStringLiteral("actCopyPath"));
+    ConnectGuarded(actCopyPath_, &QAction::triggered, this, &TfrmMisList::CopyPath);
+    actRename_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Rename..."), QKeySequence{Qt::Key_F2}, true);
+    actRename_->setObjectName(QStringLiteral("actRename"));
+    actRename_->setEnabled(false);
+    actTrash_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Move to Trash"), QKeySequence{Qt::Key_Delete}, true);
+    actTrash_->setObjectName(QStringLiteral("actTrash"));
+    actTrash_->setEnabled(false);
+
+    actRefresh_ = AddMenuAction(TMenuSection::Listing, QStringLiteral("Refresh"), QKeySequence{Qt::Key_F5});
+    actRefresh_->setObjectName(QStringLiteral("actRefresh"));
+    ConnectGuarded(actRefresh_, &QAction::triggered, this, &TfrmMisList::RefreshClick);
+
+    mnuSortBy_ = new QMenu{QStringLiteral("Sort By"), this};
+    mnuSortBy_->setObjectName(QStringLiteral("mnuSortBy"));
+    auto* orders = new QActionGroup{mnuSortBy_};
+    for (const char* caption : SortCaptions) {
+        QAction* order = mnuSortBy_->addAction(QString::fromLatin1(caption));
+        order->setCheckable(true);
+        orders->addAction(order);
+    }
+    orders->actions().first()->setChecked(true);
+    contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
+}
+
+void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
+{
+    contextMenu_->Exec(this, globalPos, onRow);
+}
+
+void TfrmMisList::contextMenuEvent(QContextMenuEvent* event)
+{
+    // With no files the label stands where the grid was: its area, and the
+    // keyboard anywhere in the window, get the menu of empty space.
+    const bool keyboard = event->reason() != QContextMenuEvent::Mouse;
+    if (sgrdMisList->isHidden() && (keyboard || sgrdMisList->geometry().contains(event->pos()))) {
+        event->accept();
+        Guarded([&] {
+            ShowContextMenu(keyboard ? mapToGlobal(lblMFileNotFound->geometry().center()) : event->globalPos(), false);
+        });
+        return;
+    }
+    TForm::contextMenuEvent(event);
+}
+
+void TfrmMisList::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && sgrdMisList->isHidden()) {
+        event->accept();
+        Guarded([this] { ShowContextMenu(mapToGlobal(lblMFileNotFound->geometry().center()), false); });
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+std::string TfrmMisList::SelectedPath() const
+{
+    if (MisCount < 1 || SelIndex < 0 || SelIndex >= MisCount)
+        return {};
+    return JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName);
+}
+
+void TfrmMisList::OpenContainingFolder()
+{
+    const std::string path = SelectedPath();
+    if (!path.empty())
+        platform::ShowInFolder(path);
+}
+
+void TfrmMisList::CopyPath()
+{
+    const std::string path = SelectedPath();
+    if (path.empty())
+        return;
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    auto* clip = new QMimeData;
+    clip->setUrls({QUrl::fromLocalFile(file)});
+    clip->setText(file);
+    QGuiApplication::clipboard()->setMimeData(clip);
+}
+
+void TfrmMisList::RefreshClick()
+{
+    sgrdMisList_SetInfo();
 }
 
 void TfrmMisList::CreateDetailsPanel()
@@ -303,11 +440,13 @@ void TfrmMisList::ShowCatalogue(int count)
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
+    actStart_->setText(bbtnStartMission->text());
     MisCount = count;
 
     if (count < 1) {
         sgrdMisList->hide();
         bbtnStartMission->setEnabled(false);
+        actStart_->setEnabled(false);
         lblMFileNotFound->show();
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
@@ -319,6 +458,7 @@ void TfrmMisList::ShowCatalogue(int count)
     sgrdMisList->show();
     sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + count});
     bbtnStartMission->setEnabled(true);
+    actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);

@@ -2,15 +2,20 @@
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
 #include "mission/TMission.h"
+#include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
 #include "widgets/TForm.h"
 
 #include <QImage>
+#include <QKeySequence>
 
 #include <array>
 #include <string>
 
+class QAction;
+class QActionGroup;
 class QFrame;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -57,6 +62,17 @@ public:
     // raises what the refresh raises, with the directory already changed.
     void ChangeMissionPath(const std::string& folder);
 
+    // The grid's context menu. Features add their items here (see
+    // widgets/GridMenu.h for the sections); the action belongs to this
+    // window, its shortcut works while the window is active (or, for
+    // shortcutOnGrid, only while the grid has the keyboard).
+    QAction* AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut = {},
+                           bool shortcutOnGrid = false);
+    const TGridMenu& ContextMenu() const noexcept { return *contextMenu_; }
+    // The place the menu opens on: a row (selected first, as a click) or
+    // empty grid space; keyboard requests open it at the highlighted row.
+    void ShowContextMenu(QPoint globalPos, bool onRow);
+
 signals:
     // The Filter Setting dialog is wanted.
     void FilterRequested();
@@ -69,12 +85,15 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
     void CreateDetailsPanel();
+    void CreateActions();
     void SetTabOrder();
     void FormCreate();
     void LoadPictures();
@@ -90,6 +109,12 @@ private:
     void bbtnCngMisDirClick();
     void btnAboutClick();
     void btnExitClick();
+    // The context menu's own items, acting on the entry SelIndex names.
+    void OpenContainingFolder();
+    void CopyPath();
+    void RefreshClick();
+    // The full path of the entry SelIndex names; empty when it names none.
+    std::string SelectedPath() const;
 
     // FormPaint's rule: whenever the window is moved, resized or painted away
     // from X, Y at 800 x 600, a queued correction puts it (and the five
@@ -125,6 +150,15 @@ private:
     QLabel* lblWeather{};
     QLabel* lblStartTime{};
     QLabel* lblFTime{};
+
+    TGridMenu* contextMenu_{};
+    QAction* actStart_{};
+    QAction* actOpenFolder_{};
+    QAction* actCopyPath_{};
+    QAction* actRename_{};
+    QAction* actTrash_{};
+    QAction* actRefresh_{};
+    QMenu* mnuSortBy_{};
 
     bool boundsPending_{false};
     int boundsAttempts_{0};

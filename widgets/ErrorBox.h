@@ -1,12 +1,15 @@
 #pragma once
 // The error box and the guard every event handler runs in: no exception ever
 // reaches Qt; each is shown and the program keeps running.
+#include <QObject>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace kmfm::ui {
 
@@ -40,6 +43,8 @@ private:
 // empty restores it.
 void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook);
 
+// Runs an event handler that is not a slot (a key or mouse event, the
+// creation sequence); its errors end up in the error box.
 template <class F>
 void Guarded(F&& handler) noexcept
 {
@@ -49,6 +54,47 @@ void Guarded(F&& handler) noexcept
         ShowException(error);
     } catch (...) {
         ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+namespace detail {
+// A member function of a receiver as a callable.
+template <class Receiver, class Method>
+struct TMemberSlot {
+    Receiver* receiver;
+    Method method;
+    template <class... Args>
+    requires std::is_invocable_v<Method, Receiver*, Args...>
+    void operator()(Args&&... args) const { std::invoke(method, receiver, std::forward<Args>(args)...); }
+};
+
+// Qt counts the arguments to pass by trying the signal's full list first,
+// then shorter ones: the constraint makes each try answer for the slot.
+template <class Slot>
+struct TGuardedSlot {
+    Slot slot;
+    template <class... Args>
+    requires std::is_invocable_v<const Slot&, Args...>
+    void operator()(Args&&... args) const noexcept
+    {
+        Guarded([&] { slot(std::forward<Args>(args)...); });
+    }
+};
+} // namespace detail
+
+// connect(sender, signal, receiver, slot) for every slot that handles what
+// the player did: whatever the slot raises ends in the error box, never in
+// Qt. The slot is a member function of receiver or a callable (receiver is
+// then its context: the connection goes with it); like a plain connection,
+// it takes as many of the signal's first arguments as it wants.
+template <class Sender, class Signal, class Receiver, class Slot>
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, Receiver* receiver, Slot slot)
+{
+    if constexpr (std::is_member_function_pointer_v<Slot>) {
+        using Bound = detail::TMemberSlot<Receiver, Slot>;
+        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Bound>{Bound{receiver, slot}});
+    } else {
+        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Slot>{std::move(slot)});
     }
 }
 

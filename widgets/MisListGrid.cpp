@@ -1,5 +1,7 @@
 #include "widgets/MisListGrid.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +20,10 @@ const QColor HighlightColour{0, 0, 128};
 const QColor HighlightTextColour{255, 255, 255};
 constexpr int MaxSideCode = 4;
 constexpr int CloudyOffset = 4;
+constexpr int TitleColumn = 1;
+// A Menu key press that follows its own context-menu event within this time
+// is the same press.
+constexpr qint64 SameMenuKeyMs = 500;
 } // namespace
 
 TMisListDelegate::TMisListDelegate(const TGridPictures& pictures, QObject* parent)
@@ -87,7 +93,9 @@ TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, HighlightColour);
     colours.setColor(QPalette::HighlightedText, HighlightTextColour);
+    // The grid's white is fixed, and so is the text on it.
     colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
     SelectRow(0);
 }
@@ -221,8 +229,34 @@ void TMisListGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: target = ctrl ? LastFullyVisibleRow() : row + VisibleRowCount(); break;
     case Qt::Key_Home: target = 0; break;
     case Qt::Key_End: target = count - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (count <= 0)
+            return;
+        emit Click();
+        emit DblClick();
+        return;
+    case Qt::Key_Menu:
+        event->accept();
+        if (!lastKeyboardMenu_.isValid() || lastKeyboardMenu_.elapsed() > SameMenuKeyMs)
+            KeyboardContextMenu();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            event->accept();
+            KeyboardContextMenu();
+            return;
+        }
+        event->ignore();
+        return;
     default:
-        // No typing search, no editing: other keys belong to the window.
+        // Letters find a title; other keys belong to the window.
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            TypeToFind(event->text())) {
+            event->accept();
+            return;
+        }
         event->ignore();
         return;
     }
@@ -235,6 +269,77 @@ void TMisListGrid::keyPressEvent(QKeyEvent* event)
     SelectRow(target);
     scrollTo(model_->index(target, 0));
     emit Click();
+}
+
+int TMisListGrid::FindTitle(const QString& typed, bool includeCurrent) const
+{
+    const int count = model_->rowCount();
+    const int current = std::max(CurrentRow(), 0);
+    for (int step = includeCurrent ? 0 : 1; step <= count; ++step) {
+        const int row = (current + step) % count;
+        const QString title = model_->data(model_->index(row, TitleColumn), Qt::DisplayRole).toString();
+        if (title.startsWith(typed, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+bool TMisListGrid::TypeToFind(const QString& text)
+{
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const int count = model_->rowCount();
+    if (count <= 0)
+        return true;
+    if (!lastTyped_.isValid() || lastTyped_.elapsed() > QApplication::keyboardInputInterval())
+        typed_.clear();
+    lastTyped_.start();
+    typed_ += text;
+    // The same letter again and again steps through the titles starting with
+    // it; a longer text keeps to the current row while it still fits.
+    const bool sameLetter = typed_.count(typed_.at(0)) == typed_.size();
+    int row = -1;
+    if (sameLetter)
+        row = FindTitle(typed_.left(1), false);
+    if (!sameLetter || row < 0)
+        row = FindTitle(typed_, typed_.size() > 1);
+    if (row < 0 || row == CurrentRow())
+        return true;
+    SelectRow(row);
+    scrollTo(model_->index(row, 0));
+    emit Click();
+    return true;
+}
+
+void TMisListGrid::KeyboardContextMenu()
+{
+    const int row = CurrentRow();
+    if (row < 0 || row >= model_->rowCount()) {
+        emit ContextMenuRequested(viewport()->mapToGlobal(QPoint{0, 0}), false);
+        return;
+    }
+    scrollTo(model_->index(row, 0));
+    const QRect cell = visualRect(model_->index(row, TitleColumn));
+    emit Click();
+    emit ContextMenuRequested(viewport()->mapToGlobal(cell.bottomLeft()), true);
+}
+
+void TMisListGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        lastKeyboardMenu_.start();
+        KeyboardContextMenu();
+        return;
+    }
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid()) {
+        emit ContextMenuRequested(event->globalPos(), false);
+        return;
+    }
+    SelectRow(index.row());
+    emit Click();
+    emit ContextMenuRequested(event->globalPos(), true);
 }
 
 } // namespace kmfm::ui

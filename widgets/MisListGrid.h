@@ -1,10 +1,14 @@
 #pragma once
 // The catalogue grid: eight columns, no headers, whole-row selection, the time
 // and side pictures painted from MisTable. It raises Click when a left-button
-// press on a row is released and whenever a key moves the highlighted row;
-// nothing else (a refresh, a scroll) raises it.
+// press on a row is released and whenever a key moves the highlighted row
+// (the arrows and pages, and letters typed to find a title); nothing else (a
+// refresh, a scroll) raises it. Enter is a click on the current row followed
+// by DblClick, as a double-click is. The context menu (right button, the Menu
+// key, Shift+F10) on a row first raises Click for that row.
 #include "widgets/MisListModel.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -50,6 +54,9 @@ public:
 signals:
     void Click();
     void DblClick();
+    // The context menu is wanted at globalPos: on a row (already selected,
+    // Click raised) or on empty grid space.
+    void ContextMenuRequested(QPoint globalPos, bool onRow);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,14 +64,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The first row, from the one after the current row round to the current
+    // row itself, whose title starts with what was typed; -1 when none.
+    int FindTitle(const QString& typed, bool includeCurrent) const;
+    bool TypeToFind(const QString& text);
+    void KeyboardContextMenu();
+
     int TopVisibleRow() const;
     int LastFullyVisibleRow() const;
     int VisibleRowCount() const;
 
     TMisListModel* model_{};
     bool pressedOnRow_{false};
+    QString typed_{};
+    QElapsedTimer lastTyped_{};
+    // The X11 platform turns the Menu key into a context-menu event as well
+    // as a key press; the menu opens once.
+    QElapsedTimer lastKeyboardMenu_{};
 };
 
 } // namespace kmfm::ui

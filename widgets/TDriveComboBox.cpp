@@ -35,7 +35,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox{parent}, source_{Mac
 {
     setEditable(false);
     ReloadMounts();
-    connect(this, &QComboBox::activated, this, [this](int index) { Guarded([this, index] { ChooseDrive(index); }); });
+    ConnectGuarded(this, &QComboBox::activated, this, &TDriveComboBox::ChooseDrive);
 }
 
 void TDriveComboBox::SetDirList(TDirectoryListBox* list)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -146,27 +147,43 @@ TEST_F(SettingsTest, UnwritableFileRaisesWithTheFullPath)
     }
 }
 
-TEST_F(SettingsTest, ReadOnlyProgramFolderRaisesAndKeepsTheOldFile)
+// A shared setup: the settings file may be written, its folder takes no new
+// file. The file is written where it is, without a word.
+TEST_F(SettingsTest, ReadOnlyProgramFolderWritesTheFileInPlace)
 {
-    const std::string old = "[General]\nMissionPath=/old/\n";
-    WriteSettings(old);
-    // The file itself may be written by anyone; only the folder refuses.
+    WriteSettings("[General]\nMissionPath=/old/\n");
     ASSERT_EQ(::chmod(SettingsFileName().c_str(), 0666), 0);
     ASSERT_EQ(::chmod(program_.Path().c_str(), 0555), 0);
     // Permission bits count only for an ordinary user.
-    const auto raised = test::AsOrdinaryUser([] {
+    const auto written = test::AsOrdinaryUser([] {
         try {
             WriteMissionPath("/new/");
         } catch (const platform::EIniFileException&) {
-            return true;
+            return false;
         }
-        return false;
+        return true;
     });
     ::chmod(program_.Path().c_str(), 0755);
-    if (!raised)
+    if (!written)
         GTEST_SKIP() << "cannot run as an ordinary user";
-    EXPECT_TRUE(*raised);
-    EXPECT_EQ(FileBytes(SettingsFileName()), old);
+    EXPECT_TRUE(*written);
+    EXPECT_EQ(FileBytes(SettingsFileName()), "[General]\nMissionPath=/new/\n");
+}
+
+// The settings keep the folder the player meant: a relative path would
+// mean another folder as soon as the working directory moves.
+TEST_F(SettingsTest, ARelativeMissionPathIsStoredAbsolute)
+{
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::current_path(home_.Path());
+    const std::string base = std::filesystem::current_path().string();
+    WriteMissionPath("missions/");
+    const std::string first = ReadMissionPath("<first run>");
+    WriteMissionPath("a/../b");
+    const std::string second = ReadMissionPath("<first run>");
+    std::filesystem::current_path(here);
+    EXPECT_EQ(first, base + "/missions/");
+    EXPECT_EQ(second, base + "/b");
 }
 
 TEST_F(SettingsTest, MissingProgramFolderRaisesWithTheFullPath)

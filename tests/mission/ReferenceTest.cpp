@@ -27,6 +27,7 @@ struct TFacts {
     uint8_t Cloudy{};
     long double Total{};                   // the route time before rounding
     std::vector<std::string> FlightChunks; // to check the total step by step
+    TRoute Route;                          // every figure of every leg, as a route load keeps them
 };
 
 // Six-byte real rounding through frexp/ldexp: 40 significant bits, ties away
@@ -101,6 +102,7 @@ std::optional<TFacts> Reference(const std::string& bytes)
                 r.WingSize = static_cast<uint8_t>(static_cast<unsigned char>(d[6]) + 1);
                 r.MisType = static_cast<uint8_t>(d[7]);
                 r.FlightChunks.push_back(d);
+                TFlightRoute& kept = r.Route.Flights.emplace_back();
                 struct TPoint {
                     int32_t x, y;
                     uint16_t s;
@@ -112,6 +114,7 @@ std::optional<TFacts> Reference(const std::string& bytes)
                         break;
                     route.push_back({static_cast<int32_t>(At(d, at, 4)), static_cast<int32_t>(At(d, at + 8, 4)),
                                      static_cast<uint16_t>(At(d, at + 12, 2))});
+                    kept.Waypoints.push_back({route.back().x, route.back().y, route.back().s});
                 }
                 for (std::size_t i = 1; i < route.size(); ++i) {
                     const TPoint a = route[i - 1], b = route[i];
@@ -120,15 +123,20 @@ std::optional<TFacts> Reference(const std::string& bytes)
                     const long double x2 = Real6(b.x * k), y2 = Real6(b.y * k);
                     const long double dist = Real6(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)));
                     long double v = 0;
-                    if (a.s == 0 && b.s == 0)
+                    if (a.s == 0 && b.s == 0) {
+                        kept.Legs.push_back({static_cast<double>(dist), 0, 0, static_cast<double>(total)});
                         continue;
+                    }
                     if (a.s == 0)
                         v = b.s * 0.7L * 10.0L * (1.0L / 333.0L);
                     else if (b.s == 0)
                         v = a.s * 0.6L * 10.0L * (1.0L / 333.0L);
                     else
                         v = (static_cast<long double>(a.s) + b.s) * 0.5L * 10.0L * (1.0L / 333.0L);
-                    total = Real6(total + dist / Real6(v));
+                    const long double minutes = dist / Real6(v);
+                    total = Real6(total + minutes);
+                    kept.Legs.push_back({static_cast<double>(dist), static_cast<double>(Real6(v)),
+                                         static_cast<double>(minutes), static_cast<double>(total)});
                 }
             }
             if (n >= 51 && d[0] == 10 && d[50] != 0)
@@ -258,6 +266,7 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
     TGenerator generate{20261222};
     TMission m; // one reader for every file, as the program has
     int loaded = 0, flights = 0, failed = 0, timed = 0;
+    std::size_t legs = 0;
     for (int i = 0; i < 6000; ++i) {
         const std::string bytes = generate.File();
         const std::string path = dir.Write("r.mis", bytes);
@@ -265,6 +274,8 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
         SCOPED_TRACE("file " + std::to_string(i));
         if (!expected) {
             EXPECT_THROW(m.Load(path), platform::EInOutError);
+            TRoute route;
+            EXPECT_THROW(TMission{}.LoadWithRoute(path, route), platform::EInOutError);
             ++failed;
             continue;
         }
@@ -288,6 +299,21 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
         EXPECT_EQ(total, expected->Total);
         timed += expected->FTime > 0;
         EXPECT_EQ(m.Cloudy, expected->Cloudy);
+
+        // A load that keeps the route: the same facts, and every figure of
+        // every leg to the last bit.
+        TMission withRoute;
+        TRoute route;
+        ASSERT_NO_THROW(withRoute.LoadWithRoute(path, route));
+        EXPECT_EQ(withRoute.FTime, m.FTime);
+        EXPECT_EQ(withRoute.WingSize, m.WingSize);
+        EXPECT_EQ(withRoute.Title, m.Title);
+        ASSERT_EQ(route.Flights.size(), expected->Route.Flights.size());
+        for (std::size_t f = 0; f < route.Flights.size(); ++f) {
+            EXPECT_EQ(route.Flights[f].Waypoints, expected->Route.Flights[f].Waypoints) << "flight " << f;
+            EXPECT_EQ(route.Flights[f].Legs, expected->Route.Flights[f].Legs) << "flight " << f;
+            legs += route.Flights[f].Legs.size();
+        }
         if (HasFailure())
             break;
     }
@@ -296,6 +322,7 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
     EXPECT_GT(failed, 300);
     EXPECT_GT(flights, 2000);
     EXPECT_GT(timed, 1000);
+    EXPECT_GT(legs, 10000u);
 }
 
 } // namespace

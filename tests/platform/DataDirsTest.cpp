@@ -67,6 +67,8 @@ TEST_F(DataDirsTest, LayoutFromWhatLiesBesideTheProgram)
         EXPECT_EQ(ProgramLayout(), c.layout);
         EXPECT_EQ(ProgramDataDir(), base.string() + "/" + c.dataDir);
         EXPECT_EQ(SamplesDir(), base.string() + "/" + c.samplesDir);
+        // Where the install rules put the README; a portable program has none.
+        EXPECT_EQ(InstalledDocDir(), c.layout == TLayout::Installed ? base.string() + "/share/doc/kmfm/" : "");
     }
 }
 

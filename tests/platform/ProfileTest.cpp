@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kmfm::platform {
 namespace {
@@ -58,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TReadCase{"FirstOfDuplicatesWins", "[General]\nMissionPath=/1/\nMissionPath=/2/\n", "/1/"},
                     TReadCase{"SectionRepeatedLater", "[General]\nA=1\n[Other]\n[General]\nMissionPath=/2/\n", "/2/"},
                     TReadCase{"LineWithoutEquals", "[General]\nMissionPath\n", Default}),
-    [](const auto& info) { return std::string{info.param.what}; });
+    [](const auto& testInfo) { return std::string{testInfo.param.what}; });
 
 // Linux paths reach 4,095 bytes; a value of any length comes back whole.
 TEST(ProfileReadLimits, LongValuesComeBackWhole)
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Other]\r\nX=1\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"},
         TWriteCase{"NewLinesFollowTheDominantLineEnding", "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n",
                    "[A]\r\nX=1\r\nY=2\nZ=3\r\n\r\n[General]\r\nMissionPath=/new dir/\r\n"}),
-    [](const auto& info) { return std::string{info.param.what}; });
+    [](const auto& testInfo) { return std::string{testInfo.param.what}; });
 
 TEST(ProfileWriteFile, KeepsTheFilesPermissions)
 {
@@ -190,13 +194,12 @@ protected:
 
 // Permission bits count only for an ordinary user: root, the test's own user
 // here, would pass them by.
-TEST_F(ProfileWriteFailure, ReadOnlyFolder)
+TEST_F(ProfileWriteFailure, NewFileInAReadOnlyFolder)
 {
-    // The file itself may be written by anyone; only the folder refuses.
-    ASSERT_EQ(::chmod(file_.c_str(), 0666), 0);
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
+    const std::string fresh = dir_.Dir() + "new.ini";
     const auto written =
-        test::AsOrdinaryUser([&] { return WritePrivateProfileString("General", "MissionPath", "/new/", file_); });
+        test::AsOrdinaryUser([&] { return WritePrivateProfileString("General", "MissionPath", "/new/", fresh); });
     ::chmod(dir_.Path().c_str(), 0755);
     if (!written)
         GTEST_SKIP() << "cannot run as an ordinary user";
@@ -253,6 +256,152 @@ TEST(ProfileWriteFolder, MissingFolderOrFolderInPlaceOfTheFile)
     EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", dir.Dir() + "kmfm.ini"));
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"kmfm.ini"});
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "kmfm.ini"));
+}
+
+// A dangling link names the file to make; the link stays a link, whether
+// it is absolute, relative or one link of a chain.
+TEST(ProfileWriteFile, ADanglingLinkGetsItsTargetWritten)
+{
+    const test::TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "elsewhere");
+    const struct {
+        std::filesystem::path link;
+        std::filesystem::path pointsTo;
+        std::filesystem::path made;
+    } cases[] = {
+        {dir.Path() / "absolute.ini", dir.Path() / "elsewhere/a.ini", dir.Path() / "elsewhere/a.ini"},
+        {dir.Path() / "relative.ini", "elsewhere/r.ini", dir.Path() / "elsewhere/r.ini"},
+        {dir.Path() / "chain.ini", "absolute2.ini", dir.Path() / "elsewhere/c.ini"},
+    };
+    std::filesystem::create_symlink(dir.Path() / "elsewhere/c.ini", dir.Path() / "absolute2.ini");
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.pointsTo, c.link);
+        ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", c.link.string())) << c.link;
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.link;
+        EXPECT_EQ(FileBytes(c.made), "[General]\nMissionPath=/new/\n") << c.link;
+    }
+    EXPECT_EQ(FolderEntries(dir.Path() / "elsewhere"), (std::vector<std::string>{"a.ini", "c.ini", "r.ini"}));
+    // A loop of links names no file at all.
+    std::filesystem::create_symlink("loop-b.ini", dir.Path() / "loop-a.ini");
+    std::filesystem::create_symlink("loop-a.ini", dir.Path() / "loop-b.ini");
+    EXPECT_FALSE(WritePrivateProfileString("General", "MissionPath", "/new/", dir.Dir() + "loop-a.ini"));
+}
+
+// A shared setup: the file may be written, its folder takes no new file. The
+// file is written where it is (the same file, nothing beside it), longer or
+// shorter than before; a write that fails there leaves the old text whole.
+TEST(ProfileWriteInPlace, AWritableFileInAReadOnlyFolder)
+{
+    const test::TTempDir dir;
+    const std::string old = "; keep me\r\n[General]\r\nMissionPath=/a fairly long old path/\r\n";
+    const std::string file = dir.Write("kmfm.ini", old);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    const std::string longer(300, 'x');
+    const auto written = test::AsOrdinaryUser([&] {
+        const bool grown = WritePrivateProfileString("General", "MissionPath", "/" + longer + "/", file);
+        const bool grownText = FileBytes(file) == "; keep me\r\n[General]\r\nMissionPath=/" + longer + "/\r\n";
+        const bool shrunk = WritePrivateProfileString("General", "MissionPath", "/s/", file);
+        const bool shrunkText = FileBytes(file) == "; keep me\r\n[General]\r\nMissionPath=/s/\r\n";
+        // No room for a longer text: refused before a byte changes.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100;
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool full = WritePrivateProfileString("General", "MissionPath", "/" + longer + "/", file);
+        const bool fullText = FileBytes(file) == "; keep me\r\n[General]\r\nMissionPath=/s/\r\n";
+        return grown && grownText && shrunk && shrunkText && !full && fullText;
+    });
+    ::chmod(dir.Path().c_str(), 0755);
+    if (!written)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_TRUE(*written);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"kmfm.ini"});
+}
+
+// What a write left behind when it was killed before its rename goes at the
+// next write; a temporary file still young may be another copy's write in
+// progress, and names that are not the writer's own stay.
+TEST(ProfileWriteFile, LeftoverTemporaryFilesAreRemoved)
+{
+    const test::TTempDir dir;
+    const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
+    const auto aged = [&](const std::string& name) {
+        const auto path = dir.Write(name, "half a write");
+        const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    aged(".kmfm.ini.Ab12Cd");
+    aged(".kmfm.ini.zzzzzz");
+    aged(".kmfm.ini.bak");
+    aged(".other.ini.Ab12Cd");
+    aged("kmfm.ini.Ab12Cd");
+    dir.Write(".kmfm.ini.Young1", "being written");
+    ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", file));
+    EXPECT_EQ(FolderEntries(dir.Path()),
+              (std::vector<std::string>{".kmfm.ini.Young1", ".kmfm.ini.bak", ".other.ini.Ab12Cd", "kmfm.ini",
+                                        "kmfm.ini.Ab12Cd"}));
+}
+
+// The flushes that make a write survive a power cut: the new file's, while
+// it has no name yet and the old text is still in place, and then the
+// folder's, once the rename has put the new text there.
+struct TSyncSeen {
+    bool directory{};
+    nlink_t links{};
+    std::string textThen;
+};
+std::vector<TSyncSeen> syncs;
+std::string watchedFile;
+
+int RecordingSync(int fd)
+{
+    struct stat info {};
+    ::fstat(fd, &info);
+    syncs.push_back({S_ISDIR(info.st_mode), info.st_nlink, FileBytes(watchedFile)});
+    return ::fsync(fd);
+}
+
+TEST(ProfileWriteFile, TheNewFileIsFlushedBeforeTheRenameAndTheFolderAfter)
+{
+    const test::TTempDir dir;
+    watchedFile = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
+    syncs.clear();
+    SetProfileSyncForTesting(&RecordingSync);
+    const bool written = WritePrivateProfileString("General", "MissionPath", "/new/", watchedFile);
+    SetProfileSyncForTesting(nullptr);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_FALSE(syncs[0].directory);
+    EXPECT_EQ(syncs[0].links, 0u) << "the temporary file has a name while it is written";
+    EXPECT_EQ(syncs[0].textThen, "[General]\nMissionPath=/old/\n");
+    EXPECT_TRUE(syncs[1].directory);
+    EXPECT_EQ(syncs[1].textThen, "[General]\nMissionPath=/new/\n");
+}
+
+// A kill while the new text is being written leaves the old file and nothing
+// else: the temporary file has no name yet.
+TEST(ProfileWriteFile, AKillDuringTheWriteLeavesNothingBehind)
+{
+    const test::TTempDir dir;
+    const auto file = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetProfileSyncForTesting([](int) -> int { ::_exit(0); });
+        WritePrivateProfileString("General", "MissionPath", "/new/", file);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(FileBytes(file), "[General]\nMissionPath=/old/\n");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"kmfm.ini"});
 }
 
 } // namespace

@@ -67,6 +67,12 @@ TEST(HomeDirTest, FromThePasswordDatabaseWithoutHome)
         expected.pop_back();
     const TEnvVar home{"HOME", nullptr};
     EXPECT_EQ(HomeDir(), expected);
+    // A relative HOME would follow the working directory; the account's home
+    // is taken instead, as for no HOME at all.
+    for (const char* relative : {"home", "./home", "~"}) {
+        home.Set(relative);
+        EXPECT_EQ(HomeDir(), expected) << relative;
+    }
 }
 
 TEST(ProgramPathTest, TestingOverrideAndBack)

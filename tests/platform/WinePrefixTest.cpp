@@ -41,6 +41,21 @@ protected:
     test::TEnvVar prefixEnv_{"WINEPREFIX", nullptr};
 };
 
+// Wine refuses a relative WINEPREFIX, so the player's prefix is then Wine's
+// own default, ~/.wine, and nothing relative ever reaches Wine or the files.
+TEST_F(WinePrefixTest, ARelativeWinePrefixCountsAsUnset)
+{
+    const std::string mission = Mission(wine_);
+    for (const char* relative : {"games/prefix", "./games/prefix", "prefix/"}) {
+        prefixEnv_.Set(relative);
+        EXPECT_EQ(platform::PlayerWinePrefix(), wine_) << relative;
+        EXPECT_TRUE(InPlayerWinePrefix(mission)) << relative;
+    }
+    prefixEnv_.Set(other_ + "/");
+    EXPECT_EQ(platform::PlayerWinePrefix(), other_);
+    EXPECT_FALSE(InPlayerWinePrefix(mission));
+}
+
 TEST_F(WinePrefixTest, FileInThePlayersPrefix)
 {
     const std::string inWine = Mission(wine_);

@@ -1,8 +1,11 @@
 // Runs GoogleTest inside a QApplication on the offscreen platform, with the
-// program's own style and fonts, so widget tests see what users see.
+// program's own fonts, so widget tests see what users see. The style is
+// Fusion whatever the environment asks for: the size and layout checks
+// measure against one style's metrics.
 #include "ui/AppSetup.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +16,7 @@ int main(int argc, char* argv[])
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -225,5 +225,30 @@ TEST_F(InfoTool, UsageErrorsAndHelp)
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
+// Every way a briefing breaks its lines (LF, CR LF, a CR alone) starts a
+// new line under the first; the breaks that end the text make no empty lines.
+TEST_F(InfoTool, EveryKindOfLineBreakIndentsTheNextLine)
+{
+    const std::string Indent(11, ' ');
+    const struct {
+        const char* briefing;
+        std::string shown;
+    } cases[] = {
+        {"one\ntwo", "one\n" + Indent + "two"},
+        {"one\r\ntwo", "one\n" + Indent + "two"},
+        {"one\rtwo", "one\n" + Indent + "two"},
+        {"one\n\rtwo", "one\n" + Indent + "\n" + Indent + "two"},
+        {"one\r\n\r\n", "one"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.Write("brief.mis", TMissionWriter{}.Title("T").Briefing(c.briefing).Bytes());
+        const TRun run = RunTool({"--info", file});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\nBriefing:  " + c.shown + "\nStartTime: "), std::string::npos)
+            << testing::PrintToString(std::string{c.briefing}) << "\n"
+            << run.out;
+    }
+}
+
 } // namespace
 } // namespace kmfm

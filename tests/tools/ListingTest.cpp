@@ -303,17 +303,17 @@ TEST(KmfmListListing, TableShowsTheMainWindowColumnsInWords)
     for (const char* word :
          {"Dawn", "Clear", "Caf\xc3\xa9 Patrol", "Turkey", "CAP", "3min", "dawn-patrol-long-name.mis", "Unclassified"})
         EXPECT_NE(patrol.find(word), std::string::npos) << word << " in: " << patrol;
-    // Aligned: the file names start in the same column on every row (counted
-    // in characters, the é being one).
-    const auto column = [](const std::string& line, const std::string& what) {
-        const std::size_t at = line.find(what);
-        std::size_t chars = 0;
-        for (std::size_t i = 0; i < at; ++i)
-            chars += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-        return chars;
-    };
-    EXPECT_EQ(column(sweep, "sweep.mis"), column(patrol, "dawn-patrol-long-name.mis")) << r.out;
-    EXPECT_EQ(column(sweep, "Fighter Sweep"), column(patrol, "CAP")) << r.out;
+    // The layout: each column as wide as its widest entry, two blanks
+    // between columns, Wing and Flight aligned right, nothing after the last
+    // column's text (the é is one character).
+    // The title's leading blanks are not part of the name the window shows.
+    EXPECT_EQ(lines[0],
+              "Time of day  Mission        Wing  Side    Type           Flight  File                       Class");
+    EXPECT_EQ(patrol, "Dawn Clear   Caf\u00e9 Patrol       1  Turkey  CAP              3min  dawn-patrol-long-name.mis "
+                      " Unclassified");
+    EXPECT_EQ(
+        sweep,
+        "Dusk Cloudy  Evening Sweep     4  USA     Fighter Sweep   12min  sweep.mis                  Pilot Mission");
 }
 
 // A caption table written out apart from the tool's own, so that a caption
@@ -480,6 +480,16 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
         {{"--type", "Sweep"}, {"Sweep", "Fighter Sweep"}},
         {{"--bogus"}, {"--bogus"}},
         {{"--wing"}, {"--wing"}},
+        // Near misses of real options are never taken for something else.
+        {{"--wings", "."}, {"--wings"}},
+        {{"--wing2"}, {"--wing2"}},
+        {{"--times"}, {"--times"}},
+        {{"--Wing", "Solo"}, {"--Wing"}},
+        {{"--json=1"}, {"--json=1"}},
+        {{"--video=yes"}, {"--video=yes"}},
+        {{"--info=a.mis"}, {"--info=a.mis"}},
+        {{"--help=x"}, {"--help=x"}},
+        {{"-j"}, {"-j"}},
         {{tmp.Dir(), tmp.Dir()}, {}},
         {{tmp.Dir() + "missing"}, {"no such directory"}},
         {{"--json", tmp.Dir() + "missing/deeper"}, {"no such directory"}},
@@ -499,6 +509,29 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
         EXPECT_EQ(r.err.find("Exit status"), std::string::npos) << joined << r.err;
         EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 7) << joined << r.err;
     }
+}
+
+// Names that look like options where they are not: "-" is a folder or a
+// file of that name, and after "--" even "--help" is a file.
+TEST(KmfmListListing, DashNamesAreFilesAndFolders)
+{
+    TTempDir tmp;
+    tmp.Write("-", SimpleMission("Plain Dash", 1));
+    tmp.Write("--help", SimpleMission("Called Help", 1));
+    // A folder "-" cannot sit beside the file "-", so it has one of its own.
+    tmp.Write("sub/-/in-sub-dash.mis", SimpleMission("Sub Dash", 1));
+
+    const TRun folder = RunList({"-"}, tmp.Path() / "sub");
+    EXPECT_EQ(folder.status, 0) << folder.err;
+    EXPECT_NE(folder.out.find("Sub Dash"), std::string::npos) << folder.out;
+
+    const TRun file = RunList({"--info", "-"}, tmp.Path());
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_NE(file.out.find("Title:     Plain Dash\n"), std::string::npos) << file.out;
+
+    const TRun help = RunList({"--info", "--", "--help"}, tmp.Path());
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("File:      --help\nTitle:     Called Help\n", 0), 0u) << help.out;
 }
 
 } // namespace

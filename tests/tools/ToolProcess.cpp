@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <iterator>
@@ -31,6 +32,8 @@ std::string ReadAll(const std::filesystem::path& p)
         ::_exit(127);
     if (options.Stdout == TStdout::Closed)
         ::close(1);
+    else if (options.Stdout == TStdout::Merged)
+        ::dup2(2, 1);
     else if (out < 0 || ::dup2(out, 1) < 0)
         ::_exit(127);
     if (out > 2)
@@ -46,11 +49,54 @@ std::string ReadAll(const std::filesystem::path& p)
     ::_exit(127);
 }
 
+// Whether user "nobody" can reach and run path: every folder on the way
+// must let others pass, the file must let others run it.
+bool OthersCanRun(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if ((fs::status(path, error).permissions() & fs::perms::others_exec) == fs::perms::none || error)
+        return false;
+    for (fs::path p = path.parent_path(); !p.empty(); p = p.parent_path()) {
+        if ((fs::status(p, error).permissions() & fs::perms::others_exec) == fs::perms::none || error)
+            return false;
+        if (p == p.root_path())
+            break;
+    }
+    return true;
+}
+
+// A copy of the built tool that an ordinary user can run wherever the build
+// lies (a root user's home is often closed to others), made once per test
+// program and removed with it. Empty when the temporary folder is closed too.
+std::string ReachableCopy(const std::string& program)
+{
+    namespace fs = std::filesystem;
+    static const TTempDir folder;
+    static const std::string copy = [&] {
+        const fs::path target = folder.Path() / "kmfm-list";
+        std::error_code error;
+        fs::permissions(folder.Path(),
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        error);
+        if (!fs::copy_file(program, target, fs::copy_options::overwrite_existing, error) || !OthersCanRun(target))
+            return std::string{};
+        return target.string();
+    }();
+    return copy;
+}
+
 } // namespace
 
 TToolRun RunKmfmList(const std::vector<std::string>& args, const TToolOptions& options)
 {
-    const std::string program = BinDir() + "/kmfm-list";
+    std::string program = BinDir() + "/kmfm-list";
+    if (options.AsOrdinaryUser && ::geteuid() == 0 && !OthersCanRun(program)) {
+        program = ReachableCopy(program);
+        if (program.empty())
+            return {CannotDropRoot, "", "no place an ordinary user can reach holds a copy of kmfm-list\n"};
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -64,7 +110,8 @@ TToolRun RunKmfmList(const std::vector<std::string>& args, const TToolOptions& o
     switch (options.Stdout) {
     case TStdout::Captured: out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); break;
     case TStdout::FullDevice: out = ::open("/dev/full", O_WRONLY | O_CLOEXEC); break;
-    case TStdout::Closed: break;
+    case TStdout::Closed:
+    case TStdout::Merged: break;
     case TStdout::BrokenPipe: {
         // The reading end is gone before the child starts, so its first
         // write already meets a pipe without a reader.

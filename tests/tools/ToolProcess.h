@@ -12,18 +12,22 @@ enum class TStdout {
     FullDevice, // /dev/full
     Closed,     // no descriptor 1 at all, as after ">&-"
     BrokenPipe, // a pipe whose reading end is closed, SIGPIPE ignored
+    Merged,     // the same file as standard error, read back into TToolRun::Err
 };
 
 struct TToolOptions {
     TStdout Stdout{TStdout::Captured};
     // When the tests run as root, the child gives root up for "nobody" first,
-    // so that permission bits count.
+    // so that permission bits count. It then runs a copy of kmfm-list in a
+    // temporary folder, since the build may lie where only root may enter.
     bool AsOrdinaryUser{false};
 };
 
 struct TToolRun {
     // The exit status; -1 when the child did not exit by itself (a timeout, a
-    // signal), CannotDropRoot when it could not become an ordinary user.
+    // signal), CannotDropRoot when it could not become an ordinary user or
+    // no copy of the tool could be put where that user reaches it (Err says
+    // which).
     int Status{-1};
     std::string Out;
     std::string Err;

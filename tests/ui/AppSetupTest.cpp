@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,6 +73,21 @@ TEST(AppSetupTest, ProgramIconIsBuiltInAndSet)
     const QImage icon{QString::fromLatin1(ProgramIconResource)};
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+// The player's style (-style, QT_STYLE_OVERRIDE, the desktop's theme) is the
+// one Qt chose when the application was made: set-up keeps it.
+TEST(AppSetupTest, SetUpKeepsTheStyleThePlayerChose)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    const QString before = QApplication::style()->name();
+    for (const char* chosen : {"Windows", "Fusion"}) {
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(chosen)));
+        SetUpApplication(*app);
+        EXPECT_EQ(QApplication::style()->name().toLower(), QString::fromLatin1(chosen).toLower());
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 } // namespace

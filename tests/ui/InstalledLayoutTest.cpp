@@ -4,8 +4,10 @@
 
 #include "platform/ProgramPath.h"
 #include "tests/support/EnvVar.h"
+#include "ui/UAbout.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,6 +107,38 @@ TEST_F(InstalledWindowTest, MissingInstalledPicturesAreNamedWhereTheyBelong)
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_EQ(errors_[0], QString::fromStdString("Cannot open file \"" + Media() + "/Day.bmp\". File not found."));
     EXPECT_EQ(w.MissionPath, Samples()) << "still the installed layout";
+}
+
+// The About box of an installed program names what the player has: the
+// manual page and the README the install put under P/share/doc/kmfm. A long
+// prefix still fits the panel (277 pixels wide), with the whole path kept
+// for the tip and for screen readers.
+TEST_F(InstalledWindowTest, AboutPointsToTheManualPageAndTheInstalledReadme)
+{
+    const std::string deep = temp_.Dir() + "home/player/.local/opt/games/korvane-mission-file-manager/usr/";
+    for (const std::string& prefix : {Prefix(), deep}) {
+        SCOPED_TRACE(prefix);
+        fs::create_directories(prefix + "bin");
+        fs::create_directories(prefix + "share/kmfm");
+        platform::SetProgramPathForTesting(prefix + "bin/kmfm");
+        ui::TAboutBox box;
+        const QString readme = QString::fromStdString(prefix + "share/doc/kmfm/README.md");
+        QStringList texts;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            texts << label->text();
+            EXPECT_LE(label->geometry().right(), 277 - 1) << label->objectName().toStdString();
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("Manual page: man kmfm"))) << texts.join("|").toStdString();
+        EXPECT_FALSE(texts.join("|").contains(QStringLiteral("source folder"))) << texts.join("|").toStdString();
+        EXPECT_FALSE(texts.join("|").contains(QStringLiteral("see README"))) << texts.join("|").toStdString();
+        const QLabel* address2 = box.Address2;
+        EXPECT_EQ(address2->toolTip(), readme);
+        EXPECT_EQ(address2->accessibleName(), readme);
+        if (prefix == deep || address2->text() != readme) {
+            EXPECT_TRUE(address2->text().endsWith(QStringLiteral("README.md"))) << address2->text().toStdString();
+            EXPECT_TRUE(address2->text().contains(QChar{0x2026})) << address2->text().toStdString();
+        }
+    }
 }
 
 } // namespace

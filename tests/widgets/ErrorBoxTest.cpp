@@ -6,11 +6,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kmfm::ui {
 namespace {
@@ -72,6 +77,70 @@ TEST(ErrorBoxTest, TheBoxIsATransientOfTheActiveWindow)
     Guarded([] { throw std::runtime_error{"x"}; });
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.transientParent, window.windowHandle());
+}
+
+// A folder of thousands of unreadable files gives thousands of detail lines:
+// the box stays on the screen with its details closed and open, opening them
+// makes it taller, and OK stays where the player can press it.
+TEST(ErrorBoxTest, ThousandsOfDetailLinesKeepTheBoxOnTheScreenClosedAndOpen)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("Broken%1.mis: Read beyond end of file").arg(i, 4, 10, QLatin1Char('0'));
+    TSeenBox seen;
+    InspectAndClose(seen);
+    Guarded([&] { throw EDetailedError{"2000 files could not be read", lines.join('\n').toStdString()}; });
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.details.count('\n'), 1999);
+    EXPECT_TRUE(seen.screen.contains(seen.frame)) << seen.frame.height();
+    EXPECT_TRUE(seen.screen.contains(seen.ok));
+    EXPECT_TRUE(seen.screen.contains(seen.frameWithDetails)) << seen.frameWithDetails.height();
+    EXPECT_GT(seen.frameWithDetails.height(), seen.frame.height());
+}
+
+// A slot that takes the signal's arguments, one that takes fewer, and a
+// member function: each gets what the signal sends, and what each raises is
+// shown in the box instead of reaching Qt (which would end the program).
+class TRecordingSlots : public QObject {
+public:
+    std::vector<int> chosen;
+    void Choose(int index)
+    {
+        chosen.push_back(index);
+        if (index == 1)
+            throw std::runtime_error{"Drive not ready"};
+    }
+};
+
+TEST(ErrorBoxTest, ConnectGuardedPassesTheArgumentsAndShowsWhatTheSlotRaises)
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    TRecordingSlots receiver;
+    ConnectGuarded(&combo, &QComboBox::activated, &receiver, &TRecordingSlots::Choose);
+    QPushButton button;
+    int pressed = 0;
+    ConnectGuarded(&button, &QPushButton::clicked, &button, [&] {
+        ++pressed;
+        throw std::runtime_error{"Cannot open file \"b.mis\""};
+    });
+
+    std::vector<std::string> shown;
+    SetErrorBoxHookForTesting([&](const QString& text) { shown.push_back(text.toStdString()); });
+    emit combo.activated(0);
+    emit combo.activated(1);
+    button.click();
+    button.click();
+    SetErrorBoxHookForTesting({});
+
+    EXPECT_EQ(receiver.chosen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Drive not ready.", "Cannot open file \"b.mis\".",
+                                               "Cannot open file \"b.mis\"."}));
 }
 
 } // namespace

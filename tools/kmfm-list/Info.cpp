@@ -1,15 +1,20 @@
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
+#include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
+#include "tools/kmfm-list/TerminalText.h"
 
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "mission/Text1252.h"
 #include "platform/CompilerWarnings.h"
+#include "platform/Errors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -84,9 +89,9 @@ std::string Block(const std::string& file, const TMission& m, bool hasFlight)
         out += '\n';
     };
     const auto code = [](int value, const std::string& words) { return std::to_string(value) + " (" + words + ")"; };
-    line("File:", NameToUtf8(file));
-    line("Title:", Indented(Win1252ToUtf8(m.Title), Indent));
-    line("Briefing:", Indented(Win1252ToUtf8(m.Briefing), Indent));
+    line("File:", TerminalText(NameToUtf8(file)));
+    line("Title:", Indented(TerminalText(Win1252ToUtf8(m.Title), true), Indent));
+    line("Briefing:", Indented(TerminalText(Win1252ToUtf8(m.Briefing), true), Indent));
     line("StartTime:",
          code(m.StartTime, StartTimeToStr(m.StartTime) + ", " + TimeOfDayToStr(TimeOfDayOf(m.StartTime))));
     line("Side:", code(m.Side, SideToStr(m.Side)));
@@ -118,7 +123,7 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
 
 int UsageError(const std::string& problem)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
     std::fputs(ShortUsageText(), stderr);
     return ExitUsage;
 }
@@ -156,11 +161,12 @@ int RunInfo(const std::vector<std::string>& args)
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
+            const std::string message = FailureText(e);
             if (json) {
-                Print(JsonErrorLine(file, e.what()));
+                Print(JsonErrorLine(file, message));
             } else {
                 FlushOutput();
-                std::fprintf(stderr, "%s: %s\n", ProgramName, e.what());
+                std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(message)).c_str());
             }
         }
         if (OutputLost())
@@ -174,8 +180,10 @@ namespace {
 constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
                  [--time LIST] [--class LIST] [DIR]
        kmfm-list --info [--json] FILE...
-       kmfm-list --help
+       kmfm-list --route [--json | --svg] FILE...
 )";
+// Left out of the short usage, whose last line points to --help anyway.
+constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n";
 
 } // namespace
 
@@ -187,7 +195,7 @@ const char* ShortUsageText()
 
 const char* UsageText()
 {
-    static const std::string text = std::string{Synopsis} + R"(
+    static const std::string text = std::string{Synopsis} + std::string{HelpSynopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -200,7 +208,8 @@ others are still listed.
   --video          list recordings (*.trk) instead of missions
   --json           one JSON object per line, with the keys FileName, StartTime,
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
-                   WingSize
+                   WingSize; a file name that is not UTF-8 also gets
+                   FileNameBytes, its bytes in hexadecimal
   --wing LIST      keep only these wing sizes: Solo,2,3,4
   --type LIST      keep only these mission types: Nothing, Escort, CAP,
                    Intercept, GAI, CAS, Fighter Sweep, Ground Attack, Antiradar,
@@ -223,6 +232,21 @@ not a regular file (a FIFO, a device) is refused as one that cannot be read.
                    Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
                    (null without a mission flight), FTime, Cloudy; a FILE that
                    cannot be read gives {"File": ..., "Error": "<message>"}
+
+Route mode (--route) reads each FILE in turn and prints its flights: each
+mission flight's waypoints (X and Y as stored, 32000 to a unit of distance,
+and the speed S) and its legs with their length in units, their speed in
+units per minute, their time in minutes and the running flight-time total
+that FTime is rounded from. Numbers are exact: each reads back as the same
+double.
+
+  --json           one JSON object per line per FILE: {"FileName": ...,
+                   "FTime": ..., "Flights": [{"Waypoints": [[X, Y, S], ...],
+                   "Legs": [{"Length": ..., "Speed": ..., "Minutes": ...,
+                   "Total": ...}, ...]}, ...]}; a FILE that cannot be read
+                   gives {"FileName": ..., "Error": "<message>"}
+  --svg            the route of the first FILE as an SVG picture, as the
+                   Mission Route window draws it (X to the right, Y up)
 
 Exit status: 0 when every file was read and all output written; 1 when some
 file could not be read, DIR could not be looked at or listed, or standard

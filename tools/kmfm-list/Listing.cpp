@@ -4,6 +4,7 @@
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
+#include "tools/kmfm-list/TerminalText.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
@@ -144,6 +145,17 @@ std::size_t DisplayWidth(std::string_view utf8)
 void AppendJson(std::string& out, const TMisInfo& e)
 {
     out += "{\"FileName\": " + JsonString(NameToUtf8(e.FileName));
+    // A name that is not UTF-8 was shown as Windows-1252, which another name
+    // may read the same as; its bytes tell them apart and open the file.
+    if (!IsUtf8(e.FileName)) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        std::string hex;
+        for (const char c : e.FileName) {
+            hex += Hex[static_cast<unsigned char>(c) >> 4];
+            hex += Hex[static_cast<unsigned char>(c) & 15];
+        }
+        out += ", \"FileNameBytes\": " + JsonString(hex);
+    }
     out += ", \"StartTime\": " + std::to_string(e.StartTime);
     out += ", \"TimeOfDay\": " + std::to_string(e.TimeOfDay);
     out += ", \"Cloudy\": " + std::to_string(e.Cloudy);
@@ -157,12 +169,9 @@ void AppendJson(std::string& out, const TMisInfo& e)
 }
 
 // Control characters would break the table's lines; show them as spaces.
-std::string TableText(std::string utf8)
+std::string TableText(const std::string& utf8)
 {
-    for (char& c : utf8)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = ' ';
-    return utf8;
+    return TerminalText(utf8);
 }
 
 // The main window's eight columns, the two picture columns in words.
@@ -202,9 +211,10 @@ void AppendTable(std::string& out, int count)
     }
 }
 
+// Messages name files and options as the player typed or downloaded them.
 void PrintError(const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, what.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(what)).c_str());
 }
 
 } // namespace
@@ -274,7 +284,7 @@ int RunListing(const std::vector<std::string>& args)
     FlushOutput();
 
     for (const TScanFailure& f : result.Failures)
-        PrintError(NameToUtf8(dir + f.FileName) + ": " + f.Message);
+        PrintError(dir + f.FileName + ": " + f.Message);
     return result.Failures.empty() ? ExitOk : ExitFileFailed;
 }
 

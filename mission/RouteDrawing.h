@@ -1,0 +1,91 @@
+#pragma once
+// The picture of a mission's routes, described once for every painter (the
+// route window's and kmfm-list's SVG): lines, points and texts placed in a
+// box of the size asked for, in pixels with X to the right and Y down. The
+// map itself has X to the right and Y up, one scale for both axes, and a
+// scale bar in units of distance (32000 of the file's coordinate steps).
+//
+// Colours are left to the painter, who knows its background: lines and
+// points carry their flight's index (FlightColour gives a colour that reads
+// on a light or a dark background), texts are drawn in the foreground colour.
+#include "mission/Route.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kmfm {
+
+struct TDrawPoint {
+    double X{};
+    double Y{};
+};
+
+// Which way a text runs from its point; the point is the text line's
+// vertical middle.
+enum class TTextAnchor { Start, Middle, End };
+enum class TTextRole { WaypointNumber, LegTime, Legend, ScaleBar, Message };
+
+struct TDrawText {
+    TDrawPoint At;
+    std::string Text; // UTF-8
+    TTextAnchor Anchor{TTextAnchor::Start};
+    TTextRole Role{TTextRole::Message};
+    int Flight{-1}; // the flight it belongs to, or -1
+};
+
+struct TDrawLine {
+    TDrawPoint From;
+    TDrawPoint To;
+    int Flight{-1}; // -1: drawn in the foreground colour (the scale bar)
+    double Width{};
+};
+
+struct TDrawDot {
+    TDrawPoint At;
+    int Flight{};
+    double Radius{};
+};
+
+struct TRouteDrawing {
+    double Width{};
+    double Height{};
+    double FontSize{}; // pixel size of every text
+    // Lines first, then dots over them, then texts over both (drawn with a
+    // halo of the background so that a line under a text leaves it readable).
+    std::vector<TDrawLine> Lines;
+    std::vector<TDrawDot> Dots;
+    std::vector<TDrawText> Texts;
+    int Flights{};          // how many flights have colours
+    double PixelsPerUnit{}; // the same along both axes; 0 without a route
+    double ScaleBarUnits{}; // the scale bar's length in units of distance
+    bool NoRoute{};         // nothing to draw: Texts holds the message alone
+};
+
+struct TRgb {
+    uint8_t R{};
+    uint8_t G{};
+    uint8_t B{};
+    friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+inline constexpr const char* NoRouteText = "No route in this mission.";
+
+// The routes of every flight in a box of width x height pixels.
+TRouteDrawing DescribeRoute(const TRoute& route, double width, double height);
+
+// Flight index's colour; the colours repeat after the last.
+TRgb FlightColour(int flight, bool darkBackground);
+
+// A leg's label: its minutes to one decimal, "3.4 min".
+std::string LegTimeText(double minutes);
+// A length in units of distance as the scale bar and the summaries write it:
+// "10 units", "0.5 units", "1 unit".
+std::string DistanceText(double units);
+
+// The routes as text, one line per flight and per leg, for readers that do
+// not see the picture: "Flight 1: 3 waypoints, 2 legs" then "Leg 1, waypoint
+// 1 to 2: 25 units at 10 units/min, 2.5 min".
+std::string RouteLegsText(const TRoute& route);
+
+} // namespace kmfm

@@ -1,0 +1,216 @@
+// The grid's context menu: opened by the right button, the Menu key and
+// Shift+F10; on a row it first selects that row as a click does; its items,
+// their order and the default; what its own items do; and the places where
+// other features add theirs.
+#include "tests/ui/MainWindowFixture.h"
+
+#include "widgets/GridMenu.h"
+#include "widgets/MisListGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace kmfm::test {
+namespace {
+
+// What the popup showed: its items ("-" for a separator), the default item,
+// where it opened, and the ticked order of Sort By.
+struct TSeenMenu {
+    bool shown{false};
+    QStringList items;
+    QString defaultItem;
+    QPoint at;
+    QString sortedBy;
+};
+
+QStringList Texts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+class ContextMenuTest : public MainWindowTest {
+protected:
+    ui::TMisListGrid& Grid() { return Find<ui::TMisListGrid>("sgrdMisList"); }
+    QPoint RowCentre(int row) { return Grid().visualRect(Grid().model()->index(row, 1)).center(); }
+    void ShowWindow()
+    {
+        WriteSettings(MissionDir());
+        Create().Show();
+        QApplication::processEvents();
+        Grid().setFocus();
+    }
+
+    // Runs open, which should open the menu; looks at it, then chooses the
+    // item named choose with the keyboard, or closes the menu.
+    TSeenMenu Open(const std::function<void()>& open, const QString& choose = {})
+    {
+        auto seen = std::make_shared<TSeenMenu>();
+        QTimer::singleShot(0, [seen, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            seen->shown = true;
+            seen->items = Texts(menu->actions());
+            seen->defaultItem = menu->defaultAction() ? menu->defaultAction()->text() : QString{};
+            seen->at = menu->pos();
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    for (const QAction* order : action->menu()->actions())
+                        if (order->isChecked())
+                            seen->sortedBy = order->text();
+                }
+                if (!choose.isEmpty() && action->text() == choose) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        open();
+        QApplication::processEvents();
+        return *seen;
+    }
+    void RightClick(QWidget* target, QPoint at)
+    {
+        QContextMenuEvent event{QContextMenuEvent::Mouse, at, target->mapToGlobal(at)};
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+const QStringList RowItems{"Start Mission", "-", "Open Containing Folder", "Copy Path", "Rename...", "Move to Trash"};
+const QStringList EmptyItems{"Refresh", "Sort By"};
+
+TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
+{
+    AddMissions(4);
+    ShowWindow();
+    const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(2)); });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.items, RowItems);
+    EXPECT_EQ(seen.defaultItem, QStringLiteral("Start Mission"));
+    // The click event's work: SelIndex, the details and the briefing.
+    EXPECT_EQ(Grid().CurrentRow(), 2);
+    EXPECT_EQ(Window().SelIndex, 2);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m02.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing 02"));
+}
+
+TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
+{
+    AddMissions(2);
+    ShowWindow();
+    const QPoint below{RowCentre(1).x(), Grid().visualRect(Grid().model()->index(1, 1)).bottom() + 40};
+    TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), below); });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.items, EmptyItems);
+    EXPECT_EQ(seen.defaultItem, QString{});
+    EXPECT_EQ(seen.sortedBy, QStringLiteral("File Name"));
+    EXPECT_EQ(Window().SelIndex, 0); // nothing was clicked
+
+    // No videos: the label stands where the grid was, and so does the menu;
+    // the keyboard reaches it from anywhere in the window.
+    FileType = FileTypeVideo;
+    Window().sgrdMisList_SetInfo();
+    auto& label = Find<QLabel>("lblMFileNotFound");
+    ASSERT_FALSE(label.isHidden());
+    seen = Open([&] { RightClick(&label, label.rect().center()); });
+    EXPECT_EQ(seen.items, EmptyItems);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+        const Qt::Key key = modifiers ? Qt::Key_F10 : Qt::Key_Menu;
+        seen = Open([&] { QTest::keyClick(&Find<QPushButton>("btnExit"), key, modifiers); });
+        EXPECT_EQ(seen.items, EmptyItems) << key;
+    }
+}
+
+TEST_F(ContextMenuTest, MenuKeyAndShiftF10OpenTheMenuAtTheHighlightedRow)
+{
+    AddMissions(20);
+    ShowWindow();
+    struct TCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    for (const TCase& c : {TCase{Qt::Key_Menu, {}, 15}, TCase{Qt::Key_F10, Qt::ShiftModifier, 3}}) {
+        SCOPED_TRACE(c.row);
+        Grid().SelectRow(c.row); // highlighted without a click: SelIndex still elsewhere
+        const TSeenMenu seen = Open([&] { QTest::keyClick(&Grid(), c.key, c.modifiers); });
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.items, RowItems);
+        EXPECT_EQ(Window().SelIndex, c.row);
+        EXPECT_EQ(Text("lblFileName"), QString::asprintf("m%02d.mis", c.row));
+        // It opens by the row, scrolled into view, not where the pointer is.
+        const QRect row = Grid().visualRect(Grid().model()->index(c.row, 1));
+        EXPECT_TRUE(Grid().viewport()->rect().contains(row));
+        EXPECT_LE(std::abs(seen.at.y() - Grid().viewport()->mapToGlobal(row.bottomLeft()).y()), 1);
+    }
+    // F10 alone is not the menu.
+    EXPECT_FALSE(Open([&] { QTest::keyClick(&Grid(), Qt::Key_F10); }).shown);
+}
+
+TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
+{
+    AddMissions(3);
+    AddMission("v.trk", "Replay");
+    ShowWindow();
+    Open([&] { RightClick(Grid().viewport(), RowCentre(1)); }, QStringLiteral("Start Mission"));
+    EXPECT_EQ(opener_.Paths, QStringList{QString::fromStdString(MissionDir() + "m01.mis")});
+
+    FileType = FileTypeVideo;
+    Window().sgrdMisList_SetInfo();
+    const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));
+    EXPECT_EQ(seen.defaultItem, QStringLiteral("Play Video"));
+    EXPECT_EQ(seen.items.first(), QStringLiteral("Play Video"));
+    EXPECT_EQ(opener_.Paths.last(), QString::fromStdString(MissionDir() + "v.trk"));
+}
+
+TEST_F(ContextMenuTest, CopyPathGivesTheClipboardTheTextAndTheFileUrl)
+{
+    AddMission("a.mis", "Alpha");
+    AddMission("b #1 100%.mis", "Bravo");
+    ShowWindow();
+    Open([&] { RightClick(Grid().viewport(), RowCentre(1)); }, QStringLiteral("Copy Path"));
+    const QString path = QString::fromStdString(MissionDir() + "b #1 100%.mis");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), path);
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_EQ(data->urls().first().toLocalFile(), path);
+}
+
+TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
+{
+    AddMissions(2);
+    ShowWindow();
+    ui::TfrmMisList& w = Window();
+    QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
+    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
+    EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
+              (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
+                           "Copy Path", "Rename...", "Move to Trash"}));
+    EXPECT_EQ(Texts(w.ContextMenu().Actions(false)), (QStringList{"Refresh", "Sort By", "-", "Add Missions..."}));
+    // The menu shows what was added, and an added item runs when chosen.
+    int routes = 0;
+    QObject::connect(route, &QAction::triggered, [&] { ++routes; });
+    const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Show Route"));
+    EXPECT_EQ(seen.items.at(1), QStringLiteral("Show Route"));
+    EXPECT_EQ(routes, 1);
+}
+
+} // namespace
+} // namespace kmfm::test
