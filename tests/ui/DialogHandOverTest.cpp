@@ -64,6 +64,7 @@ protected:
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
         QApplication::processEvents();
+        WaitForRefresh();
     }
 
     // Enter on the dialog's focused OK button.
@@ -74,6 +75,7 @@ protected:
         Activate(dialog);
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Return);
+        WaitForRefresh();
     }
 
     static void OpenFilterSetting() { Press(frmMisList, "bbtnMisFileFilter"); }

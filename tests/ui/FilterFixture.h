@@ -79,6 +79,8 @@ protected:
             PlayerClick(widget, QPoint{6, widget->height() / 2});
         else
             PlayerClick(widget);
+        // An OK that refreshed the list: until the refresh is applied.
+        WaitForRefresh();
     }
 
     static bool Ticked(QWidget* window, const char* name)

@@ -43,6 +43,7 @@ void TFormsFixture::Click(QWidget* button)
 {
     ASSERT_NE(button, nullptr);
     PlayerClick(button);
+    WaitForRefresh();
 }
 
 } // namespace kmfm::test

@@ -117,6 +117,7 @@ TEST_F(DirBoxTest, EnterPressesOnlyTheFocusedButtonAndEscapeDoesNothing)
 
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
+    WaitForRefresh();
     EXPECT_FALSE(frmDirBox->isVisible());
     EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
