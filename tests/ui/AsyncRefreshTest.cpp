@@ -47,8 +47,8 @@ protected:
         ui::TfrmMisList& w = Window();
         QObject::connect(&w, &ui::TfrmMisList::RefreshStarted, &w, [&watch, this] {
             ++watch.started;
-            watch.busyCursor = QApplication::overrideCursor() &&
-                               QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            watch.busyCursor =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             watch.startEnabled = Find<ui::TBitBtn>("bbtnStartMission").isEnabled();
             watch.gridWaiting = Find<ui::TMisListGrid>("sgrdMisList").Waiting();
         });
