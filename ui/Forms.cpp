@@ -9,6 +9,7 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "ui/URoute.h"
 #include "widgets/ErrorBox.h"
 
 #include <array>
@@ -25,6 +26,7 @@ TfrmMT* frmMT{};
 TfrmSD* frmSD{};
 TfrmTD* frmTD{};
 TfrmMC* frmMC{};
+TfrmRoute* frmRoute{};
 
 namespace {
 template <class T>
@@ -78,6 +80,17 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     for (TForm* dialog : categories)
         ConnectGuarded(dialog, &TForm::Closed, filterSelection, [=] { filterSelection->setEnabled(true); });
 }
+// The route window follows the details panel. It has no opener: a dialog
+// that makes the main window wait must leave it usable, as the About box.
+void WireRoute(TfrmMisList* misList, TfrmRoute* route)
+{
+    ConnectGuarded(misList, &TfrmMisList::RouteRequested, route, [=] {
+        route->ShowMission(misList->ShownMissionPath());
+        route->Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::MissionShown, route,
+                   [=](const std::string& path) { route->ShowMission(path); });
+}
 } // namespace
 
 TFormSet::TFormSet()
@@ -91,16 +104,19 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
+    Create(route_, frmRoute);
     // Each dialog belongs to the window that opens it.
     for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, AboutBox, frmFilterSelection})
         dialog->SetOpener(frmMisList);
     for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
         dialog->SetOpener(frmFilterSelection);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
+    WireRoute(frmMisList, frmRoute);
 }
 
 TFormSet::~TFormSet()
 {
+    frmRoute = nullptr;
     frmMC = nullptr;
     frmTD = nullptr;
     frmSD = nullptr;

@@ -73,6 +73,9 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The full path of the mission the details panel shows; empty when none.
+    const std::string& ShownMissionPath() const noexcept { return shownPath_; }
+
 signals:
     // The Filter Setting dialog is wanted.
     void FilterRequested();
@@ -80,6 +83,11 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The Mission Route window is wanted ("Show Route", Ctrl+R).
+    void RouteRequested();
+    // The details panel shows another mission: the full path of its file, or
+    // empty when it shows none.
+    void MissionShown(const std::string& path);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -158,6 +166,8 @@ private:
     QAction* actRename_{};
     QAction* actTrash_{};
     QAction* actRefresh_{};
+    QAction* actShowRoute_{};
+    std::string shownPath_;
     QMenu* mnuSortBy_{};
 
     bool boundsPending_{false};

@@ -92,7 +92,8 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission", "-", "Open Containing Folder", "Copy Path", "Rename...", "Move to Trash"};
+const QStringList RowItems{"Start Mission", "Show Route",   "-", "Open Containing Folder", "Copy Path",
+                           "Rename...",     "Move to Trash"};
 const QStringList EmptyItems{"Refresh", "Sort By"};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
@@ -198,7 +199,9 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     AddMissions(2);
     ShowWindow();
     ui::TfrmMisList& w = Window();
-    QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
+    // The route window's item is the main window's own.
+    QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
+    ASSERT_NE(route, nullptr);
     w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
