@@ -112,8 +112,9 @@ void TRouteView::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics{font};
     const auto drawText = [&](QPointF at, const QString& text, TTextAnchor anchor, const QColor& ink) {
         const double w = metrics.horizontalAdvance(text);
-        const double x = anchor == TTextAnchor::Start ? at.x() : anchor == TTextAnchor::Middle ? at.x() - w / 2
-                                                                                               : at.x() - w;
+        const double x = anchor == TTextAnchor::Start    ? at.x()
+                         : anchor == TTextAnchor::Middle ? at.x() - w / 2
+                                                         : at.x() - w;
         const QPointF baseline{x, at.y() + (metrics.ascent() - metrics.descent()) / 2};
         // A halo of the background keeps a text readable over a line.
         QPainterPath path;

@@ -111,8 +111,9 @@ TEST_F(RouteScreenshots, TwoFlightsLightAndDark)
 {
     std::filesystem::create_directories(MissionDir());
     tools::TFlight strike;
-    strike.Waypoints = {{0, 0, 0},           {1600000, 960000, 540}, {3200000, 2560000, 560},
-                        {4160000, 1600000, 560}, {2240000, 320000, 540}, {0, 0, 0}};
+    strike.Waypoints = {
+        {0, 0, 0}, {1600000, 960000, 540}, {3200000, 2560000, 560}, {4160000, 1600000, 560}, {2240000, 320000, 540},
+        {0, 0, 0}};
     tools::TFlight escort;
     escort.Waypoints = {{320000, -320000, 0}, {1920000, 1280000, 600}, {3520000, 2240000, 600}, {640000, -160000, 0}};
     temp_.Write("missions/twoflights.mis",

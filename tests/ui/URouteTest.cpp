@@ -41,10 +41,7 @@ std::string TwoFlights(const std::string& title)
 
 class RouteWindowTest : public MainWindowTest {
 protected:
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        temp_.Write("missions/" + name, bytes);
-    }
+    void Write(const std::string& name, const std::string& bytes) const { temp_.Write("missions/" + name, bytes); }
     void ShowMain()
     {
         WriteSettings(MissionDir());
@@ -80,7 +77,8 @@ TEST_F(RouteWindowTest, ShowRouteAndCtrlROpenItOnTheDetailsPanelsMission)
     ASSERT_TRUE(Route().isVisible());
     EXPECT_EQ(Route().windowTitle(), QStringLiteral("Mission Route"));
     EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Alpha"));
-    EXPECT_EQ(Summary(), QStringLiteral("3 waypoints, 2 legs.   Distance: 35 units.   Flight Time: 4 minutes (Approx.)"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("3 waypoints, 2 legs.   Distance: 35 units.   Flight Time: 4 minutes (Approx.)"));
     EXPECT_EQ(Text("lblFTime"), QStringLiteral("4 minutes (Approx.)")); // as the details panel says
     EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(
                   QStringLiteral("Leg 1, waypoint 1 to 2: 25 units at 10 units/min, 2.5 min")),
@@ -107,14 +105,16 @@ TEST_F(RouteWindowTest, FollowsTheSelectionAndReadsTheFileAgain)
 
     ClickRow(1);
     EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Bravo"));
-    EXPECT_EQ(Summary(), QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
     EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(QStringLiteral("Flight 2: 2 waypoints, 1 leg")), -1);
 
     // The file changes on disk: the next selection of it shows what it now holds.
     Write("a.mis", TwoFlights("Alpha again"));
     ClickRow(0);
     EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Alpha again"));
-    EXPECT_EQ(Summary(), QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
 
     // Closed, it reads nothing; shown again, it shows the current mission.
     Route().close();
@@ -160,7 +160,7 @@ TEST_F(RouteWindowTest, NoRouteAndUnreadableFilesAreSaidInTheWindow)
     // With nothing in the details panel.
     Window().MissionPath = ProgramDir() + "nowhere/";
     Window().sgrdMisList_SetInfo();
-    QApplication::processEvents();
+    WaitForRefresh();
     EXPECT_EQ(Route().pbRoute->accessibleDescription(), QStringLiteral("No mission selected."));
 }
 
