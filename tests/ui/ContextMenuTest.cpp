@@ -92,9 +92,9 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission", "Show Route",   "-", "Open Containing Folder", "Copy Path",
-                           "Rename...",     "Move to Trash"};
-const QStringList EmptyItems{"Refresh", "Sort By"};
+const QStringList RowItems{"Start Mission",          "Show Route", "-",         "Add Missions...", "-",
+                           "Open Containing Folder", "Copy Path",  "Rename...", "Move to Trash"};
+const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
 {
@@ -203,10 +203,9 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     AddMissions(2);
     ShowWindow();
     ui::TfrmMisList& w = Window();
-    // The route window's item is the main window's own.
+    // The route window's item is the main window's own, as is "Add Missions...".
     QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
     ASSERT_NE(route, nullptr);
-    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
                            "Copy Path", "Rename...", "Move to Trash"}));
