@@ -829,7 +829,6 @@ void TfrmMisList::btnAboutClick()
 
 void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<void(bool)> done)
 {
-    setEnabled(true);
     MissionPath = folder + platform::PathDelim;
     RequestRefresh(TRefreshReason::Player, std::move(done));
 }

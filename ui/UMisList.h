@@ -83,8 +83,8 @@ public:
     int X{0};
     int Y{0};
 
-    // Takes input again, makes folder the mission directory and refreshes;
-    // done as for RequestRefresh.
+    // Makes folder the mission directory and refreshes; done as for
+    // RequestRefresh.
     void ChangeMissionPath(const std::string& folder, std::function<void(bool ok)> done = {});
 
     // The grid's context menu. Features add their items here (see
