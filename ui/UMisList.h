@@ -113,6 +113,13 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    void RenameClick();
+    void TrashClick();
+    // F2 and Delete act on the highlighted row: it is clicked first when
+    // SelIndex names another. False when there is no row to act on.
+    bool ClickHighlightedRow();
+    // Highlights row, scrolls to it and raises the click event's work.
+    void ClickRow(int row);
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
