@@ -11,6 +11,9 @@
 #include "ui/UMisList.h"
 #include "widgets/ErrorBox.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 #include <array>
 #include <initializer_list>
 
@@ -34,6 +37,22 @@ void Create(std::unique_ptr<T>& owner, T*& global)
     global = owner.get();
 }
 
+// A dialog whose OK started a refresh stays open until the refresh ends, its
+// OK taking no second press meanwhile; the keyboard comes back to it after.
+void SetOKWaiting(QPushButton* ok, bool waiting)
+{
+    constexpr const char* HadFocus = "kmfmHadFocus";
+    if (waiting) {
+        ok->setProperty(HadFocus, ok->hasFocus());
+        ok->setEnabled(false);
+        return;
+    }
+    ok->setEnabled(true);
+    if (ok->property(HadFocus).toBool() && ok->window()->isVisible())
+        ok->setFocus(Qt::OtherFocusReason);
+    ok->setProperty(HadFocus, false);
+}
+
 // Each connection is direct: the steps after a signal run before the emitting
 // handler goes on. Every step that may raise is inside the same guard as the
 // steps after it, so a failure shows one error box and stops there.
@@ -53,17 +72,36 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     });
     ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
-    // A refresh that fails leaves the dialog open, so the player can choose again.
+    // A refresh that fails leaves the dialog open, so the player can choose
+    // again. The refresh scans off the user-interface thread; what follows it
+    // waits for its end.
     ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
-        misList->sgrdMisList_SetInfo();
-        misList->Show();
-        filterSelection->close();
+        SetOKWaiting(filterSelection->btnOK, true);
+        const QPointer<TfrmFilterSelection> dialog{filterSelection};
+        misList->RequestRefresh(TRefreshReason::Player, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok) {
+                Guarded([=] {
+                    misList->Show();
+                    dialog->close();
+                });
+            }
+        });
     });
     ConnectGuarded(filterSelection, &TForm::Closed, misList, [=] { misList->setEnabled(true); });
 
     ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
-        misList->ChangeMissionPath(folder);
-        dirBox->close();
+        SetOKWaiting(dirBox->btnOK, true);
+        const QPointer<TfrmDirBox> dialog{dirBox};
+        misList->ChangeMissionPath(folder, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok)
+                Guarded([=] { dialog->close(); });
+        });
     });
     ConnectGuarded(dirBox, &TForm::Closed, misList, [=] {
         misList->setEnabled(true);

@@ -11,6 +11,7 @@
 #include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
 #include "platform/ShowInFolder.h"
+#include "ui/BackgroundScan.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
@@ -75,7 +76,11 @@ const QRect ChangeDirButtonPlace{528, 272, 249, 33};
 const QRect AboutButtonPlace{472, 528, 153, 25};
 const QRect ExitButtonPlace{632, 528, 145, 25};
 
-// A scan or a load blocks the window: show the busy pointer meanwhile.
+// How long a scan runs before its progress is shown, and how often then.
+constexpr int ProgressDelayMs = 500;
+constexpr int ProgressIntervalMs = 100;
+
+// A load blocks the window: show the busy pointer meanwhile.
 class TBusyCursor {
 public:
     TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -159,8 +164,12 @@ void TfrmMisList::CreateControls()
 {
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
+    // The layout fixes the window's silver, so the text on it is fixed too:
+    // a dark desktop's light text would vanish on it. Buttons and scroll
+    // bars keep the desktop's own pairs.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Silver);
+    colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
@@ -179,6 +188,13 @@ void TfrmMisList::CreateControls()
         NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
     lblMFileNotFound->setFont(ArialFont(29, true));
     lblMFileNotFound->hide();
+    // A long scan tells how far it got where the not-found state would say
+    // that nothing was found.
+    lblScanProgress = NewLabel(this, "lblScanProgress", QString{}, lblMFileNotFound->geometry());
+    lblScanProgress->setFont(ArialFont(16, true));
+    lblScanProgress->setAlignment(Qt::AlignCenter);
+    lblScanProgress->setAutoFillBackground(true);
+    lblScanProgress->hide();
 
     bbtnMisFileFilter =
         NewBitBtn(this, "bbtnMisFileFilter", QString::fromLatin1(MissionFilterCaption), FilterButtonPlace);
@@ -208,6 +224,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setTabChangesFocus(true);
     QPalette memColours = memBriefing->palette();
     memColours.setColor(QPalette::Base, Silver);
+    memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
@@ -318,7 +335,7 @@ std::string TfrmMisList::SelectedPath() const
 {
     if (MisCount < 1 || SelIndex < 0 || SelIndex >= MisCount)
         return {};
-    return JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName);
+    return JoinMissionPath(MissionPath, MisTable()[static_cast<std::size_t>(SelIndex)].FileName);
 }
 
 void TfrmMisList::OpenContainingFolder()
@@ -448,11 +465,16 @@ void TfrmMisList::FormCreate()
     FileType = FileTypeMission;
     // The reader object (Mission) and the empty pictures are members.
     LoadPictures();
-    sgrdMisList_SetInfo();
+    // The place comes before the first refresh, which now ends after the
+    // window has appeared: a refresh that fails no longer leaves the window
+    // in the screen's corner.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize{MainWindowWidth, MainWindowHeight};
     X = (area.width() - MainWindowWidth) / 2;
     Y = (area.height() - MainWindowHeight) / 2;
+    // The first refresh starts once the window has painted (paintEvent), so
+    // the window appears as fast with any number of files.
+    firstRefreshPending_ = true;
 }
 
 void TfrmMisList::LoadPictures()
@@ -471,17 +493,129 @@ void TfrmMisList::LoadPictures()
 
 void TfrmMisList::sgrdMisList_SetInfo()
 {
-    const std::string folder = JoinMissionPath(MissionPath, {});
-    TScanResult result;
-    {
-        TBusyCursor busy;
-        result = ScanMisFiles(folder, Mission);
+    RequestRefresh(TRefreshReason::Player);
+}
+
+bool TfrmMisList::Refreshing() const noexcept
+{
+    return firstRefreshPending_ || (scan_ && scan_->Running());
+}
+
+void TfrmMisList::StartPendingRefresh()
+{
+    if (firstRefreshPending_)
+        RequestRefresh(TRefreshReason::StartUp);
+}
+
+void TfrmMisList::RequestRefresh(TRefreshReason reason, std::function<void(bool)> done)
+{
+    firstRefreshPending_ = false;
+    if (done)
+        scanDone_.push_back(std::move(done));
+    if (scan_ && scan_->Running()) {
+        // A quiet update waits for the scan that runs; the player's refresh
+        // replaces a start-up or quiet one (its inputs may have changed); a
+        // second request of the player's starts again with the newest inputs.
+        if (reason == TRefreshReason::Quiet) {
+            quietAfterScan_ = true;
+            return;
+        }
     }
+    scanReason_ = reason;
+    StartScan();
+}
+
+void TfrmMisList::StartScan()
+{
+    if (!scan_) {
+        scan_ = new TBackgroundScan{this};
+        connect(scan_, &TBackgroundScan::Finished, this, &TfrmMisList::ScanFinished);
+    }
+    // The inputs as they are now: the dialogs may change them meanwhile.
+    scanFolder_ = JoinMissionPath(MissionPath, {});
+    scanKind_ = FileType;
+    scan_->Start(scanFolder_, scanKind_, Filter);
+    SetWaiting(true);
+    emit RefreshStarted();
+}
+
+void TfrmMisList::SetWaiting(bool waiting)
+{
+    if (waiting == waiting_)
+        return;
+    waiting_ = waiting;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        startWasEnabled_ = bbtnStartMission->isEnabled();
+        bbtnStartMission->setEnabled(false);
+        waitingActions_.clear();
+        for (QAction* action : {actStart_, actOpenFolder_, actCopyPath_, actRename_, actTrash_}) {
+            if (action && action->isEnabled()) {
+                waitingActions_.push_back(action);
+                action->setEnabled(false);
+            }
+        }
+        sgrdMisList->SetWaiting(true);
+        if (!progress_) {
+            progress_ = new QTimer{this};
+            connect(progress_, &QTimer::timeout, this, &TfrmMisList::ShowProgress);
+        }
+        progress_->start(ProgressDelayMs);
+        return;
+    }
+    progress_->stop();
+    lblScanProgress->hide();
+    sgrdMisList->SetWaiting(false);
+    bbtnStartMission->setEnabled(startWasEnabled_);
+    for (QAction* action : waitingActions_)
+        action->setEnabled(true);
+    waitingActions_.clear();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmMisList::ShowProgress()
+{
+    progress_->setInterval(ProgressIntervalMs);
+    if (!scan_ || !scan_->Running())
+        return;
+    const std::size_t listed = scan_->Listed();
+    lblScanProgress->setText(listed == 0 ? QStringLiteral("Listing files...")
+                                         : QStringLiteral("%1 of %2 files read").arg(scan_->Read()).arg(listed));
+    lblScanProgress->show();
+    lblScanProgress->raise();
+}
+
+void TfrmMisList::ScanFinished()
+{
+    std::vector<std::function<void(bool)>> done;
+    done.swap(scanDone_);
+    SetWaiting(false);
+    bool ok = true;
+    try {
+        ApplyScan(scan_->TakeOutcome());
+    } catch (const std::exception& error) {
+        ok = false;
+        ShowException(error);
+    } catch (...) {
+        ok = false;
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+    emit RefreshFinished(ok);
+    for (const auto& f : done)
+        f(ok);
+    if (quietAfterScan_ && !(scan_ && scan_->Running())) {
+        quietAfterScan_ = false;
+        RequestRefresh(TRefreshReason::Quiet);
+    }
+}
+
+void TfrmMisList::ApplyScan(TScanOutcome outcome)
+{
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
-    const TScanReport report = ReportScanFailures(folder, result.Failures);
+    const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
     try {
-        ShowCatalogue(result.Count);
+        ShowCatalogue(std::move(outcome.Entries));
     } catch (const std::exception& error) {
         if (report.Summary.empty())
             throw;
@@ -491,14 +625,15 @@ void TfrmMisList::sgrdMisList_SetInfo()
         ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
 
-void TfrmMisList::ShowCatalogue(int count)
+void TfrmMisList::ShowCatalogue(TMisEntries entries)
 {
-    const bool video = FileType == FileTypeVideo;
+    const bool video = scanKind_ == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
     actStart_->setText(bbtnStartMission->text());
+    const int count = static_cast<int>(entries.size());
     MisCount = count;
 
     if (count < 1) {
@@ -514,7 +649,7 @@ void TfrmMisList::ShowCatalogue(int count)
 
     lblMFileNotFound->hide();
     sgrdMisList->show();
-    sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + count});
+    sgrdMisList->SetRows(std::move(entries));
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
@@ -524,11 +659,17 @@ void TfrmMisList::ShowCatalogue(int count)
     SetBriefingTxt(0);
 }
 
+const TMisEntries& TfrmMisList::MisTable() const noexcept
+{
+    return sgrdMisList->Model().Entries();
+}
+
 void TfrmMisList::SetLabels(int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+    const TMisInfo* shown = sgrdMisList->Model().EntryAt(i);
+    if (!shown)
         return;
-    const TMisInfo& entry = MisTable[static_cast<std::size_t>(i)];
+    const TMisInfo& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
     lblMisName->setText(FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
@@ -541,11 +682,12 @@ void TfrmMisList::SetLabels(int i)
 
 void TfrmMisList::SetBriefingTxt(int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(i);
+    if (!entry)
         return;
     {
         TBusyCursor busy;
-        Mission.Load(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(i)].FileName));
+        Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
     }
     memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
 }
@@ -561,10 +703,13 @@ void TfrmMisList::sgrdMisListClick()
 
 void TfrmMisList::StartSelected()
 {
-    if (SelIndex < 0 || static_cast<std::size_t>(SelIndex) >= MisTable.size())
+    // While a scan runs the list is not there yet.
+    if (waiting_)
         return;
-    OpenWithShell(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName), "", "",
-                  SW_SHOWNORMAL_CURRENT);
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    if (!entry)
+        return;
+    OpenWithShell(JoinMissionPath(MissionPath, entry->FileName), "", "", SW_SHOWNORMAL_CURRENT);
 }
 
 void TfrmMisList::sgrdMisListDblClick()
@@ -593,11 +738,11 @@ void TfrmMisList::btnAboutClick()
     emit AboutRequested();
 }
 
-void TfrmMisList::ChangeMissionPath(const std::string& folder)
+void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<void(bool)> done)
 {
     setEnabled(true);
     MissionPath = folder + platform::PathDelim;
-    sgrdMisList_SetInfo();
+    RequestRefresh(TRefreshReason::Player, std::move(done));
 }
 
 void TfrmMisList::btnExitClick()
@@ -624,6 +769,10 @@ void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
     RequestBounds();
+    if (firstRefreshPending_) {
+        // After this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
+    }
 }
 
 void TfrmMisList::showEvent(QShowEvent* event)

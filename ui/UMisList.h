@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
+#include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -10,7 +11,9 @@
 #include <QKeySequence>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -23,7 +26,13 @@ class QTimer;
 
 namespace kmfm::ui {
 
+class TBackgroundScan;
 class TBitBtn;
+
+// Who asked for a refresh. The player's refresh cancels a start-up or quiet
+// one that is still scanning and starts again; a quiet one asked for while a
+// scan runs follows it.
+enum class TRefreshReason { Player, StartUp, Quiet };
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
 inline constexpr int MainWindowWidth = 800;
@@ -37,15 +46,29 @@ public:
     explicit TfrmMisList(QWidget* parent = nullptr);
     ~TfrmMisList() override;
 
-    // The refresh: scan MissionPath, fill the grid or show the not-found
+    // The refresh the player asks for: scan MissionPath off the user-interface
+    // thread, then, in one step on it, fill the grid or show the not-found
     // state. Unreadable files found by the scan are shown in one error box
     // after the list is filled; when a picture or entry 0's briefing then
-    // fails, that error is raised instead, with the unreadable files in it.
+    // fails, that error is shown instead, with the unreadable files in it.
+    // Returns at once; RefreshFinished tells the end.
     void sgrdMisList_SetInfo();
-    // The details panel from MisTable[i].
+    // The same for any reason; done (if given) runs after the outcome has been
+    // applied, with whether it was applied without an error. A refresh that is
+    // cancelled hands its done on to the one that replaces it.
+    void RequestRefresh(TRefreshReason reason, std::function<void(bool ok)> done = {});
+    // A scan runs (or the first refresh waits for the first paint).
+    bool Refreshing() const noexcept;
+    // Starts the first refresh now if it still waits for the window's first
+    // paint (a window that is never shown).
+    void StartPendingRefresh();
+    // The details panel from entry i of the list.
     void SetLabels(int i);
-    // Loads MisTable[i]'s file again and shows its briefing.
+    // Loads entry i's file again and shows its briefing.
     void SetBriefingTxt(int i);
+    // The list as the last refresh left it: the grid's own store.
+    const TMisEntries& MisTable() const noexcept;
+    int MisCount{0};
 
     std::string MissionPath;
     std::string ExeDir;
@@ -59,8 +82,8 @@ public:
     int Y{0};
 
     // Takes input again, makes folder the mission directory and refreshes;
-    // raises what the refresh raises, with the directory already changed.
-    void ChangeMissionPath(const std::string& folder);
+    // done as for RequestRefresh.
+    void ChangeMissionPath(const std::string& folder, std::function<void(bool ok)> done = {});
 
     // The grid's context menu. Features add their items here (see
     // widgets/GridMenu.h for the sections); the action belongs to this
@@ -80,6 +103,10 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // A refresh's scan has started (emitted once per request that starts one).
+    void RefreshStarted();
+    // A refresh has been applied (ok: without an error) or ended by an error.
+    void RefreshFinished(bool ok);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -97,9 +124,14 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadPictures();
+    void StartScan();
+    void ScanFinished();
     // The refresh after its scan: the file kind's button, then the list of
-    // count entries or the not-found state.
-    void ShowCatalogue(int count);
+    // entries or the not-found state, then the unreadable files.
+    void ApplyScan(TScanOutcome outcome);
+    void ShowCatalogue(TMisEntries entries);
+    void SetWaiting(bool waiting);
+    void ShowProgress();
     void StartSelected();
 
     void sgrdMisListClick();
@@ -134,6 +166,21 @@ private:
     void SettleBounds();
 
     TMission Mission{};
+    TBackgroundScan* scan_{};
+    // What the running scan is for: its folder (as the report names it), its
+    // file kind, its reason, and the requests waiting for its end.
+    std::string scanFolder_;
+    TFileKind scanKind_{TFileKind::Mission};
+    TRefreshReason scanReason_{TRefreshReason::Player};
+    std::vector<std::function<void(bool)>> scanDone_;
+    bool firstRefreshPending_{false};
+    bool quietAfterScan_{false};
+    bool waiting_{false};
+    bool startWasEnabled_{false};
+    // The list's actions that a scan disabled, enabled again after it.
+    std::vector<QAction*> waitingActions_;
+    QTimer* progress_{};
+    QLabel* lblScanProgress{};
     std::array<QImage, 8> TimeIcons{};
     std::array<QImage, 5> SideIcons{};
     QImage ButtonGlyph{};

@@ -54,7 +54,14 @@ TEST(KmfmListWriteErrors, EveryModeThatPrintsFailsWithTheSystemsReason)
     test::TTempDir dir;
     const std::string file = dir.Write("a.mis", Flight("Alpha"));
     const std::vector<std::vector<std::string>> modes = {
-        {dir.Dir()}, {"--json", dir.Dir()}, {"--info", file}, {"--info", "--json", file}, {"--help"},
+        {dir.Dir()},
+        {"--json", dir.Dir()},
+        {"--info", file},
+        {"--info", "--json", file},
+        {"--help"},
+        {"--route", file},
+        {"--route", "--json", file},
+        {"--route", "--svg", file},
     };
     for (const auto& args : modes) {
         ASSERT_EQ(RunKmfmList(args).Status, 0) << Joined(args);

@@ -126,6 +126,8 @@ TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
     // the keyboard reaches it from anywhere in the window.
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    WaitForRefresh();
     auto& label = Find<QLabel>("lblMFileNotFound");
     ASSERT_FALSE(label.isHidden());
     seen = Open([&] { RightClick(&label, label.rect().center()); });
@@ -173,6 +175,8 @@ TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
 
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    WaitForRefresh();
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.defaultItem, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.items.first(), QStringLiteral("Play Video"));

@@ -61,6 +61,7 @@ protected:
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
         QApplication::processEvents();
+        WaitForRefresh();
     }
 
     // Enter on the dialog's focused OK button.
@@ -71,6 +72,7 @@ protected:
         Activate(dialog);
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Return);
+        WaitForRefresh();
     }
 
     static void OpenFilterSetting() { Press(frmMisList, "bbtnMisFileFilter"); }

@@ -510,6 +510,8 @@ TEST_F(FilterDialogs, EnterPressesTheFocusedButtonAndEscapeDoesNothing)
     EXPECT_EQ(SetFlags(), QStringList{});
 
     QTest::keyClick(Find(dialog, "btnOK"), Qt::Key_Return);
+
+    WaitForRefresh();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(SetFlags(), QStringList{"cbSDRussia"});
 

@@ -78,6 +78,8 @@ protected:
             QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint{6, widget->height() / 2});
         else
             QTest::mouseClick(widget, Qt::LeftButton);
+        // An OK that refreshed the list: until the refresh is applied.
+        WaitForRefresh();
     }
 
     static bool Ticked(QWidget* window, const char* name)

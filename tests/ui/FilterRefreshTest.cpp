@@ -60,8 +60,8 @@ protected:
     static QStringList Listed()
     {
         QStringList names;
-        for (int i = 0; i < MisCount; ++i)
-            names << QString::fromStdString(MisTable.at(static_cast<std::size_t>(i)).FileName);
+        for (int i = 0; i < ui::frmMisList->MisCount; ++i)
+            names << QString::fromStdString(ui::frmMisList->MisTable().at(static_cast<std::size_t>(i)).FileName);
         names.sort();
         return names;
     }
@@ -91,6 +91,7 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     Write({"a.mis", 1, 1});
     Write({"b.mis", 2, 4});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     ASSERT_EQ(Listed(), (QStringList{"a.mis", "b.mis"}));
     ASSERT_FALSE(NotFoundShown());
 
@@ -99,7 +100,7 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     Click(FilterSetting(), "btnOK");
 
     EXPECT_TRUE(Filter.FilterWS);
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_TRUE(NotFoundShown());
     EXPECT_FALSE(Find(frmMisList, "bbtnStartMission")->isEnabled());
     EXPECT_FALSE(FilterSetting()->isVisible());
@@ -162,6 +163,7 @@ TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
 
     // Any later refresh (a change of directory, say) shows it.
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(Listed(), (QStringList{"russia.mis", "ukraine.mis"}));
 }
 
@@ -199,6 +201,7 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     OpenFilterSetting();
 
     // The main window ignores clicks while Filter Setting is open.
@@ -214,6 +217,7 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "btnOK");
     QTest::keyClick(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
+    WaitForRefresh();
     Click(frmMisList, "bbtnCngMisDir");
     EXPECT_FALSE(Ticked(FilterSetting(), "cbTD"));
     EXPECT_TRUE(FilterSetting()->isVisible());
@@ -234,6 +238,7 @@ TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     auto* start = Find(frmMisList, "bbtnStartMission");
     auto* filter = Find(frmMisList, "bbtnMisFileFilter");
 
@@ -267,7 +272,7 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     Click(FilterSetting(), "btnOK");
     // The side switch is on with no side ticked: nothing passes, yet both
     // unreadable files are still reported, in one box.
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
@@ -288,6 +293,7 @@ TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     std::filesystem::remove(temp_.Path() / "Media" / "Trkico.bmp");
 
     OpenFilterSetting();

@@ -41,6 +41,7 @@ void TFormsFixture::Click(QWidget* button)
 {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
+    WaitForRefresh();
 }
 
 } // namespace kmfm::test

@@ -110,6 +110,7 @@ TEST_F(GridKeysTest, F5RefreshesAsTheDialogsDoInBothStates)
     tools::TMissionWriter cut;
     cut.Title("Broken").CutAt(30).Save(MissionDir() + "c.mis");
     QTest::keyClick(&Grid(), Qt::Key_F5);
+    WaitForRefresh();
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
     // The refresh reports what it could not read, as it always does.
     ASSERT_EQ(errors_.size(), 1);
@@ -118,11 +119,13 @@ TEST_F(GridKeysTest, F5RefreshesAsTheDialogsDoInBothStates)
     // With nothing to list the grid is hidden; F5 still works from the buttons.
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
     ASSERT_TRUE(Grid().isHidden());
     AddMission("t.trk", "Track");
     auto& exit = Find<QPushButton>("btnExit");
     exit.setFocus();
     QTest::keyClick(&exit, Qt::Key_F5);
+    WaitForRefresh();
     EXPECT_FALSE(Grid().isHidden());
     EXPECT_EQ(GridTitles(), QStringList{"Track"});
 }

@@ -116,6 +116,7 @@ TEST_F(DirBoxTest, EnterPressesOnlyTheFocusedButtonAndEscapeDoesNothing)
 
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
+    WaitForRefresh();
     EXPECT_FALSE(frmDirBox->isVisible());
     EXPECT_TRUE(frmMisList->isEnabled());
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, CreationReadsSettingsAndShowsTheListWithEntryZero)
     EXPECT_EQ(w.MissionPath, MissionDir());
     EXPECT_EQ(w.ExeDir, ProgramDir());
     EXPECT_EQ(FileType, FileTypeMission);
-    EXPECT_EQ(MisCount, 2);
+    EXPECT_EQ(ui::frmMisList->MisCount, 2);
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, EmptyFolderShowsTheNotFoundState)
 {
     WriteSettings(MissionDir());
     Create();
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_TRUE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_EQ(Text("lblMFileNotFound"), QStringLiteral("Mission / Video File Not Found"));
@@ -169,6 +169,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
     // No track files: the not-found state, with the captions and picture of videos.
     FileType = FileTypeVideo;
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_EQ(start.text(), QStringLiteral("Play Video"));
     EXPECT_EQ(Find<ui::TBitBtn>("bbtnMisFileFilter").text(), QStringLiteral("Video File Filter..."));
@@ -180,6 +181,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
 
     AddMission("t.trk", "Track", "Track briefing");
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_TRUE(start.isEnabled());
@@ -188,6 +190,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
 
     FileType = FileTypeMission;
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(start.text(), QStringLiteral("Start Mission"));
     EXPECT_EQ(start.Glyph(), misico);
     EXPECT_TRUE(errors_.isEmpty());
@@ -251,7 +254,8 @@ TEST_F(MainWindowTest, ARefreshReportsEverythingItFoundInOneBox)
             fs::rename(ProgramDir() + "Media/" + c.removed, temp_.Dir() + c.removed);
             FileType = FileTypeVideo;
         }
-        ui::Guarded([&] { w.sgrdMisList_SetInfo(); });
+        w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         QObject::disconnect(removal);
 
         ASSERT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
@@ -366,7 +370,6 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         errors_.clear();
-        MisCount = 0;
         for (const char* file : c.removed)
             fs::rename(media / file, saved / file);
         ui::TfrmMisList& w = Create();
@@ -382,7 +385,7 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
         // refresh, no position.
         EXPECT_EQ(w.MissionPath, MissionDir());
         EXPECT_EQ(w.ExeDir, ProgramDir());
-        EXPECT_EQ(MisCount, 0);
+        EXPECT_EQ(ui::frmMisList->MisCount, 0);
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("__"));
         EXPECT_EQ(Text("lblMisName"), QStringLiteral("__"));
         EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
@@ -406,7 +409,13 @@ TEST_F(MainWindowTest, MissingButtonPictureEndsTheRefreshBeforeTheCaptions)
     ui::TfrmMisList& w = Create();
     fs::remove(ProgramDir() + "Media/Trkico.bmp");
     FileType = FileTypeVideo;
-    EXPECT_THROW(w.sgrdMisList_SetInfo(), std::exception);
+    bool applied = true;
+    QObject::connect(&w, &ui::TfrmMisList::RefreshFinished, &w, [&](bool ok) { applied = ok; });
+    w.sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_FALSE(applied);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("Trkico.bmp")) << errors_[0].toStdString();
     EXPECT_EQ(Find<ui::TBitBtn>("bbtnStartMission").text(), QStringLiteral("Start Mission"));
     EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
 }
@@ -480,6 +489,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
 
     // A refresh shows entry 0 but leaves the row clicked, and raises no click.
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(w.SelIndex, 1);
     EXPECT_EQ(grid.CurrentRow(), 1);
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
@@ -491,6 +501,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
         SCOPED_TRACE(clicked);
         AddMissions(5);
         w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         opener_.Paths.clear();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.model()->index(clicked, 1)).center());
@@ -498,6 +509,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
         fs::remove(MissionDir() + "m03.mis");
         fs::remove(MissionDir() + "m04.mis");
         w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         // The current row moves to the new last row without a click (the
         // details and briefing still show entry 0); Start follows it.
         EXPECT_EQ(grid.CurrentRow(), 2);

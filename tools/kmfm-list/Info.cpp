@@ -1,5 +1,6 @@
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
+#include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
@@ -120,17 +121,6 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
     return mission.MisType != OtherUnset;
 }
 
-// What went wrong with file. The classic reasons of a missing file say it
-// well; for the rest (a folder, a loop of links, ...) the system's own words
-// tell the true cause, as the listing mode gives them.
-std::string FailureText(const std::exception& e)
-{
-    const auto* io = dynamic_cast<const platform::EInOutError*>(&e);
-    if (io != nullptr && io->SystemError() != 0 && io->SystemError() != ENOENT)
-        return io->FileName() + ": " + std::strerror(io->SystemError());
-    return e.what();
-}
-
 int UsageError(const std::string& problem)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
@@ -190,8 +180,10 @@ namespace {
 constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
                  [--time LIST] [--class LIST] [DIR]
        kmfm-list --info [--json] FILE...
-       kmfm-list --help
+       kmfm-list --route [--json | --svg] FILE...
 )";
+// Left out of the short usage, whose last line points to --help anyway.
+constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n";
 
 } // namespace
 
@@ -203,7 +195,7 @@ const char* ShortUsageText()
 
 const char* UsageText()
 {
-    static const std::string text = std::string{Synopsis} + R"(
+    static const std::string text = std::string{Synopsis} + std::string{HelpSynopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -240,6 +232,21 @@ not a regular file (a FIFO, a device) is refused as one that cannot be read.
                    Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
                    (null without a mission flight), FTime, Cloudy; a FILE that
                    cannot be read gives {"File": ..., "Error": "<message>"}
+
+Route mode (--route) reads each FILE in turn and prints its flights: each
+mission flight's waypoints (X and Y as stored, 32000 to a unit of distance,
+and the speed S) and its legs with their length in units, their speed in
+units per minute, their time in minutes and the running flight-time total
+that FTime is rounded from. Numbers are exact: each reads back as the same
+double.
+
+  --json           one JSON object per line per FILE: {"FileName": ...,
+                   "FTime": ..., "Flights": [{"Waypoints": [[X, Y, S], ...],
+                   "Legs": [{"Length": ..., "Speed": ..., "Minutes": ...,
+                   "Total": ...}, ...]}, ...]}; a FILE that cannot be read
+                   gives {"FileName": ..., "Error": "<message>"}
+  --svg            the route of the first FILE as an SVG picture, as the
+                   Mission Route window draws it (X to the right, Y up)
 
 Exit status: 0 when every file was read and all output written; 1 when some
 file could not be read, DIR could not be looked at or listed, or standard
