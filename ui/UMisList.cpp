@@ -385,7 +385,7 @@ void TfrmMisList::RenameClick()
 {
     if (!ClickHighlightedRow())
         return;
-    const std::string oldName = MisTable[static_cast<std::size_t>(SelIndex)].FileName;
+    const std::string oldName = MisTable()[static_cast<std::size_t>(SelIndex)].FileName;
     const std::optional<QString> typed =
         AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
                    FromListing(ExtensionOf(oldName)));
@@ -395,13 +395,14 @@ void TfrmMisList::RenameClick()
     const std::string newName = RenameKeepingExtension(folder, oldName, QFile::encodeName(*typed).toStdString());
     if (newName == oldName)
         return;
-    sgrdMisList_SetInfo();
-    for (int row = 0; row < MisCount; ++row) {
-        if (MisTable[static_cast<std::size_t>(row)].FileName == newName) {
-            ClickRow(row);
-            return;
+    RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
         }
-    }
+    });
 }
 
 void TfrmMisList::TrashClick()
@@ -415,10 +416,11 @@ void TfrmMisList::TrashClick()
             return;
         DeletePermanently(path);
     }
-    sgrdMisList_SetInfo();
     // The row now at the same place, or the new last one.
-    if (MisCount > 0)
-        ClickRow(std::min(place, MisCount - 1));
+    RequestRefresh(TRefreshReason::Player, [this, place](bool) {
+        if (MisCount > 0 && !sgrdMisList->isHidden())
+            Guarded([this, place] { ClickRow(std::min(place, MisCount - 1)); });
+    });
 }
 
 void TfrmMisList::CreateDetailsPanel()

@@ -128,6 +128,7 @@ TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
     Window().sgrdMisList_SetInfo();
     WaitForRefresh();
     WaitForRefresh();
+    WaitForRefresh();
     auto& label = Find<QLabel>("lblMFileNotFound");
     ASSERT_FALSE(label.isHidden());
     seen = Open([&] { RightClick(&label, label.rect().center()); });
@@ -175,6 +176,7 @@ TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
 
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
     WaitForRefresh();
     WaitForRefresh();
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));

@@ -82,6 +82,7 @@ protected:
             QTest::keyClick(edit, Qt::Key_Return);
         });
         QTest::keyClick(&Grid(), Qt::Key_F2);
+        WaitForRefresh();
         return seen;
     }
     // The row highlighted without a click, and the grid given the keyboard
@@ -233,6 +234,7 @@ TEST_F(TrashActionTest, DeleteTrashesTheFileAndSelectsTheRowAtItsPlace)
         SCOPED_TRACE(step.trashed);
         Highlight(step.row);
         QTest::keyClick(&Grid(), Qt::Key_Delete);
+        WaitForRefresh();
         EXPECT_FALSE(fs::exists(MissionDir() + step.trashed));
         EXPECT_TRUE(fs::exists(TrashFiles() / step.trashed));
         if (step.selected < 0) {
@@ -260,6 +262,7 @@ TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)
     Highlight(0);
     auto seen = Answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
     ASSERT_TRUE(seen->shown);
     EXPECT_TRUE(seen->text.contains(path)) << seen->text.toStdString();
     EXPECT_EQ(Files().size(), 2u);
@@ -267,6 +270,7 @@ TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)
     Highlight(0);
     seen = Answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
     QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
     EXPECT_TRUE(seen->shown);
     EXPECT_EQ(Files().size(), 2u);
 
@@ -277,6 +281,7 @@ TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)
     });
     Highlight(0);
     QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
     EXPECT_EQ(Files(), std::vector<std::string>{"m01.mis"});
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m01.mis"));
     EXPECT_TRUE(errors_.isEmpty());
