@@ -92,8 +92,9 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission", "-", "Open Containing Folder", "Copy Path", "Rename...", "Move to Trash"};
-const QStringList EmptyItems{"Refresh", "Sort By"};
+const QStringList RowItems{"Start Mission",          "-",         "Add Missions...", "-",
+                           "Open Containing Folder", "Copy Path", "Rename...",       "Move to Trash"};
+const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
 {
@@ -205,7 +206,7 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     ShowWindow();
     ui::TfrmMisList& w = Window();
     QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
-    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
+    // "Add Missions..." is the program's own Features item.
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
                            "Copy Path", "Rename...", "Move to Trash"}));
