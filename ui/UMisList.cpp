@@ -278,6 +278,10 @@ void TfrmMisList::CreateActions()
     actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
     actStart_->setObjectName(QStringLiteral("actStart"));
     ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+    actShowRoute_ =
+        AddMenuAction(TMenuSection::AfterStart, QStringLiteral("Show Route"), QKeySequence{Qt::CTRL | Qt::Key_R});
+    actShowRoute_->setObjectName(QStringLiteral("actShowRoute"));
+    ConnectGuarded(actShowRoute_, &QAction::triggered, this, [this] { emit RouteRequested(); });
 
     actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
     actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
@@ -798,6 +802,8 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
             SetValue(value, QString{});
+        shownPath_.clear();
+        emit MissionShown(shownPath_);
         return;
     }
 
@@ -832,6 +838,8 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
+    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)
