@@ -22,6 +22,10 @@ struct TMisInfo {
     int WingSize{};       // 1..255
 };
 
+// The entry a scan makes of a file the reader loaded: the listing and
+// kmfm-list --info describe a mission alike.
+TMisInfo EntryOf(const std::string& fileName, const TMission& mission);
+
 // The file kind of a catalogue: mission files or flight recordings.
 enum class TFileKind { Mission, Video };
 inline constexpr TFileKind FileTypeMission = TFileKind::Mission;

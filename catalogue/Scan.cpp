@@ -98,6 +98,13 @@ void Append(TScanOutcome& outcome, TBatch&& batch)
 
 } // namespace
 
+TMisInfo EntryOf(const std::string& fileName, const TMission& mission)
+{
+    TMisInfo entry;
+    FillEntry(entry, fileName, mission);
+    return entry;
+}
+
 unsigned DefaultScanThreads()
 {
     const unsigned cores = std::thread::hardware_concurrency();

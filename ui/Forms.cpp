@@ -9,6 +9,7 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "ui/URoute.h"
 #include "widgets/ErrorBox.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ TfrmMT* frmMT{};
 TfrmSD* frmSD{};
 TfrmTD* frmTD{};
 TfrmMC* frmMC{};
+TfrmRoute* frmRoute{};
 
 namespace {
 template <class T>
@@ -60,15 +62,11 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
           const std::array<TForm*, 5>& categories)
 {
     // The main window waits (takes no input) while the Filter Setting or the
-    // directory dialog is open; closing either gives it input back.
-    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
-        filterSelection->Show();
-        misList->setEnabled(false);
-    });
+    // directory dialog is open: they are its window-modal dialogs.
+    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] { filterSelection->Show(); });
     ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
         dirBox->SetDirectory(missionPath);
         dirBox->Show();
-        misList->setEnabled(false);
     });
     ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
@@ -90,7 +88,6 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
             }
         });
     });
-    ConnectGuarded(filterSelection, &TForm::Closed, misList, [=] { misList->setEnabled(true); });
 
     ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
         SetOKWaiting(dirBox->btnOK, true);
@@ -101,20 +98,30 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
             SetOKWaiting(dialog->btnOK, false);
             if (ok)
                 Guarded([=] { dialog->close(); });
+            else
+                // The dialog stays open beside a main window that takes
+                // input again.
+                dialog->LetOpenerGoOn();
         });
     });
-    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] {
-        misList->setEnabled(true);
-        misList->Show();
-    });
+    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] { misList->Show(); });
 
     ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
 
     // The Filter Setting dialog waits while a category dialog is open.
     ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
                    [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
-    for (TForm* dialog : categories)
-        ConnectGuarded(dialog, &TForm::Closed, filterSelection, [=] { filterSelection->setEnabled(true); });
+}
+// The route window follows the details panel. It has no opener: a dialog
+// that makes the main window wait must leave it usable, as the About box.
+void WireRoute(TfrmMisList* misList, TfrmRoute* route)
+{
+    ConnectGuarded(misList, &TfrmMisList::RouteRequested, route, [=] {
+        route->ShowMission(misList->ShownMissionPath());
+        route->Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::MissionShown, route,
+                   [=](const std::string& path) { route->ShowMission(path); });
 }
 } // namespace
 
@@ -129,16 +136,24 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
-    // Each dialog belongs to the window that opens it.
-    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, AboutBox, frmFilterSelection})
-        dialog->SetOpener(frmMisList);
+    Create(route_, frmRoute);
+    // Each dialog belongs to the window that opens it. The About box lets
+    // the main window go on (and stays usable while the main window waits
+    // for another dialog). A dialog becomes a child of its opener, so the
+    // owners are destroyed in the reverse order of creation: dialogs first.
+    using enum TForm::TOpenerWaits;
+    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, frmFilterSelection})
+        dialog->SetOpener(frmMisList, Yes);
+    AboutBox->SetOpener(frmMisList, No);
     for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
-        dialog->SetOpener(frmFilterSelection);
+        dialog->SetOpener(frmFilterSelection, Yes);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
+    WireRoute(frmMisList, frmRoute);
 }
 
 TFormSet::~TFormSet()
 {
+    frmRoute = nullptr;
     frmMC = nullptr;
     frmTD = nullptr;
     frmSD = nullptr;

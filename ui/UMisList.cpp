@@ -1,5 +1,6 @@
 #include "ui/UMisList.h"
 
+#include "adding/AddReport.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
 #include "catalogue/Catalogue.h"
@@ -7,9 +8,12 @@
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
+#include "platform/Errors.h"
+#include "platform/NewFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
+#include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
@@ -22,7 +26,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -272,6 +281,10 @@ void TfrmMisList::CreateActions()
     actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
     actStart_->setObjectName(QStringLiteral("actStart"));
     ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+    actShowRoute_ =
+        AddMenuAction(TMenuSection::AfterStart, QStringLiteral("Show Route"), QKeySequence{Qt::CTRL | Qt::Key_R});
+    actShowRoute_->setObjectName(QStringLiteral("actShowRoute"));
+    ConnectGuarded(actShowRoute_, &QAction::triggered, this, [this] { emit RouteRequested(); });
 
     actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
     actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
@@ -300,6 +313,149 @@ void TfrmMisList::CreateActions()
     }
     orders->actions().first()->setChecked(true);
     contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
+
+    actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
+                                    QKeySequence{Qt::CTRL | Qt::Key_O});
+    actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
+    ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
+    adder_ = new TMissionAdder{this};
+    setAcceptDrops(true);
+}
+
+// ---- adding missions ---------------------------------------------------------
+
+namespace {
+
+// The paths of a drop, when every one of its addresses is a local file.
+std::vector<std::string> LocalFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            return {};
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+bool TfrmMisList::Adding() const
+{
+    return adder_ && adder_->Running();
+}
+
+void TfrmMisList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!Adding() && !LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMisList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!Adding() && !LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMisList::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (paths.empty() || Adding()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag source waits for the drop to end: add once it has.
+    QTimer::singleShot(0, this, [this, paths] { Guarded([this, &paths] { AddMissionFiles(paths); }); });
+}
+
+void TfrmMisList::AddMissionsClick()
+{
+    if (Adding())
+        return;
+    AddMissionFiles({}); // says so now when the directory takes no file
+    if (addFolder_.isEmpty())
+        addFolder_ = QDir::homePath();
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Add Missions"), addFolder_,
+        QStringLiteral("Missions, recordings and archives (*.mis *.trk *.zip *.7z *.rar *.tar *.tgz *.tar.gz *.tbz2 "
+                       "*.tar.bz2 *.txz *.tar.xz *.tzst *.tar.zst);;All files (*)"));
+    if (chosen.isEmpty())
+        return;
+    addFolder_ = QFileInfo{chosen.first()}.absolutePath();
+    std::vector<std::string> paths;
+    for (const QString& file : chosen)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    AddMissionFiles(paths);
+}
+
+void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
+{
+    if (Adding())
+        return;
+    const std::string folder = JoinMissionPath(MissionPath, {});
+    try {
+        platform::CheckFolderWritable(folder);
+    } catch (const platform::EInOutError& e) {
+        throw std::runtime_error{"The mission directory " + folder + " cannot be written (" + e.Reason() +
+                                 "), so no mission can be added to it. Choose another directory with "
+                                 "Change Mission Directory..., or copy the missions there yourself"};
+    }
+    if (paths.empty())
+        return;
+    setEnabled(false);
+    adder_->Start(paths, folder, [this](const TAddResult& result, const std::string& error) {
+        Guarded([&] { AdditionDone(result, error); });
+    });
+}
+
+void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& error)
+{
+    setEnabled(true);
+    if (!error.empty())
+        throw std::runtime_error{error};
+    if (result.Added.empty()) {
+        ShowAdditionReport(result);
+        return;
+    }
+    RequestRefresh(TRefreshReason::Player, [this, result](bool) { Guarded([&] { ShowAdditionReport(result); }); });
+}
+
+void TfrmMisList::ShowAdditionReport(const TAddResult& result)
+{
+    // The first added file the list shows is selected, as a click would.
+    const TMisEntries& shownEntries = MisTable();
+    std::vector<std::string> hidden;
+    int first = -1;
+    for (const std::string& name : result.Added) {
+        int shown = -1;
+        for (int i = 0; i < MisCount && static_cast<std::size_t>(i) < shownEntries.size(); ++i)
+            if (shownEntries[static_cast<std::size_t>(i)].FileName == name) {
+                shown = i;
+                break;
+            }
+        if (shown < 0)
+            hidden.push_back(name);
+        else if (first < 0)
+            first = shown;
+    }
+    if (first >= 0) {
+        sgrdMisList->SelectRow(first);
+        sgrdMisList->scrollTo(sgrdMisList->Model().index(first, 0));
+        SelIndex = first;
+        SetLabels(first);
+        SetBriefingTxt(first);
+    }
+    const TAddReport report = ReportAddition(result, hidden);
+    if (report.Needed)
+        ShowAddReport(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
+                      !result.Skipped.empty());
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -588,6 +744,8 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
             SetValue(value, QString{});
+        shownPath_.clear();
+        emit MissionShown(shownPath_);
         return;
     }
 
@@ -622,6 +780,8 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
+    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)
@@ -684,7 +844,6 @@ void TfrmMisList::btnAboutClick()
 
 void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<void(bool)> done)
 {
-    setEnabled(true);
     MissionPath = folder + platform::PathDelim;
     RequestRefresh(TRefreshReason::Player, std::move(done));
 }

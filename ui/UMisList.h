@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
+#include "adding/AddMissions.h"
 #include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
@@ -28,6 +29,7 @@ namespace kmfm::ui {
 
 class TBackgroundScan;
 class TBitBtn;
+class TMissionAdder;
 
 // Who asked for a refresh. The player's refresh cancels a start-up or quiet
 // one that is still scanning and starts again; a quiet one asked for while a
@@ -81,8 +83,8 @@ public:
     int X{0};
     int Y{0};
 
-    // Takes input again, makes folder the mission directory and refreshes;
-    // done as for RequestRefresh.
+    // Makes folder the mission directory and refreshes; done as for
+    // RequestRefresh.
     void ChangeMissionPath(const std::string& folder, std::function<void(bool ok)> done = {});
 
     // The grid's context menu. Features add their items here (see
@@ -96,6 +98,16 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The full path of the mission the details panel shows; empty when none.
+    const std::string& ShownMissionPath() const noexcept { return shownPath_; }
+
+    // Adds these files and archives to the mission directory off the
+    // user-interface thread, then refreshes and selects the first added file
+    // the list shows; one report box tells what was not simply added. The
+    // mission directory is checked for writing before anything is read.
+    void AddMissionFiles(const std::vector<std::string>& paths);
+    bool Adding() const;
+
 signals:
     // The Filter Setting dialog is wanted.
     void FilterRequested();
@@ -103,6 +115,11 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The Mission Route window is wanted ("Show Route", Ctrl+R).
+    void RouteRequested();
+    // The details panel shows another mission: the full path of its file, or
+    // empty when it shows none.
+    void MissionShown(const std::string& path);
     // A refresh's scan has started (emitted once per request that starts one).
     void RefreshStarted();
     // A refresh has been applied (ok: without an error) or ended by an error.
@@ -114,6 +131,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Only local files are taken: the pointer shows so before the drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -145,6 +166,12 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    // "Add Missions...": a file dialog for missions, recordings and archives.
+    void AddMissionsClick();
+    void AdditionDone(const TAddResult& result, const std::string& error);
+    // After the refresh: the first added file the list shows selected, then
+    // the report.
+    void ShowAdditionReport(const TAddResult& result);
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
@@ -205,7 +232,13 @@ private:
     QAction* actRename_{};
     QAction* actTrash_{};
     QAction* actRefresh_{};
+    QAction* actShowRoute_{};
+    std::string shownPath_;
     QMenu* mnuSortBy_{};
+    QAction* actAddMissions_{};
+    TMissionAdder* adder_{};
+    // Where the file dialog of "Add Missions..." opens.
+    QString addFolder_{};
 
     bool boundsPending_{false};
     int boundsAttempts_{0};

@@ -63,8 +63,10 @@ QWidget* Window(ui::TForm* form)
 
 std::vector<QWidget*> AllWindows()
 {
-    return {Window(ui::frmMisList), Window(ui::frmFilterSelection), Window(ui::frmWS), Window(ui::frmMT),
-            Window(ui::frmSD),      Window(ui::frmTD),              Window(ui::frmMC), Window(ui::frmDirBox),
+    return {Window(ui::frmMisList), Window(ui::frmFilterSelection),
+            Window(ui::frmWS),      Window(ui::frmMT),
+            Window(ui::frmSD),      Window(ui::frmTD),
+            Window(ui::frmMC),      Window(ui::frmDirBox),
             Window(ui::AboutBox)};
 }
 
@@ -135,14 +137,10 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryWindowItsRole)
         const char* control;
         const char* name;
     } named[] = {
-        {ui::frmFilterSelection, "cbWS", "Wing Size"},
-        {ui::frmFilterSelection, "cbMT", "Mission Type"},
-        {ui::frmFilterSelection, "cbSD", "Side"},
-        {ui::frmFilterSelection, "cbTD", "Time of Day"},
-        {ui::frmFilterSelection, "cbMC", "Mission Class"},
-        {ui::frmMisList, "sgrdMisList", "Mission list"},
-        {ui::frmMisList, "memBriefing", "Briefing"},
-        {ui::frmDirBox, "dlbMisDir", "Select Mission Directory"},
+        {ui::frmFilterSelection, "cbWS", "Wing Size"},     {ui::frmFilterSelection, "cbMT", "Mission Type"},
+        {ui::frmFilterSelection, "cbSD", "Side"},          {ui::frmFilterSelection, "cbTD", "Time of Day"},
+        {ui::frmFilterSelection, "cbMC", "Mission Class"}, {ui::frmMisList, "sgrdMisList", "Mission list"},
+        {ui::frmMisList, "memBriefing", "Briefing"},       {ui::frmDirBox, "dlbMisDir", "Select Mission Directory"},
     };
     for (const auto& n : named)
         EXPECT_EQ(nameOf(n.window, n.control).toStdString(), n.name) << n.control;

@@ -1,5 +1,6 @@
 // The filter dialogs together with the main window: what the list shows after
 // each OK, and what it keeps when a dialog is closed with its close box.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FilterFixture.h"
 #include "tools/MissionWriter.h"
 
@@ -80,7 +81,7 @@ protected:
         frmMisList->Show();
         Click(frmMisList, "bbtnMisFileFilter");
         ASSERT_TRUE(frmFilterSelection->isVisible());
-        ASSERT_FALSE(frmMisList->isEnabled());
+        ASSERT_FALSE(TakesInput(frmMisList));
     }
 
     static QWidget* FilterSetting() { return frmFilterSelection; }
@@ -104,7 +105,7 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     EXPECT_TRUE(NotFoundShown());
     EXPECT_FALSE(Find(frmMisList, "bbtnStartMission")->isEnabled());
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_TRUE(frmMisList->isVisible());
     EXPECT_EQ(errors_, QStringList{});
 }
@@ -158,7 +159,7 @@ TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
     Click(ui::frmSD, "btnOK");
     EXPECT_TRUE(Filter.cbSDUkraine);
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(Listed(), QStringList{"russia.mis"});
 
     // Any later refresh (a change of directory, say) shows it.
@@ -211,12 +212,12 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
     Click(FilterSetting(), "cbMT");
     Click(FilterSetting(), "btnFMT");
     ASSERT_TRUE(ui::frmMT->isVisible());
-    EXPECT_FALSE(FilterSetting()->isEnabled());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(FilterSetting()));
+    EXPECT_FALSE(TakesInput(frmMisList));
 
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "btnOK");
-    QTest::keyClick(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
+    PlayerKey(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
     WaitForRefresh();
     Click(frmMisList, "bbtnCngMisDir");
     EXPECT_FALSE(Ticked(FilterSetting(), "cbTD"));
@@ -226,10 +227,10 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 
     // Closing the category dialog gives input back to Filter Setting only.
     ui::frmMT->close();
-    EXPECT_TRUE(FilterSetting()->isEnabled());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(FilterSetting()));
+    EXPECT_FALSE(TakesInput(frmMisList));
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_FALSE(Filter.FilterMT);
     EXPECT_EQ(errors_, QStringList{});
 }
@@ -275,7 +276,7 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 
     errors_.clear();
     OpenFilterSetting();
@@ -286,7 +287,7 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     EXPECT_TRUE(errors_.front().contains("broken1.mis")) << errors_.front().toStdString();
     EXPECT_TRUE(errors_.front().contains("broken2.mis")) << errors_.front().toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 }
 
 TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
@@ -305,12 +306,12 @@ TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
     EXPECT_TRUE(Filter.FilterTD);
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_TRUE(FilterSetting()->isVisible());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(frmMisList));
     // The buttons keep the previous file kind.
     EXPECT_EQ(Find(frmMisList, "bbtnStartMission")->text(), "Start Mission");
 
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // panel and briefing, errors, Start, Exit and the close box, layout.
 #include "tests/support/EnvVar.h"
 #include "tests/support/ErrorBoxProbe.h"
+#include "tests/support/InputProbe.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "app/ShellLauncher.h"
@@ -9,6 +10,7 @@
 #include "mission/TMission.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
+#include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MisListGrid.h"
@@ -454,7 +456,7 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
 {
     AddMission("a b.mis", "Alpha");
     WriteSettings(MissionDir());
-    Create();
+    Create().Show();
     SetShellHookForTesting({});
     const TEnvVar path{"PATH", MissionDir()};
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
@@ -462,7 +464,7 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QString::fromLatin1(ui::ApplicationTitle));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(MissionDir() + "a b.mis")));
-    EXPECT_TRUE(Window().isEnabled());
+    EXPECT_TRUE(TakesInput(&Window()));
     box->close();
 }
 
@@ -583,54 +585,45 @@ TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
     w.Show();
     QTest::mouseClick(&Find<QPushButton>("btnAbout"), Qt::LeftButton);
     EXPECT_TRUE(ui::AboutBox->isVisible());
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(TakesInput(&w));
 
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
     EXPECT_TRUE(ui::frmFilterSelection->isVisible());
-    EXPECT_FALSE(w.isEnabled());
+    EXPECT_FALSE(TakesInput(&w));
 
-    w.setEnabled(true);
+    ui::frmFilterSelection->close();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
     EXPECT_TRUE(ui::frmDirBox->isVisible());
-    EXPECT_FALSE(w.isEnabled());
+    EXPECT_FALSE(TakesInput(&w));
 }
 
 // The window manager still offers the close box of a window that waits for
-// its dialog. Its request arrives as a spontaneous close event; it must not
-// end the program under the dialog (main window) nor hand input back to the
-// main window under a category dialog (Filter Setting), while the program's
-// own closes still work.
-namespace {
-bool CloseBoxAccepted(QWidget& window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    // Straight to the window, as the window system's delivery does: sendEvent
-    // would clear the spontaneous mark.
-    static_cast<QObject&>(window).event(&event);
-    return event.isAccepted();
-}
-} // namespace
-
+// its dialog. Its request must not end the program under the dialog (main
+// window) nor hand input back to the main window under a category dialog
+// (Filter Setting), while the close box works again once the dialogs are gone.
 TEST_F(MainWindowTest, WindowWaitingForItsDialogRefusesTheCloseBox)
 {
     WriteSettings(MissionDir());
     ui::TfrmMisList& w = Create();
     w.Show();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
-    ASSERT_FALSE(w.isEnabled());
-    EXPECT_FALSE(CloseBoxAccepted(w));
+    ASSERT_FALSE(TakesInput(&w));
+    EXPECT_FALSE(CloseBoxAccepted(&w));
+    EXPECT_TRUE(w.isVisible());
 
     auto* wingSize = ui::frmFilterSelection->findChild<QPushButton*>(QStringLiteral("btnFWS"));
     ASSERT_NE(wingSize, nullptr);
     wingSize->setEnabled(true);
     QTest::mouseClick(wingSize, Qt::LeftButton);
-    ASSERT_FALSE(ui::frmFilterSelection->isEnabled());
-    EXPECT_FALSE(CloseBoxAccepted(*ui::frmFilterSelection));
-    EXPECT_FALSE(w.isEnabled()) << "the main window took input back under a dialog";
+    ASSERT_FALSE(TakesInput(ui::frmFilterSelection));
+    EXPECT_FALSE(CloseBoxAccepted(ui::frmFilterSelection));
+    EXPECT_TRUE(ui::frmFilterSelection->isVisible());
+    EXPECT_FALSE(TakesInput(&w)) << "the main window took input back under a dialog";
 
-    w.setEnabled(true);
-    EXPECT_TRUE(CloseBoxAccepted(w));
+    EXPECT_TRUE(CloseBoxAccepted(ui::frmWS));
+    EXPECT_TRUE(CloseBoxAccepted(ui::frmFilterSelection));
+    EXPECT_TRUE(TakesInput(&w));
+    EXPECT_TRUE(CloseBoxAccepted(&w));
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)

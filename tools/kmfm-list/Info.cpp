@@ -2,6 +2,7 @@
 // The facts the reader takes from each file, in the order given.
 #include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
+#include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
@@ -33,26 +34,21 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
     out += jsonValue;
 }
 
+// The listing's fields for the same file, then what only --info reads: the
+// briefing, and the class and type as the file stores them.
 std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 {
-    std::string out;
-    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
-    AddJsonField(out, "Title", JsonString(Win1252ToUtf8(m.Title)));
+    const TMisInfo entry = EntryOf(file, m);
+    std::string out = "{" + MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
-    AddJsonField(out, "StartTime", std::to_string(m.StartTime));
-    AddJsonField(out, "Side", std::to_string(m.Side));
-    AddJsonField(out, "MisClass", std::to_string(m.MisClass));
-    AddJsonField(out, "WingSize", std::to_string(m.WingSize));
-    AddJsonField(out, "MisType", hasFlight ? std::to_string(m.MisType) : "null");
-    AddJsonField(out, "FTime", std::to_string(m.FTime));
-    AddJsonField(out, "Cloudy", std::to_string(m.Cloudy));
+    AddJsonField(out, "MisClassCode", std::to_string(m.MisClass));
+    AddJsonField(out, "MisTypeCode", hasFlight ? std::to_string(m.MisType) : "null");
     return out + "}\n";
 }
 
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    std::string out;
-    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
+    std::string out = "{" + FileNameFields(file);
     AddJsonField(out, "Error", JsonString(NameToUtf8(message)));
     return out + "}\n";
 }
@@ -228,10 +224,11 @@ Side, MisClass, WingSize, MisType (no value for a file without a mission
 flight), FTime (estimated flight time in minutes) and Cloudy. A FILE that is
 not a regular file (a FIFO, a device) is refused as one that cannot be read.
 
-  --json           one JSON object per line per FILE, with the keys File,
-                   Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
-                   (null without a mission flight), FTime, Cloudy; a FILE that
-                   cannot be read gives {"File": ..., "Error": "<message>"}
+  --json           one JSON object per line per FILE, with the listing's keys
+                   (FileName is the FILE as given; MisType is null without a
+                   mission flight), then Briefing, MisClassCode, MisTypeCode
+                   (the stored codes); a FILE that cannot be read gives
+                   {"FileName": ..., "Error": "<message>"}
 
 Route mode (--route) reads each FILE in turn and prints its flights: each
 mission flight's waypoints (X and Y as stored, 32000 to a unit of distance,

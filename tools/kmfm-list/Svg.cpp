@@ -122,7 +122,7 @@ std::string RouteSvg(const TRouteDrawing& d, std::string_view title, std::string
     for (const auto& dot : d.Dots)
         svg.Circle(dot.At, dot.Radius, colour(dot.Flight), White);
     for (const auto& t : d.Texts)
-        svg.Text(t.At, t.Text, t.Anchor, d.FontSize, Black, White);
+        svg.Text(t.At, t.Text, t.Anchor, d.FontSize, TextInFlightColour(t.Role) ? colour(t.Flight) : Black, White);
     return svg.Finish();
 }
 
