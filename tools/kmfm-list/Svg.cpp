@@ -103,7 +103,7 @@ TSvgWriter& TSvgWriter::Text(TDrawPoint at, std::string_view utf8, TTextAnchor a
     const std::string text = Escaped(utf8);
     out_ += place + " fill=\"" + Colour(halo) + "\" stroke=\"" + Colour(halo) +
             "\" stroke-width=\"3\" stroke-linejoin=\"round\">" + text + "</text>\n";
-    out_ += place + " fill=\"" + Colour(fill) + "\">" + text + "</text>\n";
+    out_ += place + " fill=\"" + Colour(fill) + "\" stroke=\"none\">" + text + "</text>\n";
     return *this;
 }
 
