@@ -143,11 +143,13 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
+    SetShellBusyWidget(bbtnStartMission);
     Guarded([this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
 {
+    SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
 
