@@ -50,32 +50,35 @@ _kmfm_list()
     _init_completion -s || return
 
     local filters='--wing --type --side --time --class'
-    local i info=0 ended=0
+    local i info=0 route=0 ended=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) ended=1 ;;
             --info) ((ended)) || info=1 ;;
+            --route) ((ended)) || route=1 ;;
         esac
     done
 
     if ((!ended)); then
         case $prev in
             --wing | --type | --side | --time | --class)
-                ((info)) || _kmfm_list_complete_list "$prev" "$cur"
+                ((info || route)) || _kmfm_list_complete_list "$prev" "$cur"
                 return
                 ;;
         esac
         if [[ $cur == -* ]]; then
             if ((info)); then
                 COMPREPLY=($(compgen -W '--json --' -- "$cur"))
+            elif ((route)); then
+                COMPREPLY=($(compgen -W '--json --svg --' -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "--video --json $filters --info --help --" -- "$cur"))
+                COMPREPLY=($(compgen -W "--video --json $filters --info --route --help --" -- "$cur"))
             fi
             return
         fi
     fi
 
-    if ((info)); then
+    if ((info || route)); then
         _filedir '@(mis|trk|MIS|TRK)'
     else
         _filedir -d

@@ -9,7 +9,11 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "ui/URoute.h"
 #include "widgets/ErrorBox.h"
+
+#include <QPointer>
+#include <QPushButton>
 
 #include <array>
 #include <initializer_list>
@@ -25,6 +29,7 @@ TfrmMT* frmMT{};
 TfrmSD* frmSD{};
 TfrmTD* frmTD{};
 TfrmMC* frmMC{};
+TfrmRoute* frmRoute{};
 
 namespace {
 template <class T>
@@ -34,6 +39,22 @@ void Create(std::unique_ptr<T>& owner, T*& global)
     global = owner.get();
 }
 
+// A dialog whose OK started a refresh stays open until the refresh ends, its
+// OK taking no second press meanwhile; the keyboard comes back to it after.
+void SetOKWaiting(QPushButton* ok, bool waiting)
+{
+    constexpr const char* HadFocus = "kmfmHadFocus";
+    if (waiting) {
+        ok->setProperty(HadFocus, ok->hasFocus());
+        ok->setEnabled(false);
+        return;
+    }
+    ok->setEnabled(true);
+    if (ok->property(HadFocus).toBool() && ok->window()->isVisible())
+        ok->setFocus(Qt::OtherFocusReason);
+    ok->setProperty(HadFocus, false);
+}
+
 // Each connection is direct: the steps after a signal run before the emitting
 // handler goes on. Every step that may raise is inside the same guard as the
 // steps after it, so a failure shows one error box and stops there.
@@ -41,42 +62,66 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
           const std::array<TForm*, 5>& categories)
 {
     // The main window waits (takes no input) while the Filter Setting or the
-    // directory dialog is open; closing either gives it input back.
-    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] {
-        filterSelection->Show();
-        misList->setEnabled(false);
-    });
+    // directory dialog is open: they are its window-modal dialogs.
+    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] { filterSelection->Show(); });
     ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
         dirBox->SetDirectory(missionPath);
         dirBox->Show();
-        misList->setEnabled(false);
     });
     ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
-    // A refresh that fails leaves the dialog open, so the player can choose again.
+    // A refresh that fails leaves the dialog open, so the player can choose
+    // again. The refresh scans off the user-interface thread; what follows it
+    // waits for its end.
     ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
-        misList->sgrdMisList_SetInfo();
-        misList->Show();
-        filterSelection->close();
+        SetOKWaiting(filterSelection->btnOK, true);
+        const QPointer<TfrmFilterSelection> dialog{filterSelection};
+        misList->RequestRefresh(TRefreshReason::Player, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok) {
+                Guarded([=] {
+                    misList->Show();
+                    dialog->close();
+                });
+            }
+        });
     });
-    ConnectGuarded(filterSelection, &TForm::Closed, misList, [=] { misList->setEnabled(true); });
 
     ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
-        misList->ChangeMissionPath(folder);
-        dirBox->close();
+        SetOKWaiting(dirBox->btnOK, true);
+        const QPointer<TfrmDirBox> dialog{dirBox};
+        misList->ChangeMissionPath(folder, [=](bool ok) {
+            if (!dialog)
+                return;
+            SetOKWaiting(dialog->btnOK, false);
+            if (ok)
+                Guarded([=] { dialog->close(); });
+            else
+                // The dialog stays open beside a main window that takes
+                // input again.
+                dialog->LetOpenerGoOn();
+        });
     });
-    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] {
-        misList->setEnabled(true);
-        misList->Show();
-    });
+    ConnectGuarded(dirBox, &TForm::Closed, misList, [=] { misList->Show(); });
 
     ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
 
     // The Filter Setting dialog waits while a category dialog is open.
     ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
                    [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
-    for (TForm* dialog : categories)
-        ConnectGuarded(dialog, &TForm::Closed, filterSelection, [=] { filterSelection->setEnabled(true); });
+}
+// The route window follows the details panel. It has no opener: a dialog
+// that makes the main window wait must leave it usable, as the About box.
+void WireRoute(TfrmMisList* misList, TfrmRoute* route)
+{
+    ConnectGuarded(misList, &TfrmMisList::RouteRequested, route, [=] {
+        route->ShowMission(misList->ShownMissionPath());
+        route->Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::MissionShown, route,
+                   [=](const std::string& path) { route->ShowMission(path); });
 }
 } // namespace
 
@@ -91,16 +136,24 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
-    // Each dialog belongs to the window that opens it.
-    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, AboutBox, frmFilterSelection})
-        dialog->SetOpener(frmMisList);
+    Create(route_, frmRoute);
+    // Each dialog belongs to the window that opens it. The About box lets
+    // the main window go on (and stays usable while the main window waits
+    // for another dialog). A dialog becomes a child of its opener, so the
+    // owners are destroyed in the reverse order of creation: dialogs first.
+    using enum TForm::TOpenerWaits;
+    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, frmFilterSelection})
+        dialog->SetOpener(frmMisList, Yes);
+    AboutBox->SetOpener(frmMisList, No);
     for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
-        dialog->SetOpener(frmFilterSelection);
+        dialog->SetOpener(frmFilterSelection, Yes);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
+    WireRoute(frmMisList, frmRoute);
 }
 
 TFormSet::~TFormSet()
 {
+    frmRoute = nullptr;
     frmMC = nullptr;
     frmTD = nullptr;
     frmSD = nullptr;

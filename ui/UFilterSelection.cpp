@@ -124,7 +124,6 @@ void TfrmFilterSelection::cbMCClick()
 
 void TfrmFilterSelection::OpenCategory(int category)
 {
-    setEnabled(false);
     emit CategoryRequested(category);
 }
 

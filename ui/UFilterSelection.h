@@ -60,7 +60,7 @@ public:
 
 signals:
     // A category's button: its dialog (by its place in FilterCategories) is
-    // wanted; this dialog already takes no input.
+    // wanted; this dialog waits for it.
     void CategoryRequested(int category);
     // OK, after the switches and the file kind are stored.
     void Accepted();

@@ -1,5 +1,6 @@
 #include "ui/UMisList.h"
 
+#include "adding/AddReport.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
 #include "catalogue/Catalogue.h"
@@ -7,8 +8,12 @@
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
+#include "platform/Errors.h"
+#include "platform/NewFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/ShowInFolder.h"
+#include "ui/BackgroundScan.h"
+#include "ui/MissionAdder.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/Pictures.h"
@@ -20,7 +25,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -71,7 +81,11 @@ const QRect ChangeDirButtonPlace{528, 272, 249, 33};
 const QRect AboutButtonPlace{472, 528, 153, 25};
 const QRect ExitButtonPlace{632, 528, 145, 25};
 
-// A scan or a load blocks the window: show the busy pointer meanwhile.
+// How long a scan runs before its progress is shown, and how often then.
+constexpr int ProgressDelayMs = 500;
+constexpr int ProgressIntervalMs = 100;
+
+// A load blocks the window: show the busy pointer meanwhile.
 class TBusyCursor {
 public:
     TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -157,8 +171,12 @@ void TfrmMisList::CreateControls()
 {
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
+    // The layout fixes the window's silver, so the text on it is fixed too:
+    // a dark desktop's light text would vanish on it. Buttons and scroll
+    // bars keep the desktop's own pairs.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Silver);
+    colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
@@ -177,6 +195,13 @@ void TfrmMisList::CreateControls()
         NewLabel(this, "lblMFileNotFound", QStringLiteral("Mission / Video File Not Found"), QRect{190, 156, 425, 34});
     lblMFileNotFound->setFont(ArialFont(29, true));
     lblMFileNotFound->hide();
+    // A long scan tells how far it got where the not-found state would say
+    // that nothing was found.
+    lblScanProgress = NewLabel(this, "lblScanProgress", QString{}, lblMFileNotFound->geometry());
+    lblScanProgress->setFont(ArialFont(16, true));
+    lblScanProgress->setAlignment(Qt::AlignCenter);
+    lblScanProgress->setAutoFillBackground(true);
+    lblScanProgress->hide();
 
     bbtnMisFileFilter =
         NewBitBtn(this, "bbtnMisFileFilter", QString::fromLatin1(MissionFilterCaption), FilterButtonPlace);
@@ -206,6 +231,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setTabChangesFocus(true);
     QPalette memColours = memBriefing->palette();
     memColours.setColor(QPalette::Base, Silver);
+    memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
@@ -250,6 +276,10 @@ void TfrmMisList::CreateActions()
     actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
     actStart_->setObjectName(QStringLiteral("actStart"));
     ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+    actShowRoute_ =
+        AddMenuAction(TMenuSection::AfterStart, QStringLiteral("Show Route"), QKeySequence{Qt::CTRL | Qt::Key_R});
+    actShowRoute_->setObjectName(QStringLiteral("actShowRoute"));
+    ConnectGuarded(actShowRoute_, &QAction::triggered, this, [this] { emit RouteRequested(); });
 
     actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
     actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
@@ -278,6 +308,149 @@ void TfrmMisList::CreateActions()
     }
     orders->actions().first()->setChecked(true);
     contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
+
+    actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
+                                    QKeySequence{Qt::CTRL | Qt::Key_O});
+    actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
+    ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
+    adder_ = new TMissionAdder{this};
+    setAcceptDrops(true);
+}
+
+// ---- adding missions ---------------------------------------------------------
+
+namespace {
+
+// The paths of a drop, when every one of its addresses is a local file.
+std::vector<std::string> LocalFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            return {};
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+bool TfrmMisList::Adding() const
+{
+    return adder_ && adder_->Running();
+}
+
+void TfrmMisList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!Adding() && !LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMisList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!Adding() && !LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMisList::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (paths.empty() || Adding()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag source waits for the drop to end: add once it has.
+    QTimer::singleShot(0, this, [this, paths] { Guarded([this, &paths] { AddMissionFiles(paths); }); });
+}
+
+void TfrmMisList::AddMissionsClick()
+{
+    if (Adding())
+        return;
+    AddMissionFiles({}); // says so now when the directory takes no file
+    if (addFolder_.isEmpty())
+        addFolder_ = QDir::homePath();
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Add Missions"), addFolder_,
+        QStringLiteral("Missions, recordings and archives (*.mis *.trk *.zip *.7z *.rar *.tar *.tgz *.tar.gz *.tbz2 "
+                       "*.tar.bz2 *.txz *.tar.xz *.tzst *.tar.zst);;All files (*)"));
+    if (chosen.isEmpty())
+        return;
+    addFolder_ = QFileInfo{chosen.first()}.absolutePath();
+    std::vector<std::string> paths;
+    for (const QString& file : chosen)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    AddMissionFiles(paths);
+}
+
+void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
+{
+    if (Adding())
+        return;
+    const std::string folder = JoinMissionPath(MissionPath, {});
+    try {
+        platform::CheckFolderWritable(folder);
+    } catch (const platform::EInOutError& e) {
+        throw std::runtime_error{"The mission directory " + folder + " cannot be written (" + e.Reason() +
+                                 "), so no mission can be added to it. Choose another directory with "
+                                 "Change Mission Directory..., or copy the missions there yourself"};
+    }
+    if (paths.empty())
+        return;
+    setEnabled(false);
+    adder_->Start(paths, folder, [this](const TAddResult& result, const std::string& error) {
+        Guarded([&] { AdditionDone(result, error); });
+    });
+}
+
+void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& error)
+{
+    setEnabled(true);
+    if (!error.empty())
+        throw std::runtime_error{error};
+    if (result.Added.empty()) {
+        ShowAdditionReport(result);
+        return;
+    }
+    RequestRefresh(TRefreshReason::Player, [this, result](bool) { Guarded([&] { ShowAdditionReport(result); }); });
+}
+
+void TfrmMisList::ShowAdditionReport(const TAddResult& result)
+{
+    // The first added file the list shows is selected, as a click would.
+    const TMisEntries& shownEntries = MisTable();
+    std::vector<std::string> hidden;
+    int first = -1;
+    for (const std::string& name : result.Added) {
+        int shown = -1;
+        for (int i = 0; i < MisCount && static_cast<std::size_t>(i) < shownEntries.size(); ++i)
+            if (shownEntries[static_cast<std::size_t>(i)].FileName == name) {
+                shown = i;
+                break;
+            }
+        if (shown < 0)
+            hidden.push_back(name);
+        else if (first < 0)
+            first = shown;
+    }
+    if (first >= 0) {
+        sgrdMisList->SelectRow(first);
+        sgrdMisList->scrollTo(sgrdMisList->Model().index(first, 0));
+        SelIndex = first;
+        SetLabels(first);
+        SetBriefingTxt(first);
+    }
+    const TAddReport report = ReportAddition(result, hidden);
+    if (report.Needed)
+        ShowAddReport(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
+                      !result.Skipped.empty());
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -316,7 +489,7 @@ std::string TfrmMisList::SelectedPath() const
 {
     if (MisCount < 1 || SelIndex < 0 || SelIndex >= MisCount)
         return {};
-    return JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName);
+    return JoinMissionPath(MissionPath, MisTable()[static_cast<std::size_t>(SelIndex)].FileName);
 }
 
 void TfrmMisList::OpenContainingFolder()
@@ -387,11 +560,16 @@ void TfrmMisList::FormCreate()
     FileType = FileTypeMission;
     // The reader object (Mission) and the empty pictures are members.
     LoadPictures();
-    sgrdMisList_SetInfo();
+    // The place comes before the first refresh, which now ends after the
+    // window has appeared: a refresh that fails no longer leaves the window
+    // in the screen's corner.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize{MainWindowWidth, MainWindowHeight};
     X = (area.width() - MainWindowWidth) / 2;
     Y = (area.height() - MainWindowHeight) / 2;
+    // The first refresh starts once the window has painted (paintEvent), so
+    // the window appears as fast with any number of files.
+    firstRefreshPending_ = true;
 }
 
 void TfrmMisList::LoadPictures()
@@ -410,17 +588,129 @@ void TfrmMisList::LoadPictures()
 
 void TfrmMisList::sgrdMisList_SetInfo()
 {
-    const std::string folder = JoinMissionPath(MissionPath, {});
-    TScanResult result;
-    {
-        TBusyCursor busy;
-        result = ScanMisFiles(folder, Mission);
+    RequestRefresh(TRefreshReason::Player);
+}
+
+bool TfrmMisList::Refreshing() const noexcept
+{
+    return firstRefreshPending_ || (scan_ && scan_->Running());
+}
+
+void TfrmMisList::StartPendingRefresh()
+{
+    if (firstRefreshPending_)
+        RequestRefresh(TRefreshReason::StartUp);
+}
+
+void TfrmMisList::RequestRefresh(TRefreshReason reason, std::function<void(bool)> done)
+{
+    firstRefreshPending_ = false;
+    if (done)
+        scanDone_.push_back(std::move(done));
+    if (scan_ && scan_->Running()) {
+        // A quiet update waits for the scan that runs; the player's refresh
+        // replaces a start-up or quiet one (its inputs may have changed); a
+        // second request of the player's starts again with the newest inputs.
+        if (reason == TRefreshReason::Quiet) {
+            quietAfterScan_ = true;
+            return;
+        }
     }
+    scanReason_ = reason;
+    StartScan();
+}
+
+void TfrmMisList::StartScan()
+{
+    if (!scan_) {
+        scan_ = new TBackgroundScan{this};
+        connect(scan_, &TBackgroundScan::Finished, this, &TfrmMisList::ScanFinished);
+    }
+    // The inputs as they are now: the dialogs may change them meanwhile.
+    scanFolder_ = JoinMissionPath(MissionPath, {});
+    scanKind_ = FileType;
+    scan_->Start(scanFolder_, scanKind_, Filter);
+    SetWaiting(true);
+    emit RefreshStarted();
+}
+
+void TfrmMisList::SetWaiting(bool waiting)
+{
+    if (waiting == waiting_)
+        return;
+    waiting_ = waiting;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        startWasEnabled_ = bbtnStartMission->isEnabled();
+        bbtnStartMission->setEnabled(false);
+        waitingActions_.clear();
+        for (QAction* action : {actStart_, actOpenFolder_, actCopyPath_, actRename_, actTrash_}) {
+            if (action && action->isEnabled()) {
+                waitingActions_.push_back(action);
+                action->setEnabled(false);
+            }
+        }
+        sgrdMisList->SetWaiting(true);
+        if (!progress_) {
+            progress_ = new QTimer{this};
+            connect(progress_, &QTimer::timeout, this, &TfrmMisList::ShowProgress);
+        }
+        progress_->start(ProgressDelayMs);
+        return;
+    }
+    progress_->stop();
+    lblScanProgress->hide();
+    sgrdMisList->SetWaiting(false);
+    bbtnStartMission->setEnabled(startWasEnabled_);
+    for (QAction* action : waitingActions_)
+        action->setEnabled(true);
+    waitingActions_.clear();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmMisList::ShowProgress()
+{
+    progress_->setInterval(ProgressIntervalMs);
+    if (!scan_ || !scan_->Running())
+        return;
+    const std::size_t listed = scan_->Listed();
+    lblScanProgress->setText(listed == 0 ? QStringLiteral("Listing files...")
+                                         : QStringLiteral("%1 of %2 files read").arg(scan_->Read()).arg(listed));
+    lblScanProgress->show();
+    lblScanProgress->raise();
+}
+
+void TfrmMisList::ScanFinished()
+{
+    std::vector<std::function<void(bool)>> done;
+    done.swap(scanDone_);
+    SetWaiting(false);
+    bool ok = true;
+    try {
+        ApplyScan(scan_->TakeOutcome());
+    } catch (const std::exception& error) {
+        ok = false;
+        ShowException(error);
+    } catch (...) {
+        ok = false;
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+    emit RefreshFinished(ok);
+    for (const auto& f : done)
+        f(ok);
+    if (quietAfterScan_ && !(scan_ && scan_->Running())) {
+        quietAfterScan_ = false;
+        RequestRefresh(TRefreshReason::Quiet);
+    }
+}
+
+void TfrmMisList::ApplyScan(TScanOutcome outcome)
+{
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
-    const TScanReport report = ReportScanFailures(folder, result.Failures);
+    const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
     try {
-        ShowCatalogue(result.Count);
+        ShowCatalogue(std::move(outcome.Entries));
     } catch (const std::exception& error) {
         if (report.Summary.empty())
             throw;
@@ -430,14 +720,15 @@ void TfrmMisList::sgrdMisList_SetInfo()
         ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
 
-void TfrmMisList::ShowCatalogue(int count)
+void TfrmMisList::ShowCatalogue(TMisEntries entries)
 {
-    const bool video = FileType == FileTypeVideo;
+    const bool video = scanKind_ == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
     actStart_->setText(bbtnStartMission->text());
+    const int count = static_cast<int>(entries.size());
     MisCount = count;
 
     if (count < 1) {
@@ -448,12 +739,14 @@ void TfrmMisList::ShowCatalogue(int count)
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
             SetValue(value, QString{});
+        shownPath_.clear();
+        emit MissionShown(shownPath_);
         return;
     }
 
     lblMFileNotFound->hide();
     sgrdMisList->show();
-    sgrdMisList->SetRows(std::vector<TMisInfo>{MisTable.begin(), MisTable.begin() + count});
+    sgrdMisList->SetRows(std::move(entries));
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
@@ -463,11 +756,17 @@ void TfrmMisList::ShowCatalogue(int count)
     SetBriefingTxt(0);
 }
 
+const TMisEntries& TfrmMisList::MisTable() const noexcept
+{
+    return sgrdMisList->Model().Entries();
+}
+
 void TfrmMisList::SetLabels(int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+    const TMisInfo* shown = sgrdMisList->Model().EntryAt(i);
+    if (!shown)
         return;
-    const TMisInfo& entry = MisTable[static_cast<std::size_t>(i)];
+    const TMisInfo& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
     lblMisName->setText(FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
@@ -476,15 +775,18 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
+    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= MisTable.size())
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(i);
+    if (!entry)
         return;
     {
         TBusyCursor busy;
-        Mission.Load(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(i)].FileName));
+        Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
     }
     memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
 }
@@ -500,10 +802,13 @@ void TfrmMisList::sgrdMisListClick()
 
 void TfrmMisList::StartSelected()
 {
-    if (SelIndex < 0 || static_cast<std::size_t>(SelIndex) >= MisTable.size())
+    // While a scan runs the list is not there yet.
+    if (waiting_)
         return;
-    OpenWithShell(JoinMissionPath(MissionPath, MisTable[static_cast<std::size_t>(SelIndex)].FileName), "", "",
-                  SW_SHOWNORMAL_CURRENT);
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    if (!entry)
+        return;
+    OpenWithShell(JoinMissionPath(MissionPath, entry->FileName), "", "", SW_SHOWNORMAL_CURRENT);
 }
 
 void TfrmMisList::sgrdMisListDblClick()
@@ -532,11 +837,10 @@ void TfrmMisList::btnAboutClick()
     emit AboutRequested();
 }
 
-void TfrmMisList::ChangeMissionPath(const std::string& folder)
+void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<void(bool)> done)
 {
-    setEnabled(true);
     MissionPath = folder + platform::PathDelim;
-    sgrdMisList_SetInfo();
+    RequestRefresh(TRefreshReason::Player, std::move(done));
 }
 
 void TfrmMisList::btnExitClick()
@@ -563,6 +867,10 @@ void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
     RequestBounds();
+    if (firstRefreshPending_) {
+        // After this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
+    }
 }
 
 void TfrmMisList::showEvent(QShowEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
+#include "adding/AddMissions.h"
+#include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -10,7 +12,9 @@
 #include <QKeySequence>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -23,7 +27,14 @@ class QTimer;
 
 namespace kmfm::ui {
 
+class TBackgroundScan;
 class TBitBtn;
+class TMissionAdder;
+
+// Who asked for a refresh. The player's refresh cancels a start-up or quiet
+// one that is still scanning and starts again; a quiet one asked for while a
+// scan runs follows it.
+enum class TRefreshReason { Player, StartUp, Quiet };
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
 inline constexpr int MainWindowWidth = 800;
@@ -37,15 +48,29 @@ public:
     explicit TfrmMisList(QWidget* parent = nullptr);
     ~TfrmMisList() override;
 
-    // The refresh: scan MissionPath, fill the grid or show the not-found
+    // The refresh the player asks for: scan MissionPath off the user-interface
+    // thread, then, in one step on it, fill the grid or show the not-found
     // state. Unreadable files found by the scan are shown in one error box
     // after the list is filled; when a picture or entry 0's briefing then
-    // fails, that error is raised instead, with the unreadable files in it.
+    // fails, that error is shown instead, with the unreadable files in it.
+    // Returns at once; RefreshFinished tells the end.
     void sgrdMisList_SetInfo();
-    // The details panel from MisTable[i].
+    // The same for any reason; done (if given) runs after the outcome has been
+    // applied, with whether it was applied without an error. A refresh that is
+    // cancelled hands its done on to the one that replaces it.
+    void RequestRefresh(TRefreshReason reason, std::function<void(bool ok)> done = {});
+    // A scan runs (or the first refresh waits for the first paint).
+    bool Refreshing() const noexcept;
+    // Starts the first refresh now if it still waits for the window's first
+    // paint (a window that is never shown).
+    void StartPendingRefresh();
+    // The details panel from entry i of the list.
     void SetLabels(int i);
-    // Loads MisTable[i]'s file again and shows its briefing.
+    // Loads entry i's file again and shows its briefing.
     void SetBriefingTxt(int i);
+    // The list as the last refresh left it: the grid's own store.
+    const TMisEntries& MisTable() const noexcept;
+    int MisCount{0};
 
     std::string MissionPath;
     std::string ExeDir;
@@ -58,9 +83,9 @@ public:
     int X{0};
     int Y{0};
 
-    // Takes input again, makes folder the mission directory and refreshes;
-    // raises what the refresh raises, with the directory already changed.
-    void ChangeMissionPath(const std::string& folder);
+    // Makes folder the mission directory and refreshes; done as for
+    // RequestRefresh.
+    void ChangeMissionPath(const std::string& folder, std::function<void(bool ok)> done = {});
 
     // The grid's context menu. Features add their items here (see
     // widgets/GridMenu.h for the sections); the action belongs to this
@@ -73,6 +98,16 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The full path of the mission the details panel shows; empty when none.
+    const std::string& ShownMissionPath() const noexcept { return shownPath_; }
+
+    // Adds these files and archives to the mission directory off the
+    // user-interface thread, then refreshes and selects the first added file
+    // the list shows; one report box tells what was not simply added. The
+    // mission directory is checked for writing before anything is read.
+    void AddMissionFiles(const std::vector<std::string>& paths);
+    bool Adding() const;
+
 signals:
     // The Filter Setting dialog is wanted.
     void FilterRequested();
@@ -80,6 +115,15 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The Mission Route window is wanted ("Show Route", Ctrl+R).
+    void RouteRequested();
+    // The details panel shows another mission: the full path of its file, or
+    // empty when it shows none.
+    void MissionShown(const std::string& path);
+    // A refresh's scan has started (emitted once per request that starts one).
+    void RefreshStarted();
+    // A refresh has been applied (ok: without an error) or ended by an error.
+    void RefreshFinished(bool ok);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -87,6 +131,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Only local files are taken: the pointer shows so before the drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -97,9 +145,14 @@ private:
     void SetTabOrder();
     void FormCreate();
     void LoadPictures();
+    void StartScan();
+    void ScanFinished();
     // The refresh after its scan: the file kind's button, then the list of
-    // count entries or the not-found state.
-    void ShowCatalogue(int count);
+    // entries or the not-found state, then the unreadable files.
+    void ApplyScan(TScanOutcome outcome);
+    void ShowCatalogue(TMisEntries entries);
+    void SetWaiting(bool waiting);
+    void ShowProgress();
     void StartSelected();
 
     void sgrdMisListClick();
@@ -113,6 +166,12 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    // "Add Missions...": a file dialog for missions, recordings and archives.
+    void AddMissionsClick();
+    void AdditionDone(const TAddResult& result, const std::string& error);
+    // After the refresh: the first added file the list shows selected, then
+    // the report.
+    void ShowAdditionReport(const TAddResult& result);
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
@@ -127,6 +186,21 @@ private:
     void SettleBounds();
 
     TMission Mission{};
+    TBackgroundScan* scan_{};
+    // What the running scan is for: its folder (as the report names it), its
+    // file kind, its reason, and the requests waiting for its end.
+    std::string scanFolder_;
+    TFileKind scanKind_{TFileKind::Mission};
+    TRefreshReason scanReason_{TRefreshReason::Player};
+    std::vector<std::function<void(bool)>> scanDone_;
+    bool firstRefreshPending_{false};
+    bool quietAfterScan_{false};
+    bool waiting_{false};
+    bool startWasEnabled_{false};
+    // The list's actions that a scan disabled, enabled again after it.
+    std::vector<QAction*> waitingActions_;
+    QTimer* progress_{};
+    QLabel* lblScanProgress{};
     std::array<QImage, 8> TimeIcons{};
     std::array<QImage, 5> SideIcons{};
     QImage ButtonGlyph{};
@@ -158,7 +232,13 @@ private:
     QAction* actRename_{};
     QAction* actTrash_{};
     QAction* actRefresh_{};
+    QAction* actShowRoute_{};
+    std::string shownPath_;
     QMenu* mnuSortBy_{};
+    QAction* actAddMissions_{};
+    TMissionAdder* adder_{};
+    // Where the file dialog of "Add Missions..." opens.
+    QString addFolder_{};
 
     bool boundsPending_{false};
     int boundsAttempts_{0};

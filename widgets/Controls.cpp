@@ -1,7 +1,5 @@
 #include "widgets/Controls.h"
 
-#include "widgets/TButton.h"
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -36,7 +34,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, cons
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
 {
-    auto* button = Place(new TButton{caption, parent}, name, geometry);
+    auto* button = Place(new QPushButton{caption, parent}, name, geometry);
     button->setAutoDefault(true);
     return button;
 }

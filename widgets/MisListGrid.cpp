@@ -18,18 +18,13 @@ constexpr int TextIndent = 2;
 // The classic selection colours: the pictures were drawn to read on them.
 const QColor HighlightColour{0, 0, 128};
 const QColor HighlightTextColour{255, 255, 255};
-constexpr int MaxSideCode = 4;
-constexpr int CloudyOffset = 4;
 constexpr int TitleColumn = 1;
 // A Menu key press that follows its own context-menu event within this time
 // is the same press.
 constexpr qint64 SameMenuKeyMs = 500;
 } // namespace
 
-TMisListDelegate::TMisListDelegate(const TGridPictures& pictures, QObject* parent)
-    : QStyledItemDelegate{parent}, pictures_{pictures}
-{
-}
+TMisListDelegate::TMisListDelegate(QObject* parent) : QStyledItemDelegate{parent} {}
 
 void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -41,20 +36,9 @@ void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     const int column = index.column();
     if (column == TimeColumn || column == SideColumn) {
-        const auto row = static_cast<std::size_t>(index.row());
-        if (row < MisTable.size()) {
-            const TMisInfo& entry = MisTable[row];
-            const QPixmap* picture = nullptr;
-            if (column == TimeColumn) {
-                const int i = entry.TimeOfDay + (entry.Cloudy == 1 ? CloudyOffset : 0);
-                if (i >= 0 && i < static_cast<int>(pictures_.Time.size()))
-                    picture = &pictures_.Time[static_cast<std::size_t>(i)];
-            } else if (entry.Side <= MaxSideCode) {
-                picture = &pictures_.Side[entry.Side];
-            }
-            if (picture && !picture->isNull())
-                painter->drawPixmap(cell.topLeft(), *picture);
-        }
+        const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (!picture.isNull())
+            painter->drawPixmap(cell.topLeft(), picture);
     } else {
         painter->setFont(option.font);
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
@@ -65,10 +49,10 @@ void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
-    : QTableView{parent}, model_{new TMisListModel{this}}
+    : QTableView{parent}, model_{new TMisListModel{pictures, this}}
 {
     setModel(model_);
-    setItemDelegate(new TMisListDelegate{pictures, this});
+    setItemDelegate(new TMisListDelegate{this});
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -93,7 +77,9 @@ TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Highlight, HighlightColour);
     colours.setColor(QPalette::HighlightedText, HighlightTextColour);
+    // The grid's white is fixed, and so is the text on it.
     colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
     SelectRow(0);
 }
@@ -113,7 +99,7 @@ void TMisListGrid::SelectRow(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TMisListGrid::SetRows(std::vector<TMisInfo> entries)
+void TMisListGrid::SetRows(TMisEntries entries)
 {
     const int row = std::max(CurrentRow(), 0);
     const int scroll = verticalScrollBar()->value();
@@ -124,6 +110,21 @@ void TMisListGrid::SetRows(std::vector<TMisInfo> entries)
     verticalScrollBar()->setValue(scroll);
     if (count > 0)
         scrollTo(model_->index(std::min(row, count - 1), 0));
+}
+
+bool TMisListGrid::viewportEvent(QEvent* event)
+{
+    if (waiting_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu: event->accept(); return true;
+        default: break;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void TMisListGrid::mousePressEvent(QMouseEvent* event)
@@ -205,6 +206,10 @@ int TMisListGrid::VisibleRowCount() const
 
 void TMisListGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (waiting_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+        event->accept();
+        return;
+    }
     const int count = model_->rowCount();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int row = std::max(CurrentRow(), 0);
@@ -325,6 +330,8 @@ void TMisListGrid::KeyboardContextMenu()
 void TMisListGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+    if (waiting_)
+        return;
     if (event->reason() != QContextMenuEvent::Mouse) {
         lastKeyboardMenu_.start();
         KeyboardContextMenu();

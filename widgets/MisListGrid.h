@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue grid: eight columns, no headers, whole-row selection, the time
-// and side pictures painted from MisTable. It raises Click when a left-button
-// press on a row is released and whenever a key moves the highlighted row
+// and side pictures painted from the model's pictures. It raises Click when
+// a left-button press on a row is released and whenever a key moves the highlighted row
 // (the arrows and pages, and letters typed to find a title); nothing else (a
 // refresh, a scroll) raises it. Enter is a click on the current row followed
 // by DblClick, as a double-click is. The context menu (right button, the Menu
@@ -21,20 +21,11 @@ inline constexpr int GridRowHeight = 16;
 // Cell widths of the eight columns; the grid line comes on top of each.
 inline constexpr std::array<int, MisListColumns> GridColumnWidths{16, 353, 11, 16, 93, 42, 101, 100};
 
-// The pictures drawn into the grid, already with their key colour transparent.
-struct TGridPictures {
-    std::array<QPixmap, 8> Time{}; // TimeIcons: clear 0..3, cloudy 4..7
-    std::array<QPixmap, 5> Side{}; // SideIcons: side codes 0..4
-};
-
 class TMisListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TMisListDelegate(const TGridPictures& pictures, QObject* parent);
+    explicit TMisListDelegate(QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    const TGridPictures& pictures_;
 };
 
 class TMisListGrid : public QTableView {
@@ -43,13 +34,19 @@ public:
     TMisListGrid(const TGridPictures& pictures, QWidget* parent);
 
     TMisListModel& Model() noexcept { return *model_; }
-    // The refresh's fill: new rows, the current row kept (or moved to the new
-    // last row when the list got shorter). Raises no Click.
-    void SetRows(std::vector<TMisInfo> entries);
+    // The refresh's fill: the entries become the model's store, the current
+    // row kept (or moved to the new last row when the list got shorter).
+    // Raises no Click.
+    void SetRows(TMisEntries entries);
     // The highlighted row, -1 when there is none.
     int CurrentRow() const;
     // Highlights a row without raising Click.
     void SelectRow(int row);
+    // While a refresh scans, the list is not there yet: presses, clicks and
+    // the keys that move or act on the highlighted row do nothing (the look
+    // stays; Tab still leaves).
+    void SetWaiting(bool waiting) noexcept { waiting_ = waiting; }
+    bool Waiting() const noexcept { return waiting_; }
 
 signals:
     void Click();
@@ -59,6 +56,7 @@ signals:
     void ContextMenuRequested(QPoint globalPos, bool onRow);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,6 +77,7 @@ private:
 
     TMisListModel* model_{};
     bool pressedOnRow_{false};
+    bool waiting_{false};
     QString typed_{};
     QElapsedTimer lastTyped_{};
     // The X11 platform turns the Menu key into a context-menu event as well

@@ -6,14 +6,31 @@
 
 namespace kmfm::ui {
 
-TMisListModel::TMisListModel(QObject* parent) : QAbstractTableModel{parent} {}
+namespace {
+constexpr int MaxSideCode = 4;
+constexpr int CloudyOffset = 4;
+const TMisInfo EmptyEntry{};
+} // namespace
 
-void TMisListModel::SetRows(std::vector<TMisInfo> entries)
+TMisListModel::TMisListModel(const TGridPictures& pictures, QObject* parent)
+    : QAbstractTableModel{parent}, pictures_{pictures}
+{
+}
+
+void TMisListModel::SetRows(TMisEntries entries)
 {
     beginResetModel();
-    texts_ = std::move(entries);
-    rows_ = static_cast<int>(texts_.size());
+    entries_ = std::move(entries);
+    rows_ = static_cast<int>(entries_.size());
     endResetModel();
+}
+
+const TMisInfo* TMisListModel::EntryAt(int row) const noexcept
+{
+    if (row < 0 || row >= rows_)
+        return nullptr;
+    const auto i = static_cast<std::size_t>(row);
+    return i < entries_.size() ? &entries_[i] : &EmptyEntry;
 }
 
 int TMisListModel::rowCount(const QModelIndex& parent) const
@@ -42,14 +59,33 @@ QString TMisListModel::CellText(const TMisInfo& entry, int column)
     }
 }
 
+QPixmap TMisListModel::CellPicture(const TMisInfo& entry, int column) const
+{
+    if (column == TimeColumn) {
+        const int i = entry.TimeOfDay + (entry.Cloudy == 1 ? CloudyOffset : 0);
+        if (i >= 0 && i < static_cast<int>(pictures_.Time.size()))
+            return pictures_.Time[static_cast<std::size_t>(i)];
+    } else if (column == SideColumn && entry.Side <= MaxSideCode) {
+        return pictures_.Side[entry.Side];
+    }
+    return {};
+}
+
 QVariant TMisListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    const TMisInfo* entry = EntryAt(index.row());
+    if (!entry)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
-    if (row >= texts_.size())
-        return QString{};
-    return CellText(texts_[row], index.column());
+    if (role == Qt::DisplayRole)
+        return row < entries_.size() ? CellText(*entry, index.column()) : QString{};
+    if (role == Qt::DecorationRole && (index.column() == TimeColumn || index.column() == SideColumn)) {
+        const QPixmap picture = CellPicture(*entry, index.column());
+        return picture.isNull() ? QVariant{} : QVariant{picture};
+    }
+    return {};
 }
 
 } // namespace kmfm::ui

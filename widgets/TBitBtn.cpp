@@ -8,7 +8,7 @@ namespace {
 constexpr int MaxGlyphs = 4;
 }
 
-TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : TButton{caption, parent}
+TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : QPushButton{caption, parent}
 {
     connect(this, &QPushButton::pressed, this, [this] { ShowPressed(true); });
     connect(this, &QPushButton::released, this, [this] { ShowPressed(false); });

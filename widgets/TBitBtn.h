@@ -3,7 +3,6 @@
 // equal images side by side: the first is the normal look, the second the
 // disabled look, a third the look while held down. The colour of the strip's
 // bottom-left pixel is drawn transparent.
-#include "widgets/TButton.h"
 
 #include <QIcon>
 #include <QImage>
@@ -12,7 +11,7 @@
 
 namespace kmfm::ui {
 
-class TBitBtn : public TButton {
+class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
     TBitBtn(const QString& caption, QWidget* parent);

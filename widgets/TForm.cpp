@@ -1,6 +1,6 @@
 #include "widgets/TForm.h"
 
-#include "widgets/WaitingLook.h"
+#include "widgets/GroupTransient.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,16 +18,7 @@ QMargins FrameMargins(const QWidget* window)
                     frame.bottom() - client.bottom()};
 }
 
-TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}
-{
-    // In the body: a new child is an event for this window, whose handler
-    // reads the members.
-    waitingLook_ = new TWaitingLook{this};
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == this)
-            lastFocus_ = now;
-    });
-}
+TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window} {}
 
 void TForm::SetFixedClientSize(int width, int height)
 {
@@ -46,14 +37,37 @@ void TForm::SetOuterSize(int width, int height)
     resize(width, height);
 }
 
-void TForm::SetOpener(TForm* opener)
+void TForm::SetOpener(TForm* opener, TOpenerWaits waits)
 {
     opener_ = opener;
-    // On X11 only a dialog names the window it belongs to. An ordinary
-    // window becomes one and keeps its minimise and maximise boxes.
+    // On X11 only a dialog names the window it belongs to (without a window
+    // to name, the program's own group: above all of its windows). An
+    // ordinary window becomes one and keeps its minimise and maximise boxes.
+    Qt::WindowFlags flags = windowFlags();
     if (windowType() == Qt::Window)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    openerWaits_ = waits == TOpenerWaits::Yes;
+    if (openerWaits_) {
+        // A window does not take its colours or font from the window it
+        // belongs to, so the dialog looks as it did on its own.
+        setParent(opener, flags);
+        setWindowModality(Qt::WindowModal);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+void TForm::LetOpenerGoOn()
+{
+    if (windowModality() == Qt::NonModal)
+        return;
+    // Qt takes a window's modality only when the window is shown.
+    const bool visible = isVisible();
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (visible)
+        show();
 }
 
 void TForm::Centre(const QMargins& frame)
@@ -68,6 +82,10 @@ void TForm::Centre(const QMargins& frame)
 
 void TForm::Show()
 {
+    if (openerWaits_ && windowModality() != Qt::WindowModal) {
+        hide();
+        setWindowModality(Qt::WindowModal);
+    }
     if (!shownBefore_) {
         shownBefore_ = true;
         // The frame is not known before the window manager has framed the
@@ -77,24 +95,19 @@ void TForm::Show()
         centring_ = !outerSize_.isValid();
         Centre(centredFor_);
     }
-    if (opener_) {
-        // Before the first mapping, so the window manager knows from the
-        // start. (After the first move: a window placed before it exists is
-        // placed by its frame.)
-        winId();
-        opener_->winId();
-        if (windowHandle() && windowHandle()->transientParent() != opener_->windowHandle())
-            windowHandle()->setTransientParent(opener_->windowHandle());
-    }
-    static unsigned long long shows = 0;
-    shownOrder_ = ++shows;
     show();
+    if (opener_ && !openerWaits_)
+        BelongToWholeProgram(this);
     raise();
     activateWindow();
 }
 
 bool TForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowBlocked)
+        blocked_ = true;
+    else if (event->type() == QEvent::WindowUnblocked)
+        blocked_ = false;
     const bool handled = QWidget::event(event);
     if (centring_) {
         if (event->type() == QEvent::Hide) {
@@ -114,36 +127,27 @@ bool TForm::event(QEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
-        // A click on a window waiting for its dialog activates it under most
-        // window managers; the keyboard belongs to the dialog. The list of
-        // windows comes in no particular order.
-        TForm* latest = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<TForm*>(window);
-            if (dialog && dialog->opener_ == this && dialog->isVisible() &&
-                (!latest || dialog->shownOrder_ > latest->shownOrder_))
-                latest = dialog;
-        }
-        if (latest) {
-            latest->raise();
-            latest->activateWindow();
-        }
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !blocked_)
         return;
-    }
-    if (event->type() != QEvent::EnabledChange)
+    // Qt keeps the player's input from a window that waits, but a window
+    // manager still makes it the active window on a click: the keyboard
+    // belongs to the dialog it waits for (the last one opened), which comes
+    // back first if the player minimised it on its own.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == this)
         return;
-    waitingLook_->EnabledChanged();
-    if (isEnabled() && lastFocus_ && lastFocus_->window() == this && lastFocus_->isEnabled() &&
-        lastFocus_->isVisibleTo(this))
-        lastFocus_->setFocus(Qt::OtherFocusReason);
+    if (dialog->isMinimized())
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TForm::GiveKeyboardBack()
 {
     // The window manager would pick some window, or none, once this one is
     // gone; the window that waited for it is the one the player returns to.
-    if (opener_ && opener_->isVisible() && opener_->isEnabled()) {
+    if (opener_ && opener_->isVisible() && !opener_->blocked_ && !isVisible()) {
         opener_->raise();
         opener_->activateWindow();
     }
@@ -151,17 +155,11 @@ void TForm::GiveKeyboardBack()
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    // A window waiting for its dialog takes no input, and its close box is
-    // input too: the window manager still sends the request, so refuse it.
-    // Closes the program asks for itself (OK, Exit) are not spontaneous.
-    if (event->spontaneous() && !isEnabled()) {
-        event->ignore();
-        return;
-    }
     FormClose();
     emit Closed();
     event->accept();
-    GiveKeyboardBack();
+    // Once hidden: until then the opener still waits.
+    QMetaObject::invokeMethod(this, &TForm::GiveKeyboardBack, Qt::QueuedConnection);
 }
 
 } // namespace kmfm::ui

@@ -1,18 +1,17 @@
 #pragma once
-// What every window of the program shares: shown without being modal, on top
-// and active; centred on the screen the first time; a close only hides it, and
-// FormClose runs and Closed is emitted however it was closed. Escape does
-// nothing (no cancel button). A dialog belongs to the window that opens it:
-// it stays above that window, and when it closes that window is active again
-// with the keyboard where it was. A window waiting for its dialog keeps its
-// look.
+// What every window of the program shares: shown on top and active; centred
+// on the screen the first time; a close only hides it, and FormClose runs and
+// Closed is emitted however it was closed. Escape does nothing (no cancel
+// button). A dialog belongs to the window that opens it: a window that waits
+// for its dialog takes no input until the dialog closes (Qt's window
+// modality: the opener keeps its look and its keyboard place, its close box
+// is refused, the dialog stays above it), and when the dialog closes the
+// opener is the active window again.
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 namespace kmfm::ui {
-
-class TWaitingLook;
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -23,10 +22,17 @@ public:
     // afterwards where it was last closed.
     void Show();
 
-    // The window that opens this one, set once before the first Show. The
-    // window manager learns of it (this window is its transient: kept above
-    // it, minimised with it), and a close hands it the keyboard back.
-    void SetOpener(TForm* opener);
+    // Whether the window that opens a dialog waits for it.
+    enum class TOpenerWaits { Yes, No };
+    // The window that opens this one, set once before the first Show; a close
+    // hands it the keyboard back. A dialog its opener waits for becomes a
+    // window of the opener (kept above it, minimised with it). One it does
+    // not wait for stays a window of its own: Qt would block it with every
+    // other window of the opener while the opener waits for another dialog.
+    void SetOpener(TForm* opener, TOpenerWaits waits);
+    // While this dialog stays open, its opener takes input again; the next
+    // Show makes it wait again.
+    void LetOpenerGoOn();
 
 signals:
     // After FormClose, on every close (close box, OK, Exit, system menu): the
@@ -55,16 +61,12 @@ private:
     void GiveKeyboardBack();
 
     bool shownBefore_{false};
-    // When the window was last shown, counted over all windows: of two open
-    // dialogs of one window (About and Filter Setting, say), the later one is
-    // the one it waits for.
-    unsigned long long shownOrder_{0};
+    bool openerWaits_{false};
+    // While a dialog of this window (or the error box) is open: Qt delivers
+    // none of the player's input here.
+    bool blocked_{false};
     QSize outerSize_{};
     QPointer<TForm> opener_{};
-    // The control last given the keyboard: disabling the window takes the
-    // focus away, enabling it again puts it back there.
-    QPointer<QWidget> lastFocus_{};
-    TWaitingLook* waitingLook_{};
     // During the first showing, until the window is hidden: the frame the
     // window was centred for. The window manager's frame may turn out other.
     bool centring_{false};

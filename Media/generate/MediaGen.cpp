@@ -1,8 +1,8 @@
 // Draws the program's pictures: the eight time-of-day pictures, the five side
 // pictures, the two start-button strips, the three pictures built into the
-// main window and the program icon (for the window and, at eight sizes, for
-// the desktop's icon theme). Run by hand after changing a drawing; the
-// output is committed.
+// main window and the program icon (for the window and, at eight sizes and
+// as a scalable SVG, for the desktop's icon theme). Run by hand after
+// changing a drawing; the output is committed.
 //
 //   kmfm-media-gen <Media folder> [--preview sheet.png]
 //
@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -492,22 +493,44 @@ QImage StartGlyph()
     });
 }
 
-// The program icon, drawn on a 32-unit canvas and rendered at any size: the
-// window's icon and the desktop's icons are one drawing.
+// The program icon, drawn on a 32-unit canvas: the window's icon, the
+// desktop's icons at every size and the scalable one are one drawing.
+void DrawProgramIcon(QPainter& p)
+{
+    QLinearGradient g{0, 0, 0, 32};
+    g.setColorAt(0, QColor{70, 140, 230});
+    g.setColorAt(1, QColor{20, 60, 150});
+    p.setPen(QPen{QColor{10, 30, 80}, 1.0});
+    p.setBrush(g);
+    p.drawEllipse(QRectF{1.0, 1.0, 30.0, 30.0});
+    p.setPen(QPen{QColor{10, 30, 80}, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
+    p.setBrush(QColor{250, 250, 250});
+    p.drawPath(Aircraft(QPointF{16.0, 14.5}, 22.0));
+}
+
 QImage ProgramIcon(int size)
 {
     return Render(QSize{size, size}, [size](QPainter& p) {
         p.scale(size / 32.0, size / 32.0);
-        QLinearGradient g{0, 0, 0, 32};
-        g.setColorAt(0, QColor{70, 140, 230});
-        g.setColorAt(1, QColor{20, 60, 150});
-        p.setPen(QPen{QColor{10, 30, 80}, 1.0});
-        p.setBrush(g);
-        p.drawEllipse(QRectF{1.0, 1.0, 30.0, 30.0});
-        p.setPen(QPen{QColor{10, 30, 80}, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
-        p.setBrush(QColor{250, 250, 250});
-        p.drawPath(Aircraft(QPointF{16.0, 14.5}, 22.0));
+        DrawProgramIcon(p);
     });
+}
+
+// The same drawing as an SVG document of 32 x 32 units.
+bool SaveScalableIcon(const QString& path)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize{32, 32});
+    svg.setViewBox(QRectF{0, 0, 32, 32});
+    svg.setTitle(QStringLiteral("Korvane Mission File Manager"));
+    svg.setDescription(QStringLiteral("The program icon: an aircraft seen from above on a blue disc"));
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawProgramIcon(p);
+    return p.end();
 }
 
 // ---- preview ---------------------------------------------------------------
@@ -590,14 +613,23 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot write the program icon\n");
         return 1;
     }
-    // The desktop's icon theme, laid out as it is installed.
+    // The desktop's icon theme, laid out as it is installed; the icons are
+    // named after the application id, as software centres look them up.
+    const QString iconName = QStringLiteral("org.example.kmfm");
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
         QDir{}.mkpath(media.filePath(folder));
-        if (!ProgramIcon(size).save(media.filePath(folder + QStringLiteral("/kmfm.png")), "PNG")) {
+        if (!ProgramIcon(size).save(media.filePath(folder + QLatin1Char('/') + iconName + QStringLiteral(".png")),
+                                    "PNG")) {
             std::fprintf(stderr, "cannot write the %dx%d program icon\n", size, size);
             return 1;
         }
+    }
+    const QString scalable = QStringLiteral("icons/hicolor/scalable/apps");
+    QDir{}.mkpath(media.filePath(scalable));
+    if (!SaveScalableIcon(media.filePath(scalable + QLatin1Char('/') + iconName + QStringLiteral(".svg")))) {
+        std::fprintf(stderr, "cannot write the scalable program icon\n");
+        return 1;
     }
 
     if (argc >= 4 && QString::fromLatin1(argv[2]) == QStringLiteral("--preview")) {

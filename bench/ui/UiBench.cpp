@@ -8,6 +8,10 @@
 //    process that shows an empty Qt window of the same size. The same
 //    comparison is also made inside this process, where Qt is already up and
 //    only the windows themselves are compared.
+// With KMFM_BENCH_OTHER naming another build of this benchmark (the same
+// code, built with other flags: hardened against plain, say), each start-up
+// of the program is paired with one of that build, in turns, so both meet the
+// same load; the summary gives this build's time over the other's.
 // The summary prints the ratios of the means and of the medians.
 #include "bench/scan/BenchMissions.h"
 #include "catalogue/Catalogue.h"
@@ -164,12 +168,19 @@ std::string& SelfPath()
     return path;
 }
 
-double RunChild(const char* kind)
+// Another build of this benchmark, or empty.
+std::string& OtherPath()
+{
+    static std::string path;
+    return path;
+}
+
+double RunChild(const char* kind, const std::string& program = SelfPath())
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(SelfPath().c_str(), SelfPath().c_str(), "--child", kind, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--child", kind, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -197,6 +208,25 @@ void BM_ProgramProcess(benchmark::State& state)
 {
     for (auto _ : state)
         Record(state, "program process", RunChild("program"));
+}
+
+void BM_ProgramProcessPaired(benchmark::State& state)
+{
+    bool otherFirst = true;
+    for (auto _ : state) {
+        double self = 0;
+        double other = 0;
+        if (otherFirst) {
+            other = RunChild("program", OtherPath());
+            self = RunChild("program");
+        } else {
+            self = RunChild("program");
+            other = RunChild("program", OtherPath());
+        }
+        otherFirst = !otherFirst;
+        Samples()["other build's program process"].push_back(other);
+        Record(state, "paired program process", self);
+    }
 }
 
 // Baselines first, then what is compared with them.
@@ -249,6 +279,13 @@ int main(int argc, char* argv[])
         return Child(argc, argv, argv[2]);
     }
     SelfPath() = fs::canonical("/proc/self/exe").string();
+    if (const char* other = std::getenv("KMFM_BENCH_OTHER"); other && *other) {
+        OtherPath() = fs::canonical(other).string();
+        benchmark::RegisterBenchmark("BM_ProgramProcessPaired", BM_ProgramProcessPaired)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+    }
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
     int errors = 0;
@@ -285,6 +322,8 @@ int main(int argc, char* argv[])
     ratio("in this process, main window creation to first paint / empty window", "main window", "empty window");
     ratio("process start-up to the main window's first paint / to an empty window's", "program process",
           "empty window process");
+    ratio("process start-up to the main window's first paint, this build / the other build (KMFM_BENCH_OTHER)",
+          "paired program process", "other build's program process");
     ratio("process start-up to the main window's first paint / to a one-label window's", "program process",
           "text window process");
     std::error_code ignored;

@@ -70,7 +70,7 @@ void ExpectAgrees(const kmfm::TScanResult& got, const kmfm::test::TRefCatalogue&
 // values hold outside them.
 TEST(CatalogueState, StartsAsMissionFilesWithRoomFor513Entries)
 {
-    EXPECT_EQ(kmfm::FileType, "Mission");
+    EXPECT_EQ(kmfm::FileType, kmfm::TFileKind::Mission);
     EXPECT_GE(MisTable.size(), kmfm::InitialMisTableSize);
     EXPECT_EQ(kmfm::PatternOf(kmfm::FileTypeMission), "*.mis");
     EXPECT_EQ(kmfm::PatternOf(kmfm::FileTypeVideo), "*.trk");

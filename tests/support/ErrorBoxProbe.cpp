@@ -9,10 +9,17 @@ namespace kmfm::test {
 
 void InspectAndClose(TSeenBox& seen)
 {
-    QTimer::singleShot(0, [&seen] {
+    // The box may come later (a refresh shows it when its scan has ended):
+    // look until it is there, for as long as a test may take.
+    delete seen.poll.data();
+    auto* poll = new QTimer;
+    seen.poll = poll;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [&seen, poll] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
+        poll->stop();
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -38,6 +45,7 @@ void InspectAndClose(TSeenBox& seen)
         QApplication::setActiveWindow(box);
         ok->click();
     });
+    poll->start();
 }
 
 } // namespace kmfm::test

@@ -2,8 +2,10 @@
 // Looks at the real error box while it is up, then presses its OK: for tests
 // that show the box itself instead of recording its text.
 #include <QMessageBox>
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWindow>
 
 namespace kmfm::test {
@@ -27,10 +29,18 @@ struct TSeenBox {
     QRect ok;
     QRect frameWithDetails;
     QRect screen;
+
+    // The look-out for the box; it ends with this record.
+    QPointer<QTimer> poll;
+    TSeenBox() = default;
+    TSeenBox(const TSeenBox&) = delete;
+    TSeenBox& operator=(const TSeenBox&) = delete;
+    ~TSeenBox() { delete poll.data(); }
 };
 
-// Arms a zero timer: the next error box is inspected into seen, made the
-// active window as a window manager would make it, and closed with its OK.
+// Looks out for the next error box (it may come later, at the end of a
+// refresh's scan): it is inspected into seen, made the active window as a
+// window manager would make it, and closed with its OK.
 void InspectAndClose(TSeenBox& seen);
 
 } // namespace kmfm::test

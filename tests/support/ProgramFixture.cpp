@@ -4,9 +4,12 @@
 #include "catalogue/Filter.h"
 #include "platform/ProgramPath.h"
 #include "ui/Forms.h"
+#include "ui/UMisList.h"
 #include "widgets/ErrorBox.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -31,8 +34,6 @@ void ResetProgramState()
 {
     Filter = {};
     FileType = FileTypeMission;
-    MisCount = 0;
-    MisTable.assign(InitialMisTableSize, TMisInfo{});
 }
 
 } // namespace
@@ -68,6 +69,22 @@ void TProgramFixture::TearDown()
 void TProgramFixture::CreateWindows()
 {
     forms_ = std::make_unique<ui::TFormSet>();
+    WaitForRefresh();
+}
+
+void TProgramFixture::WaitForRefresh()
+{
+    ui::TfrmMisList* window = ui::frmMisList;
+    if (!window)
+        return;
+    window->StartPendingRefresh();
+    // Far longer than any test's folder takes; a hang fails the test.
+    const QDeadlineTimer deadline{60000};
+    while (window->Refreshing() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(window->Refreshing()) << "the refresh did not end";
 }
 
 std::string TProgramFixture::MakeDir(const std::string& relative) const

@@ -36,8 +36,11 @@ protected:
     std::string ProgramDir() const { return temp_.Dir() + programFolder_; }
     // Creates the windows in start-up order (the main window reads the
     // settings file beside the program and refreshes); they live until the
-    // test ends.
+    // test ends. Returns once the first refresh has been applied.
     void CreateWindows();
+    // Until the main window's refresh has ended and been applied (starting
+    // the first one if it still waits for the window's first paint).
+    static void WaitForRefresh();
 
     // Creates a folder (and those above it) under the temporary folder; returns
     // its path without a final separator.

@@ -54,7 +54,14 @@ TEST(KmfmListWriteErrors, EveryModeThatPrintsFailsWithTheSystemsReason)
     test::TTempDir dir;
     const std::string file = dir.Write("a.mis", Flight("Alpha"));
     const std::vector<std::vector<std::string>> modes = {
-        {dir.Dir()}, {"--json", dir.Dir()}, {"--info", file}, {"--info", "--json", file}, {"--help"},
+        {dir.Dir()},
+        {"--json", dir.Dir()},
+        {"--info", file},
+        {"--info", "--json", file},
+        {"--help"},
+        {"--route", file},
+        {"--route", "--json", file},
+        {"--route", "--svg", file},
     };
     for (const auto& args : modes) {
         ASSERT_EQ(RunKmfmList(args).Status, 0) << Joined(args);
@@ -155,10 +162,10 @@ TEST(KmfmListInfo, AFileThatIsNotARegularFileIsRefusedByName)
 
         const TToolRun json = RunKmfmList({"--info", "--json", odd, good});
         EXPECT_EQ(json.Status, 1) << odd;
-        EXPECT_EQ(json.Out.rfind("{\"File\": \"" + odd + "\", \"Error\": \"" + odd +
+        EXPECT_EQ(json.Out.rfind("{\"FileName\": \"" + odd + "\", \"Error\": \"" + odd +
                                      ": Not a regular file\"}\n"
-                                     "{\"File\": \"" +
-                                     good + "\", \"Title\": \"Alpha\"",
+                                     "{\"FileName\": \"" +
+                                     good + "\", \"StartTime\": ",
                                  0),
                   0u)
             << json.Out;
@@ -186,7 +193,7 @@ TEST(KmfmListInfo, AFileThatCannotBeOpenedGivesTheSystemsReason)
         EXPECT_EQ(text.Status, 1) << c.file;
         EXPECT_EQ(text.Err, "kmfm-list: " + c.file + ": " + c.reason + "\n");
         const TToolRun json = RunKmfmList({"--info", "--json", c.file});
-        EXPECT_EQ(json.Out, "{\"File\": \"" + c.file + "\", \"Error\": \"" + c.file + ": " + c.reason + "\"}\n");
+        EXPECT_EQ(json.Out, "{\"FileName\": \"" + c.file + "\", \"Error\": \"" + c.file + ": " + c.reason + "\"}\n");
     }
 }
 

@@ -4,10 +4,12 @@
 #include "tools/MissionWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -85,22 +87,57 @@ protected:
     test::TTempDir dir;
 };
 
+// The listing's shape (class and type as text, the time of day as its code),
+// then the briefing and the class and type codes as stored.
 TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
 {
     const std::string a = Flight(), b = NoFlight();
     const TRun run = RunTool({"--info", "--json", a, b});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(
-        run.out,
-        "{\"File\": \"" + a +
-            "\", \"Title\": \"Caf\u00e9 \u201cQuote\u201d\", \"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", "
-            "\"StartTime\": 1152000, \"Side\": 4, \"MisClass\": 3, \"WingSize\": 2, \"MisType\": 6, "
-            "\"FTime\": 2, \"Cloudy\": 1}\n"
-            "{\"File\": \"" +
-            b +
-            "\", \"Title\": \"Empty\", \"Briefing\": \"\", \"StartTime\": -16, \"Side\": 9, "
-            "\"MisClass\": 0, \"WingSize\": 0, \"MisType\": null, \"FTime\": 0, \"Cloudy\": 0}\n");
+    EXPECT_EQ(run.out,
+              "{\"FileName\": \"" + a +
+                  "\", \"StartTime\": 1152000, \"TimeOfDay\": 3, \"Cloudy\": 1, \"Side\": 4, "
+                  "\"MisClass\": \"Squadron Leader Mission\", \"MisName\": \"Caf\u00e9 \u201cQuote\u201d\", "
+                  "\"MisType\": \"Fighter Sweep\", \"FTime\": 2, \"WingSize\": 2, "
+                  "\"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", \"MisClassCode\": 3, \"MisTypeCode\": 6}\n"
+                  "{\"FileName\": \"" +
+                  b +
+                  "\", \"StartTime\": -16, \"TimeOfDay\": 1, \"Cloudy\": 0, \"Side\": 9, "
+                  "\"MisClass\": \"Unclassified\", \"MisName\": \"Empty\", \"MisType\": null, \"FTime\": 0, "
+                  "\"WingSize\": 0, \"Briefing\": \"\", \"MisClassCode\": 0, \"MisTypeCode\": null}\n");
+}
+
+// One shape for one mission: what the listing says of a file, --info says
+// too, field for field, and adds its own fields after them.
+TEST_F(InfoTool, JsonHasTheListingsShapeForTheSameFile)
+{
+    const std::string a = Flight();
+    const TRun listing = RunTool({"--json", dir.Dir()});
+    const TRun info = RunTool({"--info", "--json", a});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    ASSERT_EQ(info.status, 0) << info.err;
+    const auto listed = nlohmann::json::parse(listing.out);
+    const auto read = nlohmann::json::parse(info.out);
+    // The listing names the file in its folder, --info as it was given.
+    EXPECT_EQ(listed.at("FileName"), "a.mis");
+    EXPECT_EQ(read.at("FileName"), a);
+    std::vector<std::string> listedKeys, readKeys;
+    for (const auto& [key, value] : listed.items()) {
+        listedKeys.push_back(key);
+        if (key != "FileName") {
+            EXPECT_EQ(read.at(key), value) << key;
+        }
+    }
+    for (const auto& [key, value] : read.items())
+        readKeys.push_back(key);
+    // nlohmann keeps keys sorted; the extra keys are exactly --info's own.
+    std::vector<std::string> extra;
+    std::set_difference(readKeys.begin(), readKeys.end(), listedKeys.begin(), listedKeys.end(),
+                        std::back_inserter(extra));
+    EXPECT_EQ(extra, (std::vector<std::string>{"Briefing", "MisClassCode", "MisTypeCode"}));
+    EXPECT_TRUE(read.at("MisClass").is_string());
+    EXPECT_TRUE(read.at("MisType").is_string());
 }
 
 TEST_F(InfoTool, AFlightWhoseWingByteIs255StillHasItsType)
@@ -118,12 +155,18 @@ TEST_F(InfoTool, AFlightWhoseWingByteIs255StillHasItsType)
     const TRun run = RunTool({"--info", "--json", seven, top, Flight(), none});
     EXPECT_EQ(run.status, 0) << run.err;
     std::istringstream lines{run.out};
-    const char* const types[] = {"\"WingSize\": 0, \"MisType\": 7,", "\"WingSize\": 0, \"MisType\": 255,",
-                                 "\"WingSize\": 2, \"MisType\": 6,", "\"WingSize\": 0, \"MisType\": null,"};
-    for (const char* type : types) {
+    // The type as text and as its code; the texts are the format's names
+    // for codes 7, 255 and 6.
+    const std::pair<const char*, const char*> types[] = {
+        {"\"MisType\": \"Ground Attack\", \"FTime\": 0, \"WingSize\": 0,", "\"MisTypeCode\": 7}"},
+        {"\"MisType\": \"Error\", \"FTime\": 0, \"WingSize\": 0,", "\"MisTypeCode\": 255}"},
+        {"\"MisType\": \"Fighter Sweep\", \"FTime\": 2, \"WingSize\": 2,", "\"MisTypeCode\": 6}"},
+        {"\"MisType\": null, \"FTime\": 0, \"WingSize\": 0,", "\"MisTypeCode\": null}"}};
+    for (const auto& [type, code] : types) {
         std::string line;
         ASSERT_TRUE(std::getline(lines, line)) << run.out;
         EXPECT_NE(line.find(type), std::string::npos) << line;
+        EXPECT_NE(line.find(code), std::string::npos) << line;
     }
 
     const TRun text = RunTool({"--info", seven});
@@ -141,9 +184,9 @@ TEST_F(InfoTool, AFailingFileIsReportedAndTheOthersStillRead)
     std::istringstream lines{json.out};
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "{\"File\": \"" + missing + "\", \"Error\": \"" + missing + ": File not found\"}");
+    EXPECT_EQ(line, "{\"FileName\": \"" + missing + "\", \"Error\": \"" + missing + ": File not found\"}");
     std::getline(lines, line);
-    EXPECT_EQ(line, "{\"File\": \"" + cut + "\", \"Error\": \"" + cut + ": Read beyond end of file\"}");
+    EXPECT_EQ(line, "{\"FileName\": \"" + cut + "\", \"Error\": \"" + cut + ": Read beyond end of file\"}");
     std::getline(lines, line);
     EXPECT_NE(line.find("\"WingSize\": 2,"), std::string::npos) << line;
     EXPECT_FALSE(std::getline(lines, line));
@@ -160,7 +203,8 @@ TEST_F(InfoTool, NamesThatAreNotUtf8StillGiveValidJson)
     const std::string missing = dir.Dir() + "\xE9.mis";
     const TRun run = RunTool({"--info", "--json", odd, missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("{\"File\": \"" + dir.Dir() + "\u00e9t\u00e9.mis\", \"Title\": \"x\""), std::string::npos)
+    EXPECT_NE(run.out.find("{\"FileName\": \"" + dir.Dir() + "\u00e9t\u00e9.mis\", \"FileNameBytes\": \""),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\"Error\": \"" + dir.Dir() + "\u00e9.mis: File not found\"}"), std::string::npos)
         << run.out;

@@ -71,7 +71,7 @@ TEST_F(JsonText, ListingGivesBackFileNamesAndTitles)
     }
 }
 
-TEST_F(JsonText, InfoGivesBackFileTitleAndBriefing)
+TEST_F(JsonText, InfoGivesBackFileNameTitleAndBriefing)
 {
     std::vector<std::string> args{"--info", "--json"};
     args.insert(args.end(), files_.begin(), files_.end());
@@ -82,11 +82,11 @@ TEST_F(JsonText, InfoGivesBackFileTitleAndBriefing)
     const auto objects = JsonLines(run.Out);
     ASSERT_EQ(objects.size(), Texts.size() + 1) << run.Out;
     for (std::size_t i = 0; i < Texts.size(); ++i) {
-        EXPECT_EQ(objects[i].at("File"), files_[i]);
-        EXPECT_EQ(objects[i].at("Title"), Texts[i]);
+        EXPECT_EQ(objects[i].at("FileName"), files_[i]);
+        EXPECT_EQ(objects[i].at("MisName"), Texts[i]);
         EXPECT_EQ(objects[i].at("Briefing"), "Brief " + Texts[i]);
     }
-    EXPECT_EQ(objects.back().at("File"), missing);
+    EXPECT_EQ(objects.back().at("FileName"), missing);
     EXPECT_EQ(objects.back().at("Error"), missing + ": File not found");
 }
 
@@ -105,7 +105,7 @@ TEST(JsonControls, EveryControlCharacterIsEscaped)
         dir.Write("c.mis", tools::TMissionWriter{}.Title(controls).Briefing(controls).Flight(f).Bytes());
     const auto listing = RunKmfmList({"--json", dir.Dir()});
     const auto info = RunKmfmList({"--info", "--json", file});
-    for (const auto& [out, key] : {std::pair{listing.Out, "MisName"}, std::pair{info.Out, "Title"}}) {
+    for (const auto& [out, key] : {std::pair{listing.Out, "MisName"}, std::pair{info.Out, "MisName"}}) {
         for (const char c : out)
             EXPECT_TRUE((static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) || c == '\n')
                 << key << ": raw byte " << int(c) << " in " << testing::PrintToString(out);

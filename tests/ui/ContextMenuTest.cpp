@@ -92,8 +92,9 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission", "-", "Open Containing Folder", "Copy Path", "Rename...", "Move to Trash"};
-const QStringList EmptyItems{"Refresh", "Sort By"};
+const QStringList RowItems{"Start Mission",          "Show Route", "-",         "Add Missions...", "-",
+                           "Open Containing Folder", "Copy Path",  "Rename...", "Move to Trash"};
+const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
 {
@@ -126,6 +127,8 @@ TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
     // the keyboard reaches it from anywhere in the window.
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    WaitForRefresh();
     auto& label = Find<QLabel>("lblMFileNotFound");
     ASSERT_FALSE(label.isHidden());
     seen = Open([&] { RightClick(&label, label.rect().center()); });
@@ -173,6 +176,8 @@ TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
 
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    WaitForRefresh();
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.defaultItem, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.items.first(), QStringLiteral("Play Video"));
@@ -198,8 +203,9 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     AddMissions(2);
     ShowWindow();
     ui::TfrmMisList& w = Window();
-    QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
-    w.AddMenuAction(ui::TMenuSection::Features, QStringLiteral("Add Missions..."), QKeySequence{Qt::CTRL | Qt::Key_O});
+    // The route window's item is the main window's own, as is "Add Missions...".
+    QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
+    ASSERT_NE(route, nullptr);
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
                            "Copy Path", "Rename...", "Move to Trash"}));

@@ -1,7 +1,10 @@
 // How a window and the dialog it opens hand over to each other: the dialog is
 // a transient of its opener (so a window manager keeps it above), the opener
-// keeps its look while it waits, and when the dialog closes the opener is the
-// active window again with the keyboard where it was.
+// takes no click while it waits but keeps its look, an activation of the
+// waiting opener goes on to its dialog, and when the dialog closes the opener
+// is the active window again with the keyboard where it was. The About box
+// waits for nothing and nothing waits for it.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FormsFixture.h"
 
 #include "catalogue/Catalogue.h"
@@ -61,6 +64,7 @@ protected:
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
         QApplication::processEvents();
+        WaitForRefresh();
     }
 
     // Enter on the dialog's focused OK button.
@@ -71,6 +75,7 @@ protected:
         Activate(dialog);
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Return);
+        WaitForRefresh();
     }
 
     static void OpenFilterSetting() { Press(frmMisList, "bbtnMisFileFilter"); }
@@ -126,8 +131,104 @@ TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
     ExpectTransientOf(ui::frmDirBox, frmMisList);
     ui::frmDirBox->close();
 
+    // About belongs to the whole program, not to the main window: a window
+    // of the main window would be blocked with it while the main window
+    // waits for Filter Setting. (On X11 it names the root window instead, the
+    // whole program's group: the window manager keeps it above all of them.)
     Press(frmMisList, "btnAbout");
-    ExpectTransientOf(ui::AboutBox, frmMisList);
+    ASSERT_TRUE(ui::AboutBox->isVisible());
+    EXPECT_EQ(ui::AboutBox->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(ui::AboutBox->windowHandle()->type(), Qt::Dialog);
+}
+
+// Every window has its system menu and close box. A window whose hints leave
+// the close box out gets none under a window manager that follows the hints
+// (xfwm4 does): a dialog the player could not close.
+TEST_F(DialogHandOverTest, EveryWindowAsksForItsCloseBox)
+{
+    CreateForms(missions_ + "/");
+    const std::vector<QWidget*> windows{frmMisList, ui::frmDirBox, ui::AboutBox, frmFilterSelection, ui::frmWS,
+                                        ui::frmMT,  ui::frmSD,     ui::frmTD,    ui::frmMC};
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->winId();
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        // Without the customise hint the window system's default frame
+        // comes with every box.
+        if (flags & Qt::CustomizeWindowHint) {
+            EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+            EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+            EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        }
+    }
+}
+
+TEST_F(DialogHandOverTest, AboutStaysUsableWhileTheMainWindowWaitsForFilterSetting)
+{
+    CreateForms(missions_ + "/");
+    Press(frmMisList, "btnAbout");
+    OpenFilterSetting();
+    OpenCategory("cbWS", "btnFWS");
+    ASSERT_TRUE(ui::AboutBox->isVisible());
+    ASSERT_FALSE(TakesInput(frmMisList));
+    ASSERT_FALSE(TakesInput(frmFilterSelection));
+
+    // The player's click, through the window system, on About's OK.
+    QWidget* ok = Find(ui::AboutBox, "OKButton");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ui::AboutBox->windowHandle(), Qt::LeftButton, {}, ok->mapTo(ui::AboutBox, ok->rect().center()));
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::AboutBox->isVisible()) << "About's OK was not delivered";
+    // OK shows the main window, which is still waiting: the keyboard goes on
+    // to the dialog at the end of the chain.
+    EXPECT_TRUE(ui::frmWS->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ui::frmWS; }, 1000))
+        << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_FALSE(TakesInput(frmMisList));
+}
+
+// A taskbar minimises a dialog on its own; a click on the window that waits
+// for it brings it back with the keyboard, instead of a window that ignores
+// every click.
+TEST_F(DialogHandOverTest, AClickOnAWindowWaitingForAMinimisedDialogBringsTheDialogBack)
+{
+    struct TCase {
+        const char* what;
+        std::function<void()> open;
+        QWidget* (*waiting)();
+        QWidget* (*dialog)();
+    };
+    const std::vector<TCase> cases{
+        {"Filter Setting", OpenFilterSetting, [] { return static_cast<QWidget*>(frmMisList); },
+         [] { return static_cast<QWidget*>(frmFilterSelection); }},
+        {"Side",
+         [] {
+             OpenFilterSetting();
+             OpenCategory("cbSD", "btnFSD");
+         },
+         [] { return static_cast<QWidget*>(frmFilterSelection); }, [] { return static_cast<QWidget*>(ui::frmSD); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateForms(missions_ + "/");
+        c.open();
+        QWidget* dialog = c.dialog();
+        dialog->showMinimized();
+        // A minimised window is not the active one; the window manager
+        // activates another, here one of another program.
+        QWidget elsewhere;
+        elsewhere.resize(40, 40);
+        elsewhere.show();
+        Activate(&elsewhere);
+        ASSERT_TRUE(dialog->isMinimized());
+        c.waiting()->windowHandle()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 1000))
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        EXPECT_FALSE(dialog->isMinimized());
+        forms_.reset();
+    }
 }
 
 TEST_F(DialogHandOverTest, AClickThatActivatesAWaitingWindowActivatesItsDialog)
@@ -139,7 +240,7 @@ TEST_F(DialogHandOverTest, AClickThatActivatesAWaitingWindowActivatesItsDialog)
     // the activation on, along the chain of dialogs.
     for (QWidget* waiting : {static_cast<QWidget*>(frmFilterSelection), static_cast<QWidget*>(frmMisList)}) {
         SCOPED_TRACE(waiting->objectName().toStdString());
-        ASSERT_FALSE(waiting->isEnabled());
+        ASSERT_FALSE(TakesInput(waiting));
         waiting->windowHandle()->requestActivate();
         QApplication::processEvents();
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ui::frmWS; }, 1000))
@@ -160,7 +261,7 @@ TEST_F(DialogHandOverTest, AWindowWithTwoOpenDialogsHandsTheActivationToTheOneIt
         QApplication::processEvents();
     }
     ASSERT_TRUE(ui::AboutBox->isVisible());
-    ASSERT_FALSE(frmMisList->isEnabled());
+    ASSERT_FALSE(TakesInput(frmMisList));
     // Qt lists its windows in an order of its own, which differs from run to
     // run: a hand-over to the first dialog found picks About in some runs.
     frmMisList->windowHandle()->requestActivate();
@@ -206,10 +307,10 @@ TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWh
         CreateForms(missions_ + "/");
         c.open();
         QWidget* opener = c.opener();
-        ASSERT_FALSE(opener->isEnabled());
+        ASSERT_FALSE(TakesInput(opener));
         c.close();
         QApplication::processEvents();
-        EXPECT_TRUE(opener->isEnabled());
+        EXPECT_TRUE(TakesInput(opener));
         EXPECT_TRUE(QTest::qWaitFor([opener] { return QApplication::activeWindow() == opener; }, 1000))
             << "active: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
@@ -255,7 +356,7 @@ TEST_F(DialogHandOverTest, AWindowWaitingForItsDialogKeepsItsLook)
         Activate(&elsewhere);
         const QImage before = Look(window);
         c.openDialog();
-        ASSERT_FALSE(window->isEnabled());
+        ASSERT_FALSE(TakesInput(window));
         ASSERT_FALSE(window->isActiveWindow());
         const QImage during = Look(window);
         EXPECT_TRUE(during == before) << "the window looks different while its dialog is open";

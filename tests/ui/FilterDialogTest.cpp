@@ -1,5 +1,6 @@
 // The six filter dialogs on their own: what they show, their keyboard, and how
 // their check boxes, buttons and close boxes change the filter state.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FilterFixture.h"
 
 #include <QCheckBox>
@@ -382,7 +383,7 @@ TEST_F(FilterDialogs, CategoryButtonDisablesFilterSettingUntilItsDialogCloses)
         SCOPED_TRACE(row.caption);
         QWidget* dialog = OpenCategory(row);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_FALSE(FilterSetting()->isEnabled());
+        EXPECT_FALSE(TakesInput(FilterSetting()));
 
         // A click on the disabled dialog does nothing.
         Click(FilterSetting(), "rbtnVideoFiles");
@@ -395,7 +396,7 @@ TEST_F(FilterDialogs, CategoryButtonDisablesFilterSettingUntilItsDialogCloses)
 
         dialog->close();
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_TRUE(FilterSetting()->isEnabled());
+        EXPECT_TRUE(TakesInput(FilterSetting()));
         EXPECT_TRUE(FilterSetting()->isVisible());
     }
 }
@@ -433,7 +434,7 @@ TEST_F(FilterDialogs, OkStoresTheSwitchesAndTheFileKindAndCloses)
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_EQ(errors_, QStringList{});
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(ui::frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(ui::frmMisList));
 
     frmFilterSelection->Show();
     Click(FilterSetting(), "cbWS");
@@ -457,7 +458,7 @@ TEST_F(FilterDialogs, EachBoxStoresItsOwnFlagOnOk)
         Click(dialog, row.box);
         Click(dialog, "btnOK");
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_TRUE(FilterSetting()->isEnabled());
+        EXPECT_TRUE(TakesInput(FilterSetting()));
         EXPECT_EQ(SetFlags(), QStringList{QString::fromLatin1(row.box)});
         // Untick again for the next row.
         Click(FilterSetting(), category->button);
@@ -480,7 +481,7 @@ TEST_F(FilterDialogs, CloseBoxStoresNothingButTheTicksSurviveToTheNextOpening)
         Click(dialog, rows.front()->box);
         Click(dialog, rows.back()->box);
         dialog->close();
-        EXPECT_TRUE(FilterSetting()->isEnabled());
+        EXPECT_TRUE(TakesInput(FilterSetting()));
         EXPECT_EQ(SetFlags(), QStringList{});
 
         Click(FilterSetting(), category.button);
@@ -510,6 +511,8 @@ TEST_F(FilterDialogs, EnterPressesTheFocusedButtonAndEscapeDoesNothing)
     EXPECT_EQ(SetFlags(), QStringList{});
 
     QTest::keyClick(Find(dialog, "btnOK"), Qt::Key_Return);
+
+    WaitForRefresh();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(SetFlags(), QStringList{"cbSDRussia"});
 
@@ -518,7 +521,7 @@ TEST_F(FilterDialogs, EnterPressesTheFocusedButtonAndEscapeDoesNothing)
     EXPECT_TRUE(FilterSetting()->isVisible());
     QTest::keyClick(Find(FilterSetting(), "btnFSD"), Qt::Key_Enter);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(FilterSetting()->isEnabled());
+    EXPECT_FALSE(TakesInput(FilterSetting()));
 }
 
 TEST_F(FilterDialogs, DialogsReappearWhereTheyWereClosed)

@@ -4,6 +4,7 @@
 // recorded instead of shown.
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
+#include "tests/support/InputProbe.h"
 #include "tests/support/ProgramFixture.h"
 #include "ui/Forms.h"
 #include "ui/UAbout.h"
@@ -75,9 +76,11 @@ protected:
         if (!widget)
             return;
         if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
-            QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint{6, widget->height() / 2});
+            PlayerClick(widget, QPoint{6, widget->height() / 2});
         else
-            QTest::mouseClick(widget, Qt::LeftButton);
+            PlayerClick(widget);
+        // An OK that refreshed the list: until the refresh is applied.
+        WaitForRefresh();
     }
 
     static bool Ticked(QWidget* window, const char* name)

@@ -1,5 +1,6 @@
 // The filter dialogs together with the main window: what the list shows after
 // each OK, and what it keeps when a dialog is closed with its close box.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FilterFixture.h"
 #include "tools/MissionWriter.h"
 
@@ -60,8 +61,8 @@ protected:
     static QStringList Listed()
     {
         QStringList names;
-        for (int i = 0; i < MisCount; ++i)
-            names << QString::fromStdString(MisTable.at(static_cast<std::size_t>(i)).FileName);
+        for (int i = 0; i < ui::frmMisList->MisCount; ++i)
+            names << QString::fromStdString(ui::frmMisList->MisTable().at(static_cast<std::size_t>(i)).FileName);
         names.sort();
         return names;
     }
@@ -80,7 +81,7 @@ protected:
         frmMisList->Show();
         Click(frmMisList, "bbtnMisFileFilter");
         ASSERT_TRUE(frmFilterSelection->isVisible());
-        ASSERT_FALSE(frmMisList->isEnabled());
+        ASSERT_FALSE(TakesInput(frmMisList));
     }
 
     static QWidget* FilterSetting() { return frmFilterSelection; }
@@ -91,6 +92,7 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     Write({"a.mis", 1, 1});
     Write({"b.mis", 2, 4});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     ASSERT_EQ(Listed(), (QStringList{"a.mis", "b.mis"}));
     ASSERT_FALSE(NotFoundShown());
 
@@ -99,11 +101,11 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     Click(FilterSetting(), "btnOK");
 
     EXPECT_TRUE(Filter.FilterWS);
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_TRUE(NotFoundShown());
     EXPECT_FALSE(Find(frmMisList, "bbtnStartMission")->isEnabled());
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_TRUE(frmMisList->isVisible());
     EXPECT_EQ(errors_, QStringList{});
 }
@@ -157,11 +159,12 @@ TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
     Click(ui::frmSD, "btnOK");
     EXPECT_TRUE(Filter.cbSDUkraine);
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(Listed(), QStringList{"russia.mis"});
 
     // Any later refresh (a change of directory, say) shows it.
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(Listed(), (QStringList{"russia.mis", "ukraine.mis"}));
 }
 
@@ -199,6 +202,7 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     OpenFilterSetting();
 
     // The main window ignores clicks while Filter Setting is open.
@@ -208,12 +212,13 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
     Click(FilterSetting(), "cbMT");
     Click(FilterSetting(), "btnFMT");
     ASSERT_TRUE(ui::frmMT->isVisible());
-    EXPECT_FALSE(FilterSetting()->isEnabled());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(FilterSetting()));
+    EXPECT_FALSE(TakesInput(frmMisList));
 
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "btnOK");
-    QTest::keyClick(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
+    PlayerKey(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
+    WaitForRefresh();
     Click(frmMisList, "bbtnCngMisDir");
     EXPECT_FALSE(Ticked(FilterSetting(), "cbTD"));
     EXPECT_TRUE(FilterSetting()->isVisible());
@@ -222,10 +227,10 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 
     // Closing the category dialog gives input back to Filter Setting only.
     ui::frmMT->close();
-    EXPECT_TRUE(FilterSetting()->isEnabled());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(FilterSetting()));
+    EXPECT_FALSE(TakesInput(frmMisList));
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_FALSE(Filter.FilterMT);
     EXPECT_EQ(errors_, QStringList{});
 }
@@ -234,6 +239,7 @@ TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     auto* start = Find(frmMisList, "bbtnStartMission");
     auto* filter = Find(frmMisList, "bbtnMisFileFilter");
 
@@ -267,10 +273,10 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     Click(FilterSetting(), "btnOK");
     // The side switch is on with no side ticked: nothing passes, yet both
     // unreadable files are still reported, in one box.
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 
     errors_.clear();
     OpenFilterSetting();
@@ -281,13 +287,14 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     EXPECT_TRUE(errors_.front().contains("broken1.mis")) << errors_.front().toStdString();
     EXPECT_TRUE(errors_.front().contains("broken2.mis")) << errors_.front().toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 }
 
 TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
 {
     Write({"a.mis"});
     frmMisList->sgrdMisList_SetInfo();
+    WaitForRefresh();
     std::filesystem::remove(temp_.Path() / "Media" / "Trkico.bmp");
 
     OpenFilterSetting();
@@ -299,12 +306,12 @@ TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
     EXPECT_TRUE(Filter.FilterTD);
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_TRUE(FilterSetting()->isVisible());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(frmMisList));
     // The buttons keep the previous file kind.
     EXPECT_EQ(Find(frmMisList, "bbtnStartMission")->text(), "Start Mission");
 
     FilterSetting()->close();
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/ui/FormsFixture.h"
 
+#include "tests/support/InputProbe.h"
+
 #include "tools/MissionWriter.h"
 #include "ui/UMisList.h"
 
@@ -40,7 +42,8 @@ void TFormsFixture::CreateForms(const std::string& missionPath)
 void TFormsFixture::Click(QWidget* button)
 {
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    PlayerClick(button);
+    WaitForRefresh();
 }
 
 } // namespace kmfm::test

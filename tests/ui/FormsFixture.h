@@ -27,7 +27,8 @@ protected:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
-    // Presses a button the way the player does.
+    // Presses a button the way the player does (and lets a refresh it
+    // started end).
     static void Click(QWidget* button);
 
     std::string missions_{};

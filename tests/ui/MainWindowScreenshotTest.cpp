@@ -56,6 +56,7 @@ TEST_F(MainWindowTest, ScreenshotsOfBothStates)
 
     window.MissionPath = ProgramDir() + "empty/";
     window.sgrdMisList_SetInfo();
+    WaitForRefresh();
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(dir + "/main-not-found.png"));
 }

@@ -1,4 +1,5 @@
 // The About box with the real main window.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FormsFixture.h"
 
 #include "ui/UAbout.h"
@@ -26,7 +27,7 @@ TEST_F(AboutBoxTest, OpensWithoutDisablingTheMainWindowAndWithTheFocusOnOk)
 {
     Click(Find(frmMisList, "btnAbout"));
     EXPECT_TRUE(AboutBox->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(AboutBox->focusWidget(), Find(AboutBox, "OKButton"));
     EXPECT_TRUE(Find<QPushButton>(AboutBox, "OKButton")->isDefault());
 }

@@ -1,5 +1,6 @@
 // The Mission Directory Selection dialog with the real main window: opening it,
 // OK, the close box, and the folders it opens at.
+#include "tests/support/InputProbe.h"
 #include "tests/ui/FormsFixture.h"
 
 #include "ui/UDirBox.h"
@@ -70,7 +71,7 @@ TEST_F(DirBoxTest, TheChangeDirectoryButtonOpensTheDialogAtTheMissionPath)
     CreateForms(missions_ + "/");
     OpenDialog();
     EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(frmMisList));
     EXPECT_EQ(List()->Directory(), missions_);
     EXPECT_EQ(WorkingDirectory(), missions_);
     EXPECT_EQ(Find<ui::TDriveComboBox>(frmDirBox, "dcbMisDir")->Drive(), "/");
@@ -88,7 +89,7 @@ TEST_F(DirBoxTest, OkTakesTheFolderLastOpenedNotTheOneHighlighted)
 
     Click(Find(frmDirBox, "btnOK"));
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_TRUE(frmMisList->isVisible());
     EXPECT_FALSE(frmDirBox->isVisible());
     // The list changed at once.
@@ -111,13 +112,14 @@ TEST_F(DirBoxTest, EnterPressesOnlyTheFocusedButtonAndEscapeDoesNothing)
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
         QTest::keyClick(drives, key);
     EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_FALSE(frmMisList->isEnabled());
+    EXPECT_FALSE(TakesInput(frmMisList));
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
 
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
+    WaitForRefresh();
     EXPECT_FALSE(frmDirBox->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
 }
 
@@ -142,7 +144,7 @@ TEST_F(DirBoxTest, TheCloseBoxKeepsTheMissionPathAndGivesTheMainWindowBack)
     frmDirBox->close();
     EXPECT_FALSE(frmDirBox->isVisible());
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_TRUE(frmMisList->isVisible());
     EXPECT_EQ(Titles(), QStringList{"First Light"});
     // The working directory stays where the list last went.
@@ -179,7 +181,7 @@ TEST_F(DirBoxTest, ARefreshThatFailsOnOkShowsTheErrorAndTheDialogStays)
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_.front().contains(QStringLiteral("Misico.bmp"))) << errors_.front().toStdString();
     EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_TRUE(frmMisList->isEnabled());
+    EXPECT_TRUE(TakesInput(frmMisList));
     EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
 }
 
@@ -204,7 +206,7 @@ TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
         frmMisList->MissionPath = c.missionPath;
         OpenDialog();
         EXPECT_TRUE(frmDirBox->isVisible()) << c.missionPath;
-        EXPECT_FALSE(frmMisList->isEnabled()) << c.missionPath;
+        EXPECT_FALSE(TakesInput(frmMisList)) << c.missionPath;
         EXPECT_EQ(List()->Directory(), c.opensAt) << c.missionPath;
         EXPECT_EQ(WorkingDirectory(), c.opensAt) << c.missionPath;
     }

@@ -2,6 +2,7 @@
 // panel and briefing, errors, Start, Exit and the close box, layout.
 #include "tests/support/EnvVar.h"
 #include "tests/support/ErrorBoxProbe.h"
+#include "tests/support/InputProbe.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "app/ShellLauncher.h"
@@ -9,6 +10,7 @@
 #include "mission/TMission.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
+#include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MisListGrid.h"
@@ -60,7 +62,7 @@ TEST_F(MainWindowTest, CreationReadsSettingsAndShowsTheListWithEntryZero)
     EXPECT_EQ(w.MissionPath, MissionDir());
     EXPECT_EQ(w.ExeDir, ProgramDir());
     EXPECT_EQ(FileType, FileTypeMission);
-    EXPECT_EQ(MisCount, 2);
+    EXPECT_EQ(ui::frmMisList->MisCount, 2);
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
@@ -144,7 +146,7 @@ TEST_F(MainWindowTest, EmptyFolderShowsTheNotFoundState)
 {
     WriteSettings(MissionDir());
     Create();
-    EXPECT_EQ(MisCount, 0);
+    EXPECT_EQ(ui::frmMisList->MisCount, 0);
     EXPECT_TRUE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_EQ(Text("lblMFileNotFound"), QStringLiteral("Mission / Video File Not Found"));
@@ -169,6 +171,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
     // No track files: the not-found state, with the captions and picture of videos.
     FileType = FileTypeVideo;
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_EQ(start.text(), QStringLiteral("Play Video"));
     EXPECT_EQ(Find<ui::TBitBtn>("bbtnMisFileFilter").text(), QStringLiteral("Video File Filter..."));
@@ -180,6 +183,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
 
     AddMission("t.trk", "Track", "Track briefing");
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_TRUE(start.isEnabled());
@@ -188,6 +192,7 @@ TEST_F(MainWindowTest, RefreshSwitchesStatesAndFollowsTheFileKind)
 
     FileType = FileTypeMission;
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(start.text(), QStringLiteral("Start Mission"));
     EXPECT_EQ(start.Glyph(), misico);
     EXPECT_TRUE(errors_.isEmpty());
@@ -251,7 +256,8 @@ TEST_F(MainWindowTest, ARefreshReportsEverythingItFoundInOneBox)
             fs::rename(ProgramDir() + "Media/" + c.removed, temp_.Dir() + c.removed);
             FileType = FileTypeVideo;
         }
-        ui::Guarded([&] { w.sgrdMisList_SetInfo(); });
+        w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         QObject::disconnect(removal);
 
         ASSERT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
@@ -366,7 +372,6 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         errors_.clear();
-        MisCount = 0;
         for (const char* file : c.removed)
             fs::rename(media / file, saved / file);
         ui::TfrmMisList& w = Create();
@@ -382,7 +387,7 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
         // refresh, no position.
         EXPECT_EQ(w.MissionPath, MissionDir());
         EXPECT_EQ(w.ExeDir, ProgramDir());
-        EXPECT_EQ(MisCount, 0);
+        EXPECT_EQ(ui::frmMisList->MisCount, 0);
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("__"));
         EXPECT_EQ(Text("lblMisName"), QStringLiteral("__"));
         EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
@@ -406,7 +411,13 @@ TEST_F(MainWindowTest, MissingButtonPictureEndsTheRefreshBeforeTheCaptions)
     ui::TfrmMisList& w = Create();
     fs::remove(ProgramDir() + "Media/Trkico.bmp");
     FileType = FileTypeVideo;
-    EXPECT_THROW(w.sgrdMisList_SetInfo(), std::exception);
+    bool applied = true;
+    QObject::connect(&w, &ui::TfrmMisList::RefreshFinished, &w, [&](bool ok) { applied = ok; });
+    w.sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_FALSE(applied);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("Trkico.bmp")) << errors_[0].toStdString();
     EXPECT_EQ(Find<ui::TBitBtn>("bbtnStartMission").text(), QStringLiteral("Start Mission"));
     EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
 }
@@ -445,7 +456,7 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
 {
     AddMission("a b.mis", "Alpha");
     WriteSettings(MissionDir());
-    Create();
+    Create().Show();
     SetShellHookForTesting({});
     const TEnvVar path{"PATH", MissionDir()};
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
@@ -453,7 +464,7 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QString::fromLatin1(ui::ApplicationTitle));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(MissionDir() + "a b.mis")));
-    EXPECT_TRUE(Window().isEnabled());
+    EXPECT_TRUE(TakesInput(&Window()));
     box->close();
 }
 
@@ -480,6 +491,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
 
     // A refresh shows entry 0 but leaves the row clicked, and raises no click.
     w.sgrdMisList_SetInfo();
+    WaitForRefresh();
     EXPECT_EQ(w.SelIndex, 1);
     EXPECT_EQ(grid.CurrentRow(), 1);
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m00.mis"));
@@ -491,6 +503,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
         SCOPED_TRACE(clicked);
         AddMissions(5);
         w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         opener_.Paths.clear();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.model()->index(clicked, 1)).center());
@@ -498,6 +511,7 @@ TEST_F(MainWindowTest, RefreshKeepsSelIndexUnlessTheListGotShorter)
         fs::remove(MissionDir() + "m03.mis");
         fs::remove(MissionDir() + "m04.mis");
         w.sgrdMisList_SetInfo();
+        WaitForRefresh();
         // The current row moves to the new last row without a click (the
         // details and briefing still show entry 0); Start follows it.
         EXPECT_EQ(grid.CurrentRow(), 2);
@@ -571,54 +585,45 @@ TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
     w.Show();
     QTest::mouseClick(&Find<QPushButton>("btnAbout"), Qt::LeftButton);
     EXPECT_TRUE(ui::AboutBox->isVisible());
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(TakesInput(&w));
 
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
     EXPECT_TRUE(ui::frmFilterSelection->isVisible());
-    EXPECT_FALSE(w.isEnabled());
+    EXPECT_FALSE(TakesInput(&w));
 
-    w.setEnabled(true);
+    ui::frmFilterSelection->close();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
     EXPECT_TRUE(ui::frmDirBox->isVisible());
-    EXPECT_FALSE(w.isEnabled());
+    EXPECT_FALSE(TakesInput(&w));
 }
 
 // The window manager still offers the close box of a window that waits for
-// its dialog. Its request arrives as a spontaneous close event; it must not
-// end the program under the dialog (main window) nor hand input back to the
-// main window under a category dialog (Filter Setting), while the program's
-// own closes still work.
-namespace {
-bool CloseBoxAccepted(QWidget& window)
-{
-    QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    // Straight to the window, as the window system's delivery does: sendEvent
-    // would clear the spontaneous mark.
-    static_cast<QObject&>(window).event(&event);
-    return event.isAccepted();
-}
-} // namespace
-
+// its dialog. Its request must not end the program under the dialog (main
+// window) nor hand input back to the main window under a category dialog
+// (Filter Setting), while the close box works again once the dialogs are gone.
 TEST_F(MainWindowTest, WindowWaitingForItsDialogRefusesTheCloseBox)
 {
     WriteSettings(MissionDir());
     ui::TfrmMisList& w = Create();
     w.Show();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
-    ASSERT_FALSE(w.isEnabled());
-    EXPECT_FALSE(CloseBoxAccepted(w));
+    ASSERT_FALSE(TakesInput(&w));
+    EXPECT_FALSE(CloseBoxAccepted(&w));
+    EXPECT_TRUE(w.isVisible());
 
     auto* wingSize = ui::frmFilterSelection->findChild<QPushButton*>(QStringLiteral("btnFWS"));
     ASSERT_NE(wingSize, nullptr);
     wingSize->setEnabled(true);
     QTest::mouseClick(wingSize, Qt::LeftButton);
-    ASSERT_FALSE(ui::frmFilterSelection->isEnabled());
-    EXPECT_FALSE(CloseBoxAccepted(*ui::frmFilterSelection));
-    EXPECT_FALSE(w.isEnabled()) << "the main window took input back under a dialog";
+    ASSERT_FALSE(TakesInput(ui::frmFilterSelection));
+    EXPECT_FALSE(CloseBoxAccepted(ui::frmFilterSelection));
+    EXPECT_TRUE(ui::frmFilterSelection->isVisible());
+    EXPECT_FALSE(TakesInput(&w)) << "the main window took input back under a dialog";
 
-    w.setEnabled(true);
-    EXPECT_TRUE(CloseBoxAccepted(w));
+    EXPECT_TRUE(CloseBoxAccepted(ui::frmWS));
+    EXPECT_TRUE(CloseBoxAccepted(ui::frmFilterSelection));
+    EXPECT_TRUE(TakesInput(&w));
+    EXPECT_TRUE(CloseBoxAccepted(&w));
 }
 
 TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirFonts)

@@ -1,6 +1,8 @@
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
+#include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
+#include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
@@ -32,26 +34,21 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
     out += jsonValue;
 }
 
+// The listing's fields for the same file, then what only --info reads: the
+// briefing, and the class and type as the file stores them.
 std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 {
-    std::string out;
-    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
-    AddJsonField(out, "Title", JsonString(Win1252ToUtf8(m.Title)));
+    const TMisInfo entry = EntryOf(file, m);
+    std::string out = "{" + MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
-    AddJsonField(out, "StartTime", std::to_string(m.StartTime));
-    AddJsonField(out, "Side", std::to_string(m.Side));
-    AddJsonField(out, "MisClass", std::to_string(m.MisClass));
-    AddJsonField(out, "WingSize", std::to_string(m.WingSize));
-    AddJsonField(out, "MisType", hasFlight ? std::to_string(m.MisType) : "null");
-    AddJsonField(out, "FTime", std::to_string(m.FTime));
-    AddJsonField(out, "Cloudy", std::to_string(m.Cloudy));
+    AddJsonField(out, "MisClassCode", std::to_string(m.MisClass));
+    AddJsonField(out, "MisTypeCode", hasFlight ? std::to_string(m.MisType) : "null");
     return out + "}\n";
 }
 
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    std::string out;
-    AddJsonField(out, "File", JsonString(NameToUtf8(file)));
+    std::string out = "{" + FileNameFields(file);
     AddJsonField(out, "Error", JsonString(NameToUtf8(message)));
     return out + "}\n";
 }
@@ -120,17 +117,6 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
     return mission.MisType != OtherUnset;
 }
 
-// What went wrong with file. The classic reasons of a missing file say it
-// well; for the rest (a folder, a loop of links, ...) the system's own words
-// tell the true cause, as the listing mode gives them.
-std::string FailureText(const std::exception& e)
-{
-    const auto* io = dynamic_cast<const platform::EInOutError*>(&e);
-    if (io != nullptr && io->SystemError() != 0 && io->SystemError() != ENOENT)
-        return io->FileName() + ": " + std::strerror(io->SystemError());
-    return e.what();
-}
-
 int UsageError(const std::string& problem)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
@@ -190,8 +176,10 @@ namespace {
 constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
                  [--time LIST] [--class LIST] [DIR]
        kmfm-list --info [--json] FILE...
-       kmfm-list --help
+       kmfm-list --route [--json | --svg] FILE...
 )";
+// Left out of the short usage, whose last line points to --help anyway.
+constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n";
 
 } // namespace
 
@@ -203,7 +191,7 @@ const char* ShortUsageText()
 
 const char* UsageText()
 {
-    static const std::string text = std::string{Synopsis} + R"(
+    static const std::string text = std::string{Synopsis} + std::string{HelpSynopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -236,10 +224,26 @@ Side, MisClass, WingSize, MisType (no value for a file without a mission
 flight), FTime (estimated flight time in minutes) and Cloudy. A FILE that is
 not a regular file (a FIFO, a device) is refused as one that cannot be read.
 
-  --json           one JSON object per line per FILE, with the keys File,
-                   Title, Briefing, StartTime, Side, MisClass, WingSize, MisType
-                   (null without a mission flight), FTime, Cloudy; a FILE that
-                   cannot be read gives {"File": ..., "Error": "<message>"}
+  --json           one JSON object per line per FILE, with the listing's keys
+                   (FileName is the FILE as given; MisType is null without a
+                   mission flight), then Briefing, MisClassCode, MisTypeCode
+                   (the stored codes); a FILE that cannot be read gives
+                   {"FileName": ..., "Error": "<message>"}
+
+Route mode (--route) reads each FILE in turn and prints its flights: each
+mission flight's waypoints (X and Y as stored, 32000 to a unit of distance,
+and the speed S) and its legs with their length in units, their speed in
+units per minute, their time in minutes and the running flight-time total
+that FTime is rounded from. Numbers are exact: each reads back as the same
+double.
+
+  --json           one JSON object per line per FILE: {"FileName": ...,
+                   "FTime": ..., "Flights": [{"Waypoints": [[X, Y, S], ...],
+                   "Legs": [{"Length": ..., "Speed": ..., "Minutes": ...,
+                   "Total": ...}, ...]}, ...]}; a FILE that cannot be read
+                   gives {"FileName": ..., "Error": "<message>"}
+  --svg            the route of the first FILE as an SVG picture, as the
+                   Mission Route window draws it (X to the right, Y up)
 
 Exit status: 0 when every file was read and all output written; 1 when some
 file could not be read, DIR could not be looked at or listed, or standard

@@ -2,6 +2,7 @@
 //           [--time LIST] [--class LIST] [DIR]
 // The catalogue of one directory, as the main window would list it.
 #include "tools/kmfm-list/Json.h"
+#include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
@@ -144,28 +145,7 @@ std::size_t DisplayWidth(std::string_view utf8)
 
 void AppendJson(std::string& out, const TMisInfo& e)
 {
-    out += "{\"FileName\": " + JsonString(NameToUtf8(e.FileName));
-    // A name that is not UTF-8 was shown as Windows-1252, which another name
-    // may read the same as; its bytes tell them apart and open the file.
-    if (!IsUtf8(e.FileName)) {
-        static constexpr char Hex[] = "0123456789abcdef";
-        std::string hex;
-        for (const char c : e.FileName) {
-            hex += Hex[static_cast<unsigned char>(c) >> 4];
-            hex += Hex[static_cast<unsigned char>(c) & 15];
-        }
-        out += ", \"FileNameBytes\": " + JsonString(hex);
-    }
-    out += ", \"StartTime\": " + std::to_string(e.StartTime);
-    out += ", \"TimeOfDay\": " + std::to_string(e.TimeOfDay);
-    out += ", \"Cloudy\": " + std::to_string(e.Cloudy);
-    out += ", \"Side\": " + std::to_string(e.Side);
-    out += ", \"MisClass\": " + JsonString(Win1252ToUtf8(e.MisClass));
-    out += ", \"MisName\": " + JsonString(Win1252ToUtf8(e.MisName));
-    out += ", \"MisType\": " + JsonString(Win1252ToUtf8(e.MisType));
-    out += ", \"FTime\": " + std::to_string(e.FTime);
-    out += ", \"WingSize\": " + std::to_string(e.WingSize);
-    out += "}\n";
+    out += "{" + MissionFields(e) + "}\n";
 }
 
 // Control characters would break the table's lines; show them as spaces.

@@ -17,6 +17,10 @@ int Run(std::vector<std::string> args)
         args.erase(info);
         return kmfm::tools::RunInfo(args);
     }
+    if (const auto route = std::find(args.begin(), optionsEnd, "--route"); route != optionsEnd) {
+        args.erase(route);
+        return kmfm::tools::RunRoute(args);
+    }
     return kmfm::tools::RunListing(args);
 }
 

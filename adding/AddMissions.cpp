@@ -1,0 +1,377 @@
+#include "adding/AddMissions.h"
+
+#include "adding/ArchiveReader.h"
+#include "mission/TMission.h"
+#include "platform/Errors.h"
+#include "platform/InputFile.h"
+#include "platform/NewFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace kmfm {
+
+namespace {
+
+constexpr std::size_t CopyBlockSize = 64 * 1024;
+constexpr const char* NoMissionFlight = "no mission flight";
+
+struct TCancelled {};
+
+// The archive cannot go on: a limit was reached or it is damaged.
+struct TArchiveStop {
+    std::string Reason;
+};
+
+std::string BaseName(const std::string& path)
+{
+    // Archives made on Windows may separate folders with backslashes.
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ReasonOf(const std::exception& e)
+{
+    if (const auto* io = dynamic_cast<const platform::EInOutError*>(&e))
+        return io->Reason();
+    return e.what();
+}
+
+std::string MiB(long long bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MiB";
+}
+
+std::string Bytes(long long bytes)
+{
+    if (bytes % (1024LL * 1024 * 1024) == 0)
+        return std::to_string(bytes / (1024LL * 1024 * 1024)) + " GiB";
+    if (bytes % (1024 * 1024) == 0)
+        return MiB(bytes);
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string Thousands(long long n)
+{
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// "Name (2).mis" for "Name.mis".
+std::string NumberedName(const std::string& name, int number)
+{
+    const auto dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string{} : name.substr(dot);
+    return stem + " (" + std::to_string(number) + ")" + extension;
+}
+
+bool HasControlCharacters(const std::string& name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+class TAdder {
+public:
+    TAdder(const std::string& folder, TAddObserver& observer, const TAddLimits& limits)
+        : folder_{folder}, observer_{observer}, limits_{limits}
+    {
+    }
+
+    void AddAll(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                total_ += st.st_size;
+        }
+        try {
+            for (const std::string& path : paths) {
+                CheckCancel();
+                AddOne(path);
+            }
+        } catch (const TCancelled&) {
+            result_.Cancelled = true;
+        }
+        folder_.Flush();
+    }
+
+    TAddResult Result() { return std::move(result_); }
+
+private:
+    void CheckCancel()
+    {
+        if (observer_.CancelRequested())
+            throw TCancelled{};
+    }
+
+    void Report(const std::string& current, long long position)
+    {
+        const double fraction = total_ > 0 ? static_cast<double>(done_ + position) / static_cast<double>(total_) : 0.0;
+        observer_.Working(current, std::clamp(fraction, 0.0, 1.0));
+    }
+
+    void Skip(const std::string& name, const std::string& reason) { result_.Skipped.push_back({name, reason}); }
+
+    void AddOne(const std::string& path)
+    {
+        const std::string name = BaseName(path);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            try {
+                platform::RaiseInOutError(errno, path);
+            } catch (const platform::EInOutError& e) {
+                Skip(name, e.Reason());
+            }
+            return;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            Skip(name, "a folder, not a file");
+            return;
+        }
+        if (IsMissionFileName(name)) {
+            AddPlainFile(path, name);
+        } else {
+            AddArchive(path, name);
+        }
+        if (S_ISREG(st.st_mode))
+            done_ += st.st_size;
+    }
+
+    void AddPlainFile(const std::string& path, const std::string& name)
+    {
+        Report(name, 0);
+        std::optional<platform::TInputFile> input;
+        try {
+            input.emplace(path);
+        } catch (const platform::EInOutError& e) {
+            Skip(name, e.Reason());
+            return;
+        }
+        if (input->Size() > limits_.EntryBytes) {
+            Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
+            return;
+        }
+        platform::TNewFile file{folder_};
+        try {
+            for (;;) {
+                CheckCancel();
+                const std::size_t got = input->Read(buffer_, sizeof buffer_);
+                if (got == 0)
+                    break;
+                if (file.Size() + static_cast<long long>(got) > limits_.EntryBytes) {
+                    Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
+                    return;
+                }
+                file.Write(buffer_, got);
+            }
+        } catch (const platform::EInOutError& e) {
+            Skip(name, e.Reason());
+            return;
+        }
+        Keep(file, name, name);
+    }
+
+    void AddArchive(const std::string& path, const std::string& archiveName)
+    {
+        Report(archiveName, 0);
+        TArchiveReader archive;
+        try {
+            if (!archive.Open(path)) {
+                Skip(archiveName, "not a mission, a recording or an archive");
+                return;
+            }
+        } catch (const EArchiveError& e) {
+            Skip(archiveName, e.what());
+            return;
+        }
+        try {
+            ReadEntries(archive, archiveName);
+        } catch (const TArchiveStop& stop) {
+            Skip(archiveName, stop.Reason);
+        }
+    }
+
+    void ReadEntries(TArchiveReader& archive, const std::string& archiveName)
+    {
+        long long entries = 0;
+        long long bytes = 0;
+        TArchiveReader::TEntry entry;
+        for (;;) {
+            CheckCancel();
+            try {
+                if (!archive.Next(entry))
+                    return;
+            } catch (const EArchiveError& e) {
+                throw TArchiveStop{std::string{"damaged archive, read no further: "} + e.what()};
+            }
+            if (++entries > limits_.ArchiveEntries)
+                throw TArchiveStop{"more than " + Thousands(limits_.ArchiveEntries) +
+                                   " entries; the archive was read no further"};
+            const std::string name = BaseName(entry.Path);
+            if (!IsMissionFileName(name))
+                continue; // folders, read-me files, pictures: not what is asked for
+            const std::string shown = entry.Path + " in " + archiveName;
+            if (entry.Type == TArchiveReader::TEntryType::Link) {
+                Skip(shown, "a link, not a file");
+                continue;
+            }
+            if (entry.Type != TArchiveReader::TEntryType::RegularFile) {
+                Skip(shown, "not a regular file");
+                continue;
+            }
+            if (HasControlCharacters(name)) {
+                Skip(shown, "its name holds control characters");
+                continue;
+            }
+            if (entry.SizeKnown && entry.Size > limits_.EntryBytes)
+                throw EntryTooLarge(entry.Path);
+            if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
+                throw ArchiveTooLarge();
+            Report(shown, archive.Position());
+            platform::TNewFile file{folder_};
+            try {
+                for (;;) {
+                    CheckCancel();
+                    const std::size_t got = archive.Read(buffer_, sizeof buffer_);
+                    if (got == 0)
+                        break;
+                    bytes += static_cast<long long>(got);
+                    if (file.Size() + static_cast<long long>(got) > limits_.EntryBytes)
+                        throw EntryTooLarge(entry.Path);
+                    if (bytes > limits_.ArchiveBytes)
+                        throw ArchiveTooLarge();
+                    file.Write(buffer_, got);
+                }
+            } catch (const EArchiveError& e) {
+                throw TArchiveStop{"damaged archive at " + entry.Path + ", read no further: " + e.what()};
+            } catch (const platform::EInOutError& e) {
+                Skip(shown, e.Reason());
+                continue;
+            }
+            Keep(file, name, shown);
+        }
+    }
+
+    TArchiveStop EntryTooLarge(const std::string& entryPath) const
+    {
+        return {entryPath + " is larger than " + Bytes(limits_.EntryBytes) +
+                ", which no mission file is; the archive was read no further"};
+    }
+    TArchiveStop ArchiveTooLarge() const
+    {
+        return {"holds more than " + Bytes(limits_.ArchiveBytes) + "; the archive was read no further"};
+    }
+
+    // The file is written; it is kept when the reader takes it and its name
+    // is free, or the observer's answer makes room for it.
+    void Keep(platform::TNewFile& file, const std::string& name, const std::string& shown)
+    {
+        {
+            TMission mission;
+            try {
+                mission.Load(file.ReadPath());
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& e) {
+                Skip(shown, ReasonOf(e));
+                return;
+            }
+            if (mission.WingSize == 0) {
+                Skip(shown, NoMissionFlight);
+                return;
+            }
+        }
+        try {
+            file.Flush();
+            Place(file, name, shown);
+        } catch (const platform::EInOutError& e) {
+            Skip(shown, e.Reason());
+        }
+    }
+
+    void Place(platform::TNewFile& file, const std::string& name, const std::string& shown)
+    {
+        if (!folder_.Holds(name) && file.Place(name)) {
+            result_.Added.push_back(name);
+            return;
+        }
+        if (file.SameAs(name)) {
+            ++result_.AlreadyThere;
+            return;
+        }
+        TClashAnswer answer;
+        if (answerForTheRest_) {
+            answer = *answerForTheRest_;
+        } else {
+            const TClashReply reply = observer_.AskClash(name);
+            answer = reply.Answer;
+            if (reply.ForTheRest)
+                answerForTheRest_ = answer;
+        }
+        switch (answer) {
+        case TClashAnswer::Skip: Skip(shown, "a different file named " + name + " is already there"); return;
+        case TClashAnswer::Replace: try { observer_.Trash(folder_.Path() + name);
+            } catch (const std::exception& e) {
+                Skip(shown, std::string{"the file already there could not be moved to the Trash: "} + e.what());
+                return;
+            }
+            if (file.Place(name))
+                result_.Added.push_back(name);
+            else
+                Skip(shown, "another file took the name " + name + " meanwhile");
+            return;
+        case TClashAnswer::KeepBoth:
+            for (int number = 2;; ++number) {
+                const std::string numbered = NumberedName(name, number);
+                if (!folder_.Holds(numbered) && file.Place(numbered)) {
+                    result_.Added.push_back(numbered);
+                    return;
+                }
+            }
+        }
+    }
+
+    platform::TFolder folder_;
+    TAddObserver& observer_;
+    const TAddLimits limits_;
+    TAddResult result_;
+    std::optional<TClashAnswer> answerForTheRest_;
+    long long total_{0};
+    long long done_{0};
+    unsigned char buffer_[CopyBlockSize];
+};
+
+} // namespace
+
+bool IsMissionFileName(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".mis" || extension == ".trk";
+}
+
+TAddResult AddMissions(const std::vector<std::string>& paths, const std::string& folder, TAddObserver& observer,
+                       const TAddLimits& limits)
+{
+    platform::CheckFolderWritable(folder);
+    auto adder = std::make_unique<TAdder>(folder, observer, limits);
+    adder->AddAll(paths);
+    return adder->Result();
+}
+
+} // namespace kmfm

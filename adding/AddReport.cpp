@@ -1,0 +1,60 @@
+#include "adding/AddReport.h"
+
+namespace kmfm {
+
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+TAddReport ReportAddition(const TAddResult& result, const std::vector<std::string>& hidden)
+{
+    TAddReport report;
+    const std::size_t there = static_cast<std::size_t>(result.AlreadyThere);
+    report.Needed = result.Cancelled || there > 0 || !result.Skipped.empty() || !hidden.empty();
+    if (!report.Needed)
+        return report;
+
+    std::string& text = report.Summary;
+    if (result.Cancelled)
+        text += "Adding was cancelled; the files added before stay.\n";
+    text += result.Added.empty() ? std::string{"No file was added"}
+                                 : Count(result.Added.size(), "file", "files") + " added";
+    if (there > 0)
+        text += ", " + Count(there, "was", "were") + " already there";
+    text += ".";
+
+    bool cut = false;
+    if (!hidden.empty()) {
+        text += "\n\nAdded, but not shown with the current file kind and filter:";
+        for (std::size_t i = 0; i < hidden.size() && i < AddReportListed; ++i)
+            text += "\n" + hidden[i];
+        if (hidden.size() > AddReportListed) {
+            text += "\nand " + std::to_string(hidden.size() - AddReportListed) + " more";
+            cut = true;
+        }
+    }
+    if (!result.Skipped.empty()) {
+        text += "\n\n" + Count(result.Skipped.size(), "file", "files") + " skipped:";
+        for (std::size_t i = 0; i < result.Skipped.size() && i < AddReportListed; ++i)
+            text += "\n" + result.Skipped[i].Name + ": " + result.Skipped[i].Reason;
+        if (result.Skipped.size() > AddReportListed) {
+            text += "\nand " + std::to_string(result.Skipped.size() - AddReportListed) + " more";
+            cut = true;
+        }
+    }
+    if (cut) {
+        std::string& details = report.Details;
+        for (const std::string& name : hidden)
+            details += "Added, not shown: " + name + "\n";
+        for (const TAddSkip& skip : result.Skipped)
+            details += "Skipped: " + skip.Name + ": " + skip.Reason + "\n";
+    }
+    return report;
+}
+
+} // namespace kmfm

@@ -1,0 +1,51 @@
+#pragma once
+// One archive read front to back through libarchive: zip, 7z, rar, tar and
+// tar compressed with gzip, bzip2, xz, lzma, zstd, lz4 or lzip, told by their
+// content. Formats that take data from elsewhere (an mtree file names files
+// on the disk) or call outside programs are not enabled.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+struct archive;
+struct archive_entry;
+
+namespace kmfm {
+
+// libarchive's own message for a damaged or unreadable archive.
+class EArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TArchiveReader {
+public:
+    enum class TEntryType { RegularFile, Folder, Link, Other };
+
+    struct TEntry {
+        std::string Path; // as the archive names it
+        TEntryType Type{TEntryType::Other};
+        bool SizeKnown{false};
+        long long Size{0};
+    };
+
+    // Opens path; false when it is no archive of a known format (the file is
+    // then left alone). Raises EArchiveError when it cannot be read at all.
+    bool Open(const std::string& path);
+    ~TArchiveReader();
+
+    // The next entry; false at the end. Raises EArchiveError for a damaged
+    // archive: nothing after that can be trusted.
+    bool Next(TEntry& entry);
+    // Up to size bytes of the current entry's data, 0 at its end. Raises
+    // EArchiveError when the data cannot be read (damage, a password).
+    std::size_t Read(void* data, std::size_t size);
+    // How far into the archive's file the reading has come, in bytes.
+    long long Position() const;
+
+private:
+    void Close() noexcept;
+    archive* archive_{nullptr};
+};
+
+} // namespace kmfm

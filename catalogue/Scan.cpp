@@ -1,0 +1,189 @@
+#include "catalogue/Scan.h"
+
+#include "mission/CodeTables.h"
+#include "mission/TMission.h"
+#include "platform/BinaryFile.h"
+#include "platform/DirList.h"
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace kmfm {
+
+namespace {
+
+// Titles often start with blanks or stray control bytes the mission editor
+// left behind; the list shows the name from its first visible character.
+void AssignWithoutLeadingControls(std::string& name, const std::string& title)
+{
+    std::size_t first = 0;
+    while (first < title.size() && static_cast<unsigned char>(title[first]) <= 32)
+        ++first;
+    name.assign(title, first);
+}
+
+void FillEntry(TMisInfo& entry, const std::string& fileName, const TMission& m)
+{
+    entry.FileName = fileName;
+    entry.StartTime = m.StartTime;
+    entry.TimeOfDay = TimeOfDayOf(m.StartTime);
+    entry.Cloudy = m.Cloudy;
+    entry.Side = m.Side;
+    entry.MisClass = MisClassToStr(m.MisClass);
+    AssignWithoutLeadingControls(entry.MisName, m.Title);
+    entry.MisType = MisTypeToStr(m.MisType);
+    entry.FTime = m.FTime;
+    entry.WingSize = m.WingSize;
+}
+
+std::string ReasonOf(const std::exception& e)
+{
+    // The in/out error's full message repeats the path; the failure list
+    // already names the file, so keep only the reason.
+    if (const auto* io = dynamic_cast<const platform::EInOutError*>(&e))
+        return io->Reason();
+    return e.what();
+}
+
+// Files a thread takes at a time: large enough that taking them costs
+// nothing beside the reads, small enough that the threads end together.
+constexpr std::size_t BatchSize = 64;
+// Below this many files, starting threads costs more than it saves.
+constexpr std::size_t ParallelFrom = 2 * BatchSize;
+
+struct TBatch {
+    TMisEntries Entries;
+    std::vector<TScanFailure> Failures;
+};
+
+// Reads names[begin, end) in order into batch.
+void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::size_t end, const std::string& directory,
+               const platform::TListedFolder& folder, const TFilterSettings& filter, TMission& reader, TBatch& batch)
+{
+    std::string path = directory;
+    TMisInfo entry;
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::string& name = names[i];
+        path.resize(directory.size());
+        path += name;
+        try {
+            reader.Load(path, &folder);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            batch.Failures.push_back({name, ReasonOf(e)});
+            continue;
+        }
+        if (reader.WingSize == 0)
+            continue;
+        FillEntry(entry, name, reader);
+        if (PassFilter(entry, filter))
+            batch.Entries.push_back(entry);
+    }
+}
+
+void Append(TScanOutcome& outcome, TBatch&& batch)
+{
+    if (outcome.Entries.empty())
+        outcome.Entries = std::move(batch.Entries);
+    else
+        std::move(batch.Entries.begin(), batch.Entries.end(), std::back_inserter(outcome.Entries));
+    std::move(batch.Failures.begin(), batch.Failures.end(), std::back_inserter(outcome.Failures));
+}
+
+} // namespace
+
+TMisInfo EntryOf(const std::string& fileName, const TMission& mission)
+{
+    TMisInfo entry;
+    FillEntry(entry, fileName, mission);
+    return entry;
+}
+
+unsigned DefaultScanThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1U, MaxScanThreads);
+}
+
+TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSettings& filter, TMission& reader,
+                  const TScanOptions& options)
+{
+    TScanControl* control = options.Control;
+    TScanOutcome outcome;
+    const std::vector<std::string> names = platform::ListMatchingFiles(directory + PatternOf(kind));
+    if (control)
+        control->SetListed(names.size());
+    const platform::TListedFolder folder{directory};
+    const std::size_t batches = (names.size() + BatchSize - 1) / BatchSize;
+    const auto batchEnd = [&](std::size_t b) { return std::min(names.size(), (b + 1) * BatchSize); };
+
+    const unsigned threads = names.size() < ParallelFrom ? 1U : std::clamp(options.Threads, 1U, MaxScanThreads);
+    if (threads == 1) {
+        for (std::size_t b = 0; b < batches; ++b) {
+            if (control && control->Cancelled()) {
+                outcome.Cancelled = true;
+                return outcome;
+            }
+            TBatch batch;
+            ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, reader, batch);
+            Append(outcome, std::move(batch));
+            if (control)
+                control->AddRead(batchEnd(b) - b * BatchSize);
+        }
+        return outcome;
+    }
+
+    // Each thread takes the next batch not yet taken and keeps its result in
+    // the batch's own slot; joining the slots in order gives the listing's
+    // order whichever thread read what.
+    std::vector<TBatch> results(batches);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr raised;
+    std::mutex raisedLock;
+    const auto work = [&](TMission& own) {
+        try {
+            for (std::size_t b = next.fetch_add(1); b < batches && !stop.load(); b = next.fetch_add(1)) {
+                if (control && control->Cancelled()) {
+                    stop.store(true);
+                    break;
+                }
+                ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, own, results[b]);
+                if (control)
+                    control->AddRead(batchEnd(b) - b * BatchSize);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold{raisedLock};
+            if (!raised)
+                raised = std::current_exception();
+            stop.store(true);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        std::vector<std::unique_ptr<TMission>> readers;
+        pool.reserve(threads - 1);
+        for (unsigned t = 1; t < threads; ++t) {
+            readers.push_back(std::make_unique<TMission>());
+            pool.emplace_back(work, std::ref(*readers.back()));
+        }
+        work(reader);
+    } // joins the pool
+    if (raised)
+        std::rethrow_exception(raised);
+    if (control && control->Cancelled()) {
+        outcome.Cancelled = true;
+        return outcome;
+    }
+    for (TBatch& batch : results)
+        Append(outcome, std::move(batch));
+    return outcome;
+}
+
+} // namespace kmfm

@@ -1,0 +1,146 @@
+#include "tests/support/Archives.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace kmfm::test {
+
+namespace {
+
+void Check(archive* a, int result, const char* what)
+{
+    if (result < ARCHIVE_WARN)
+        throw std::runtime_error{std::string{what} + ": " +
+                                 (archive_error_string(a) ? archive_error_string(a) : "failed")};
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Put(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A block of the RAR 4 layout: its CRC is the low half of the CRC-32 of the
+// block from its type byte on.
+std::string Block(const std::string& fromType)
+{
+    std::string block;
+    Put(block, Crc32(fromType) & 0xFFFF, 2);
+    return block + fromType;
+}
+
+} // namespace
+
+void WriteArchive(const std::string& path, const std::string& format, const std::string& filter,
+                  const std::vector<TArchiveEntry>& entries)
+{
+    archive* a = archive_write_new();
+    if (format == "zip")
+        Check(a, archive_write_set_format_zip(a), "zip");
+    else if (format == "7z")
+        Check(a, archive_write_set_format_7zip(a), "7z");
+    else if (format == "gnutar")
+        Check(a, archive_write_set_format_gnutar(a), "gnutar");
+    else
+        Check(a, archive_write_set_format_pax_restricted(a), "tar");
+    if (!filter.empty())
+        Check(a, archive_write_add_filter_by_name(a, filter.c_str()), filter.c_str());
+    Check(a, archive_write_open_filename(a, path.c_str()), path.c_str());
+    for (const TArchiveEntry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.Path.c_str());
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_mtime(entry, 1700000000, 0);
+        switch (e.Kind) {
+        case TArchiveEntry::TKind::File:
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(e.Bytes.size()));
+            break;
+        case TArchiveEntry::TKind::Folder:
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+            break;
+        case TArchiveEntry::TKind::SymbolicLink:
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.Target.c_str());
+            break;
+        case TArchiveEntry::TKind::HardLink:
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_hardlink(entry, e.Target.c_str());
+            archive_entry_set_size(entry, 0);
+            break;
+        case TArchiveEntry::TKind::CharDevice:
+            archive_entry_set_filetype(entry, AE_IFCHR);
+            archive_entry_set_rdev(entry, makedev(1, 3)); // /dev/null's numbers
+            break;
+        case TArchiveEntry::TKind::Fifo: archive_entry_set_filetype(entry, AE_IFIFO); break;
+        }
+        Check(a, archive_write_header(a, entry), e.Path.c_str());
+        if (e.Kind == TArchiveEntry::TKind::File && !e.Bytes.empty() &&
+            archive_write_data(a, e.Bytes.data(), e.Bytes.size()) != static_cast<la_ssize_t>(e.Bytes.size()))
+            Check(a, ARCHIVE_FATAL, e.Path.c_str());
+        archive_entry_free(entry);
+    }
+    Check(a, archive_write_close(a), "close");
+    archive_write_free(a);
+}
+
+void WriteStoredRar(const std::string& path, const std::vector<TArchiveEntry>& files)
+{
+    std::string out{"Rar!\x1A\x07\x00", 7};
+    std::string main;
+    Put(main, 0x73, 1);  // archive header
+    Put(main, 0, 2);     // flags
+    Put(main, 13, 2);    // header size
+    Put(main, 0, 2 + 4); // reserved
+    out += Block(main);
+    for (const TArchiveEntry& f : files) {
+        std::string file;
+        Put(file, 0x74, 1);                                      // file header
+        Put(file, 0x8000, 2);                                    // data follows the header
+        Put(file, static_cast<uint32_t>(32 + f.Path.size()), 2); // header size
+        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);     // packed size
+        Put(file, static_cast<uint32_t>(f.Bytes.size()), 4);     // unpacked size
+        Put(file, 3, 1);                                         // made on Unix
+        Put(file, Crc32(f.Bytes), 4);                            // data CRC
+        Put(file, (44u << 25) | (1u << 21) | (1u << 16), 4);     // 2024-01-01, DOS time
+        Put(file, 20, 1);                                        // version to unpack
+        Put(file, 0x30, 1);                                      // stored
+        Put(file, static_cast<uint32_t>(f.Path.size()), 2);      // name size
+        Put(file, S_IFREG | 0644, 4);                            // attributes
+        file += f.Path;
+        out += Block(file) + f.Bytes;
+    }
+    out += std::string{"\xC4\x3D\x7B\x00\x40\x07\x00", 7}; // end of archive
+    std::ofstream stream{path, std::ios::binary};
+    stream << out;
+    if (!stream.flush())
+        throw std::runtime_error{"cannot write " + path};
+}
+
+} // namespace kmfm::test

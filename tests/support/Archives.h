@@ -1,0 +1,26 @@
+#pragma once
+// Archives made by the tests themselves: libarchive writes zip, 7z and tar in
+// its compressed forms, with any entry a hostile archive could hold; rar,
+// which no free tool writes, is built by hand (stored, uncompressed).
+#include <string>
+#include <vector>
+
+namespace kmfm::test {
+
+struct TArchiveEntry {
+    enum class TKind { File, Folder, SymbolicLink, HardLink, CharDevice, Fifo };
+    std::string Path{};
+    std::string Bytes{};
+    TKind Kind{TKind::File};
+    std::string Target{}; // for the two links
+};
+
+// format: "zip", "7z", "tar" (pax), "gnutar"; filter: "", "gzip", "bzip2",
+// "xz", "zstd", "lz4". Throws std::runtime_error when libarchive refuses.
+void WriteArchive(const std::string& path, const std::string& format, const std::string& filter,
+                  const std::vector<TArchiveEntry>& entries);
+
+// A RAR 4 archive of regular files stored without compression.
+void WriteStoredRar(const std::string& path, const std::vector<TArchiveEntry>& files);
+
+} // namespace kmfm::test

@@ -1,0 +1,269 @@
+// Adding missions through the main window: a drop of local files (the real
+// drag-and-drop events), the clash question, the progress dialog and its
+// Cancel, the one report box, the refresh that selects the first added file,
+// and a mission directory that takes no file.
+#include "tests/support/Archives.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/MissionAdder.h"
+#include "widgets/MisListGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace kmfm::test {
+namespace {
+
+std::string MissionBytes(const std::string& title)
+{
+    tools::TMissionWriter w;
+    tools::TFlight flight;
+    flight.WingSize = 2;
+    flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
+    w.Title(title).Briefing("Brief of " + title).Flight(flight);
+    return w.Bytes();
+}
+
+void SaveShot(QWidget* widget, const char* name)
+{
+    const fs::path folder = fs::path{BinDir()} / ".." / "screenshots" / "adding";
+    fs::create_directories(folder);
+    widget->grab().save(QString::fromStdString((folder / name).string()));
+}
+
+class AddMissionsWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ui::SetAddReportHookForTesting([this](const QString& summary, const QString&) { reports_ << summary; });
+    }
+    void TearDown() override
+    {
+        ui::SetAddReportHookForTesting({});
+        ui::TMissionAdder::SetClashHookForTesting({});
+        MainWindowTest::TearDown();
+    }
+
+    ui::TfrmMisList& Show()
+    {
+        WriteSettings(MissionDir());
+        Create().Show();
+        QApplication::processEvents();
+        return Window();
+    }
+    std::string Source(const std::string& name, const std::string& bytes) { return sources_.Write(name, bytes); }
+
+    // The drop as a file manager makes it: enter, move, drop.
+    bool Drop(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at{400, 150};
+        QDragEnterEvent enter{at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
+        QApplication::sendEvent(&Window(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move{at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
+        QApplication::sendEvent(&Window(), &move);
+        QDropEvent drop{QPointF{at}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
+        QApplication::sendEvent(&Window(), &drop);
+        return drop.isAccepted();
+    }
+    static QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+    void WaitUntilDone()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QTest::qWait(10);
+        } while ((Window().Adding() || !Window().isEnabled() || Window().Refreshing()) && clock.elapsed() < 20000);
+        QApplication::processEvents();
+    }
+
+    TTempDir sources_{};
+    QStringList reports_{};
+};
+
+TEST_F(AddMissionsWindowTest, ADropOfLocalFilesAddsThemAndSelectsTheFirstTheListShows)
+{
+    AddMissions(2);
+    Show();
+    const std::string archive = sources_.Path().string() + "/pack.zip";
+    WriteArchive(archive, "zip", "", {{"pack/Zulu.mis", MissionBytes("Zulu")}, {"pack/notes.txt", "x"}});
+
+    ASSERT_TRUE(
+        Drop({Local(Source("Alpha.mis", MissionBytes("Alpha"))), Local(archive), Local(Source("readme.txt", "text"))}));
+    WaitUntilDone();
+
+    EXPECT_TRUE(fs::exists(MissionDir() + "Alpha.mis"));
+    EXPECT_TRUE(fs::exists(MissionDir() + "Zulu.mis"));
+    EXPECT_EQ(GridTitles().size(), 4);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("Alpha.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Brief of Alpha"));
+    EXPECT_EQ(Find<ui::TMisListGrid>("sgrdMisList").CurrentRow(), Window().SelIndex);
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_EQ(reports_[0], QStringLiteral("2 files added.\n\n1 file skipped:\nreadme.txt: not a mission, a "
+                                          "recording or an archive"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+}
+
+TEST_F(AddMissionsWindowTest, ACleanAdditionShowsNoBoxAndAHiddenOneIsNamed)
+{
+    Show();
+    ASSERT_TRUE(Drop({Local(Source("One.mis", MissionBytes("One")))}));
+    WaitUntilDone();
+    EXPECT_TRUE(reports_.isEmpty());
+    EXPECT_EQ(GridTitles(), QStringList{"One"});
+
+    // The list shows missions: a recording is added but not shown.
+    ASSERT_TRUE(Drop({Local(Source("Rec.trk", MissionBytes("Rec")))}));
+    WaitUntilDone();
+    EXPECT_TRUE(fs::exists(MissionDir() + "Rec.trk"));
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_EQ(reports_[0], QStringLiteral("1 file added.\n\nAdded, but not shown with the current file kind and "
+                                          "filter:\nRec.trk"));
+}
+
+TEST_F(AddMissionsWindowTest, OnlyLocalFilesAreAccepted)
+{
+    Show();
+    const std::string local = Source("a.mis", MissionBytes("A"));
+    EXPECT_FALSE(Drop({QUrl{QStringLiteral("https://example.invalid/a.mis")}}));
+    EXPECT_FALSE(Drop({Local(local), QUrl{QStringLiteral("sftp://host/b.mis")}}));
+    EXPECT_FALSE(fs::exists(MissionDir() + "a.mis"));
+    EXPECT_TRUE(Window().acceptDrops());
+}
+
+// The real question box: its three answers and the box for the rest.
+TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
+{
+    AddMission("Same.mis", "Old");
+    Show();
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QTimer* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
+                return;
+            poll->deleteLater();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            EXPECT_TRUE(box->checkBox() != nullptr);
+            SaveShot(box, "clash-question.png");
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Keep Both"))
+                    button->click();
+        });
+        poll->start(20);
+    });
+    ASSERT_TRUE(Drop({Local(Source("Same.mis", MissionBytes("New")))}));
+    WaitUntilDone();
+    // The style orders the buttons.
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Keep Both", "Replace", "Skip"}));
+    EXPECT_TRUE(fs::exists(MissionDir() + "Same (2).mis"));
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("Same (2).mis"));
+}
+
+// A long addition shows its progress after half a second; Cancel ends it and
+// what was added stays.
+TEST_F(AddMissionsWindowTest, ProgressDialogAndCancel)
+{
+    AddMission("c.mis", "Old C");
+    Show();
+    QString label;
+    bool windowWaited = false;
+    // The question holds the addition long enough for the dialog to show.
+    ui::TMissionAdder::SetClashHookForTesting([&](const QString&) {
+        QTest::qWait(ui::AddProgressDelayMs + 300);
+        auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
+        if (progress && progress->isVisible()) {
+            label = progress->labelText();
+            SaveShot(progress, "progress-dialog.png");
+            windowWaited = !Window().isEnabled();
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            if (cancel)
+                cancel->click();
+        }
+        return TClashReply{TClashAnswer::Skip, false};
+    });
+    ASSERT_TRUE(Drop({Local(Source("a.mis", MissionBytes("A"))), Local(Source("c.mis", MissionBytes("New C"))),
+                      Local(Source("d.mis", MissionBytes("D")))}));
+    WaitUntilDone();
+    EXPECT_EQ(label, QStringLiteral("Adding missions...\nc.mis"));
+    EXPECT_TRUE(windowWaited);
+    EXPECT_TRUE(fs::exists(MissionDir() + "a.mis"));
+    EXPECT_FALSE(fs::exists(MissionDir() + "d.mis"));
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("Adding was cancelled"))) << reports_[0].toStdString();
+    EXPECT_TRUE(Window().isEnabled());
+}
+
+TEST_F(AddMissionsWindowTest, TheRealReportBox)
+{
+    Show();
+    ui::SetAddReportHookForTesting({});
+    QString text;
+    QTimer* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("dlgAddReport"))
+            return;
+        poll->deleteLater();
+        text = box->text();
+        SaveShot(box, "report.png");
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(20);
+    ASSERT_TRUE(Drop({Local(Source("ok.mis", MissionBytes("Ok"))), Local(Source("cut.mis", "short")),
+                      Local(Source("photo.jpg", "jpeg"))}));
+    WaitUntilDone();
+    EXPECT_EQ(text, QStringLiteral("1 file added.\n\n2 files skipped:\ncut.mis: Read beyond end of file\nphoto.jpg: "
+                                   "not a mission, a recording or an archive"));
+}
+
+// Said before anything is read, with the way out.
+TEST_F(AddMissionsWindowTest, AMissionDirectoryThatTakesNoFileIsToldFirst)
+{
+    Show();
+    Window().ChangeMissionPath(Root() + "/gone");
+    errors_.clear();
+    Window().findChild<QAction*>(QStringLiteral("actAddMissions"))->trigger();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(QStringLiteral("cannot be written (No such file or directory)")));
+    EXPECT_TRUE(errors_[0].contains(QStringLiteral("Change Mission Directory...")));
+    EXPECT_FALSE(Window().Adding());
+}
+
+TEST_F(AddMissionsWindowTest, AddMissionsIsInTheContextMenuWithCtrlO)
+{
+    AddMissions(1);
+    Show();
+    QAction* add = Window().findChild<QAction*>(QStringLiteral("actAddMissions"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->shortcut(), QKeySequence{Qt::CTRL | Qt::Key_O});
+    EXPECT_TRUE(Window().ContextMenu().Actions(true).contains(add));
+    EXPECT_TRUE(Window().ContextMenu().Actions(false).contains(add));
+}
+
+} // namespace
+} // namespace kmfm::test

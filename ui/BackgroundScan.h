@@ -1,0 +1,58 @@
+#pragma once
+// A directory scan on a thread of its own, so that the window keeps painting
+// and answering while the files are read. Its inputs are copied when it
+// starts; its outcome is handed over on the thread that owns this object, in
+// one piece, when Finished is emitted.
+#include "catalogue/Scan.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kmfm::ui {
+
+class TBackgroundScan : public QObject {
+    Q_OBJECT
+public:
+    explicit TBackgroundScan(QObject* parent = nullptr);
+    // Cancels what still runs and waits for it (the threads stop after the
+    // files they are reading).
+    ~TBackgroundScan() override;
+    TBackgroundScan(const TBackgroundScan&) = delete;
+    TBackgroundScan& operator=(const TBackgroundScan&) = delete;
+
+    // Starts a scan with readers of its own. A scan still running is
+    // cancelled first: its outcome never arrives.
+    void Start(std::string directory, TFileKind kind, const TFilterSettings& filter,
+               unsigned threads = DefaultScanThreads());
+    // Cancels the running scan, if any: no Finished for it.
+    void Cancel();
+    bool Running() const noexcept { return static_cast<bool>(current_); }
+
+    // Progress of the running scan: files read, of files listed (0 of 0
+    // while the folder is being listed, and when nothing runs).
+    std::size_t Read() const noexcept;
+    std::size_t Listed() const noexcept;
+
+    // The outcome of the scan that has just finished; once.
+    TScanOutcome TakeOutcome();
+
+signals:
+    // The scan started last has ended (not emitted for a cancelled one).
+    // Raised errors (out of memory) come back from TakeOutcome.
+    void Finished();
+
+private:
+    struct TRun;
+    void RunEnded(const std::shared_ptr<TRun>& run);
+    void Retire(std::shared_ptr<TRun> run);
+
+    std::shared_ptr<TRun> current_;
+    std::shared_ptr<TRun> done_;
+    // Cancelled runs whose threads may still be finishing their files.
+    std::vector<std::shared_ptr<TRun>> retired_;
+};
+
+} // namespace kmfm::ui
