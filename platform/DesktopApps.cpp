@@ -154,9 +154,7 @@ std::string Unescaped(std::string_view value)
         case 't': out += '\t'; break;
         case 'r': out += '\r'; break;
         case '\\': out += '\\'; break;
-        default:
-            out += '\\';
-            out += value[i];
+        default: out += '\\'; out += value[i];
         }
     }
     return out;
@@ -199,7 +197,8 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec)
                     closed = true;
                     break;
                 }
-                if (exec[i] == '\\' && i + 1 < exec.size() && std::string_view{"\"`$\\"}.find(exec[i + 1]) != std::string_view::npos)
+                if (exec[i] == '\\' && i + 1 < exec.size() &&
+                    std::string_view{"\"`$\\"}.find(exec[i + 1]) != std::string_view::npos)
                     ++i;
                 word += exec[i];
             }
@@ -523,9 +522,8 @@ bool FullDesktopEnvironment()
     // that shows itself only on the session bus or in X properties is taken
     // for a generic one, where the entry is run directly: the same program.
     const std::string current = Env("XDG_CURRENT_DESKTOP");
-    static constexpr std::string_view Known[] = {"Cinnamon", "X-Cinnamon", "ENLIGHTENMENT", "KDE",  "DEEPIN",
-                                                 "Deepin",   "deepin",     "LXDE",          "LXQt", "MATE",
-                                                 "XFCE"};
+    static constexpr std::string_view Known[] = {"Cinnamon", "X-Cinnamon", "ENLIGHTENMENT", "KDE",  "DEEPIN", "Deepin",
+                                                 "deepin",   "LXDE",       "LXQt",          "MATE", "XFCE"};
     if (current.rfind("GNOME", 0) == 0 || std::find(std::begin(Known), std::end(Known), current) != std::end(Known))
         return true;
     if (current == "X-Generic")
@@ -533,7 +531,8 @@ bool FullDesktopEnvironment()
     if (!Env("KDE_FULL_SESSION").empty() || !Env("GNOME_DESKTOP_SESSION_ID").empty() ||
         !Env("MATE_DESKTOP_SESSION_ID").empty() || !Env("LXQT_SESSION_CONFIG").empty())
         return true;
-    static constexpr std::string_view Sessions[] = {"gnome", "LXDE", "Lubuntu", "MATE", "xfce", "xfce4", "Xfce Session"};
+    static constexpr std::string_view Sessions[] = {"gnome", "LXDE",  "Lubuntu",     "MATE",
+                                                    "xfce",  "xfce4", "Xfce Session"};
     const std::string session = Env("DESKTOP_SESSION");
     return std::find(std::begin(Sessions), std::end(Sessions), session) != std::end(Sessions);
 }

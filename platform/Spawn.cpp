@@ -74,8 +74,8 @@ TSpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::
         const std::size_t nameLength = equals ? static_cast<std::size_t>(equals - *e) : std::strlen(*e);
         bool replaced = false;
         for (const std::string& s : setEnv)
-            replaced = replaced || (s.size() > nameLength && s.compare(0, nameLength, *e, nameLength) == 0 &&
-                                    s[nameLength] == '=');
+            replaced = replaced ||
+                       (s.size() > nameLength && s.compare(0, nameLength, *e, nameLength) == 0 && s[nameLength] == '=');
         if (!replaced)
             env.push_back(*e);
     }

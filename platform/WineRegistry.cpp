@@ -29,7 +29,11 @@ std::optional<std::string> QuotedValue(std::string_view text)
             return out;
         if (text[i] == '\\' && i + 1 < text.size()) {
             ++i;
-            out += text[i] == 'n' ? '\n' : text[i] == 't' ? '\t' : text[i] == 'r' ? '\r' : text[i] == '0' ? '\0' : text[i];
+            out += text[i] == 'n'   ? '\n'
+                   : text[i] == 't' ? '\t'
+                   : text[i] == 'r' ? '\r'
+                   : text[i] == '0' ? '\0'
+                                    : text[i];
         } else {
             out += text[i];
         }

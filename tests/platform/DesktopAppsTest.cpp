@@ -106,7 +106,8 @@ TEST_F(DesktopAppsTest, DefaultApplicationInTheOrderOfPrecedence)
     EXPECT_EQ(DefaultId(type), "desk.desktop") << "the desktop's own list before the shared one";
     desktop_.Set(nullptr);
 
-    tmp_.Write("config/mimeapps.list", "[Removed Associations]\n" + type + "=sys.desktop;added.desktop;cached.desktop\n");
+    tmp_.Write("config/mimeapps.list",
+               "[Removed Associations]\n" + type + "=sys.desktop;added.desktop;cached.desktop\n");
     EXPECT_EQ(DefaultId(type), std::nullopt) << "removed associations count for the lists after them";
 }
 
@@ -225,9 +226,11 @@ TEST(FullDesktopEnvironmentTest, AsXdgOpenDecides)
     const struct {
         const char* value;
         bool full;
-    } desktops[] = {{"GNOME", true},    {"GNOME-Flashback:GNOME", true}, {"KDE", true},  {"XFCE", true},
-                    {"X-Cinnamon", true}, {"LXQt", true},             {"MATE", true}, {"openbox", false},
-                    {"i3", false},      {"X-Generic", false}};
+    } desktops[] = {{"GNOME", true},      {"GNOME-Flashback:GNOME", true},
+                    {"KDE", true},        {"XFCE", true},
+                    {"X-Cinnamon", true}, {"LXQt", true},
+                    {"MATE", true},       {"openbox", false},
+                    {"i3", false},        {"X-Generic", false}};
     for (const auto& d : desktops) {
         current.Set(d.value);
         EXPECT_EQ(FullDesktopEnvironment(), d.full) << d.value;

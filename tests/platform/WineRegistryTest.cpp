@@ -25,26 +25,31 @@ TEST(WineOpenCommandTest, TheProgIdsOpenCommand)
          "[Software\\\\Classes\\\\Korvane.Mission\\\\shell\\\\open\\\\command] 1798103735\n#time=1dd9\n"
          "@=\"\\\"C:\\\\Korvane\\\\korvane.exe\\\" \\\"%1\\\"\"\n",
          ".mis", "\"C:\\Korvane\\korvane.exe\" \"%1\""},
-        {"letter case differs", "[Software\\\\Classes\\\\.MIS] 1\n@=\"KORVANE.Mission\"\n\n"
-                                "[software\\\\classes\\\\korvane.mission\\\\Shell\\\\Open\\\\Command] 1\n@=\"k.exe %1\"\n",
+        {"letter case differs",
+         "[Software\\\\Classes\\\\.MIS] 1\n@=\"KORVANE.Mission\"\n\n"
+         "[software\\\\classes\\\\korvane.mission\\\\Shell\\\\Open\\\\Command] 1\n@=\"k.exe %1\"\n",
          ".Mis", "k.exe %1"},
-        {"the default verb", "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n[Software\\\\Classes\\\\K\\\\shell] 1\n@=\"fly\"\n\n"
-                             "[Software\\\\Classes\\\\K\\\\shell\\\\fly\\\\command] 1\n@=\"fly.exe %1\"\n\n"
-                             "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"open.exe %1\"\n",
+        {"the default verb",
+         "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n[Software\\\\Classes\\\\K\\\\shell] 1\n@=\"fly\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\fly\\\\command] 1\n@=\"fly.exe %1\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"open.exe %1\"\n",
          ".mis", "fly.exe %1"},
-        {"another verb only", "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n"
-                              "[Software\\\\Classes\\\\K\\\\shell\\\\play\\\\command] 1\n@=str(2):\"%ProgramFiles%\\\\k.exe\"\n",
+        {"another verb only",
+         "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\play\\\\command] 1\n@=str(2):\"%ProgramFiles%\\\\k.exe\"\n",
          ".mis", "%ProgramFiles%\\k.exe"},
         {"a command on the extension", "[Software\\\\Classes\\\\.mis\\\\shell\\\\open\\\\command] 1\n@=\"x.exe %1\"\n",
          ".mis", "x.exe %1"},
         {"no ProgID", "[Software\\\\Classes\\\\.mis] 1\n#time=1\n\n", ".mis", ""},
-        {"a ProgID without a command", "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n[Software\\\\Classes\\\\K] 1\n@=\"Mission\"\n",
+        {"a ProgID without a command",
+         "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n[Software\\\\Classes\\\\K] 1\n@=\"Mission\"\n", ".mis", ""},
+        {"another extension only",
+         "[Software\\\\Classes\\\\.misc] 1\n@=\"K\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"k.exe\"\n",
          ".mis", ""},
-        {"another extension only", "[Software\\\\Classes\\\\.misc] 1\n@=\"K\"\n\n"
-                                   "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"k.exe\"\n",
-         ".mis", ""},
-        {"outside Classes", "[Software\\\\Other\\\\.mis] 1\n@=\"K\"\n\n"
-                            "[Software\\\\Other\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"k.exe\"\n",
+        {"outside Classes",
+         "[Software\\\\Other\\\\.mis] 1\n@=\"K\"\n\n"
+         "[Software\\\\Other\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"k.exe\"\n",
          ".mis", ""},
     };
     for (const auto& c : cases) {
@@ -79,7 +84,9 @@ TEST(WineCanNameTest, AsWinesStartTakesThem)
         {"tmp/names/a|b.mis", false},
         {"tmp/names/a\\b.mis", false},
         {"tmp/names/a\tb.mis", false},
-        {"tmp/names/a\x01" "b.mis", false},
+        {"tmp/names/a\x01"
+         "b.mis",
+         false},
         {"tmp/names/x.mis.", false},
         {"tmp/names/x.mis ", false},
         {"tmp/q?dir/a.mis", false},
