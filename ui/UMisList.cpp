@@ -1,8 +1,10 @@
 #include "ui/UMisList.h"
 
 #include "adding/AddReport.h"
+#include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
+#include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
 #include "mission/CodeTables.h"
@@ -16,6 +18,7 @@
 #include "ui/MissionAdder.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
 #include "widgets/PointerState.h"
 #include "widgets/TBitBtn.h"
@@ -46,6 +49,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace kmfm::ui {
@@ -289,10 +293,10 @@ void TfrmMisList::CreateActions()
     ConnectGuarded(actCopyPath_, &QAction::triggered, this, &TfrmMisList::CopyPath);
     actRename_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Rename..."), QKeySequence{Qt::Key_F2}, true);
     actRename_->setObjectName(QStringLiteral("actRename"));
-    actRename_->setEnabled(false);
+    ConnectGuarded(actRename_, &QAction::triggered, this, &TfrmMisList::RenameClick);
     actTrash_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Move to Trash"), QKeySequence{Qt::Key_Delete}, true);
     actTrash_->setObjectName(QStringLiteral("actTrash"));
-    actTrash_->setEnabled(false);
+    ConnectGuarded(actTrash_, &QAction::triggered, this, &TfrmMisList::TrashClick);
 
     actRefresh_ = AddMenuAction(TMenuSection::Listing, QStringLiteral("Refresh"), QKeySequence{Qt::Key_F5});
     actRefresh_->setObjectName(QStringLiteral("actRefresh"));
@@ -514,6 +518,67 @@ void TfrmMisList::CopyPath()
 void TfrmMisList::RefreshClick()
 {
     sgrdMisList_SetInfo();
+}
+
+void TfrmMisList::ClickRow(int row)
+{
+    sgrdMisList->SelectRow(row);
+    sgrdMisList->scrollTo(sgrdMisList->model()->index(row, 0));
+    sgrdMisListClick();
+}
+
+bool TfrmMisList::ClickHighlightedRow()
+{
+    if (sgrdMisList->isHidden() || MisCount < 1)
+        return false;
+    const int row = sgrdMisList->CurrentRow();
+    if (row < 0 || row >= MisCount)
+        return false;
+    if (row != SelIndex)
+        ClickRow(row);
+    return true;
+}
+
+void TfrmMisList::RenameClick()
+{
+    if (!ClickHighlightedRow())
+        return;
+    const std::string oldName = MisTable()[static_cast<std::size_t>(SelIndex)].FileName;
+    const std::optional<QString> typed =
+        AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
+                   FromListing(ExtensionOf(oldName)));
+    if (!typed)
+        return;
+    const std::string folder = JoinMissionPath(MissionPath, {});
+    const std::string newName = RenameKeepingExtension(folder, oldName, QFile::encodeName(*typed).toStdString());
+    if (newName == oldName)
+        return;
+    RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
+        }
+    });
+}
+
+void TfrmMisList::TrashClick()
+{
+    if (!ClickHighlightedRow())
+        return;
+    const int place = SelIndex;
+    const std::string path = SelectedPath();
+    if (!MoveToTrash(path)) {
+        if (!AskDeletePermanently(this, QFile::decodeName(QByteArray::fromStdString(path))))
+            return;
+        DeletePermanently(path);
+    }
+    // The row now at the same place, or the new last one.
+    RequestRefresh(TRefreshReason::Player, [this, place](bool) {
+        if (MisCount > 0 && !sgrdMisList->isHidden())
+            Guarded([this, place] { ClickRow(std::min(place, MisCount - 1)); });
+    });
 }
 
 void TfrmMisList::CreateDetailsPanel()

@@ -166,6 +166,13 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    void RenameClick();
+    void TrashClick();
+    // F2 and Delete act on the highlighted row: it is clicked first when
+    // SelIndex names another. False when there is no row to act on.
+    bool ClickHighlightedRow();
+    // Highlights row, scrolls to it and raises the click event's work.
+    void ClickRow(int row);
     // "Add Missions...": a file dialog for missions, recordings and archives.
     void AddMissionsClick();
     void AdditionDone(const TAddResult& result, const std::string& error);

@@ -129,6 +129,7 @@ TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
     Window().sgrdMisList_SetInfo();
     WaitForRefresh();
     WaitForRefresh();
+    WaitForRefresh();
     auto& label = Find<QLabel>("lblMFileNotFound");
     ASSERT_FALSE(label.isHidden());
     seen = Open([&] { RightClick(&label, label.rect().center()); });
@@ -176,6 +177,7 @@ TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
 
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
     WaitForRefresh();
     WaitForRefresh();
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));
