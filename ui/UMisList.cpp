@@ -163,11 +163,13 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
     MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
+    SetShellBusyWidget(bbtnStartMission);
     Guarded([this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
 {
+    SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
 
