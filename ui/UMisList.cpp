@@ -16,6 +16,7 @@
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
 #include "ui/MissionAdder.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
@@ -159,8 +160,10 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
+    MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
+    SetShellBusyWidget(bbtnStartMission);
     Guarded([this] { FormCreate(); });
 }
 
@@ -170,6 +173,7 @@ TfrmMisList::~TfrmMisList()
     // the pointer is given back.
     if (waiting_)
         QApplication::restoreOverrideCursor();
+    SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
 
@@ -193,6 +197,8 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
+    sgrdMisList->setAccessibleName(QStringLiteral("Mission list"));
+    sgrdMisList->verticalScrollBar()->setAccessibleName(QStringLiteral("Mission list scroll bar"));
     ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::ContextMenuRequested, this, &TfrmMisList::ShowContextMenu);
@@ -230,6 +236,8 @@ void TfrmMisList::CreateControls()
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
     memBriefing->setGeometry(16, 316, 449, 237);
     memBriefing->setFont(ArialFont(12, true));
+    memBriefing->setAccessibleName(QStringLiteral("Briefing"));
+    memBriefing->verticalScrollBar()->setAccessibleName(QStringLiteral("Briefing scroll bar"));
     memBriefing->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memBriefing->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memBriefing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -241,6 +249,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
+    Bevel1->setAccessibleName(QStringLiteral("Details"));
     CreateDetailsPanel();
 
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
