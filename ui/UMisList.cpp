@@ -16,6 +16,7 @@
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
 #include "ui/MissionAdder.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
@@ -161,13 +162,16 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
+    MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
+    SetShellBusyWidget(bbtnStartMission);
     Guarded([this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
 {
+    SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
 
@@ -191,6 +195,8 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
+    sgrdMisList->setAccessibleName(QStringLiteral("Mission list"));
+    sgrdMisList->verticalScrollBar()->setAccessibleName(QStringLiteral("Mission list scroll bar"));
     ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::ContextMenuRequested, this, &TfrmMisList::ShowContextMenu);
@@ -228,6 +234,8 @@ void TfrmMisList::CreateControls()
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
     memBriefing->setGeometry(16, 316, 449, 237);
     memBriefing->setFont(ArialFont(12, true));
+    memBriefing->setAccessibleName(QStringLiteral("Briefing"));
+    memBriefing->verticalScrollBar()->setAccessibleName(QStringLiteral("Briefing scroll bar"));
     memBriefing->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memBriefing->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memBriefing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -239,6 +247,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
+    Bevel1->setAccessibleName(QStringLiteral("Details"));
     CreateDetailsPanel();
 
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
