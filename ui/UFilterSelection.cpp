@@ -41,6 +41,7 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     setFont(ArialFont(15, true));
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{24, 32, 249, 73});
+    Bevel1->setAccessibleName(QStringLiteral("File Type Selection"));
     Label3 = NewHeading(this, "Label3", "File Type Selection:", QRect{32, 24, 150, 19});
     rbtnMissionFiles =
         NewRadioButton(this, "rbtnMissionFiles", QStringLiteral("Mission Files"), QRect{48, 52, 137, 17});
@@ -50,6 +51,7 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     rbtnMissionFiles->setChecked(true);
 
     Bevel2 = NewBevel(this, "Bevel2", QRect{24, 128, 249, 197});
+    Bevel2->setAccessibleName(QStringLiteral("Filter Type Selection"));
     Label1 = NewHeading(this, "Label1", "Filter Type Selection:", QRect{32, 120, 161, 19});
     AddCategory(cbWS, "cbWS", btnFWS, "btnFWS", FilterCategories[0].Name, 160);
     AddCategory(cbMT, "cbMT", btnFMT, "btnFMT", FilterCategories[1].Name, 192);
@@ -92,6 +94,8 @@ void TfrmFilterSelection::AddCategory(QCheckBox*& box, const char* boxName, QPus
                                       const char* buttonName, std::string_view caption, int top)
 {
     box = NewCheckBox(this, boxName, QString{}, QRect{SwitchLeft, top, SwitchSize, SwitchSize});
+    // The switch has no caption of its own: the button beside it names it.
+    box->setAccessibleName(CaptionText(caption));
     button = NewButton(this, buttonName, CaptionText(caption),
                        QRect{QPoint{CategoryButtonLeft, top - ButtonAboveSwitch}, CategoryButtonSize});
     button->setEnabled(false);
