@@ -106,11 +106,13 @@ public:
                 CheckCancel();
                 AddOne(path);
             }
+            Drain();
         } catch (const TCancelled&) {
+            // What has its name stays; the files still waiting for theirs
+            // go with their temporary files.
             result_.Cancelled = true;
+            pending_.clear();
         }
-        // Whole and flushed already: a cancel does not throw them away.
-        Drain();
         folder_.Flush();
     }
 
@@ -126,7 +128,8 @@ private:
     void Report(const std::string& current, long long position)
     {
         const double fraction = total_ > 0 ? static_cast<double>(done_ + position) / static_cast<double>(total_) : 0.0;
-        observer_.Working(current, std::clamp(fraction, 0.0, 1.0));
+        lastFraction_ = std::clamp(fraction, 0.0, 1.0);
+        observer_.Working(current, lastFraction_);
     }
 
     // Skips are told in the order the files were met: the files before
@@ -334,8 +337,10 @@ private:
 
     void Drain()
     {
-        while (!pending_.empty())
+        while (!pending_.empty()) {
+            CheckCancel();
             PlaceOldest();
+        }
     }
 
     void Place(platform::TNewFile& file, const std::string& name, const std::string& shown)
@@ -349,6 +354,8 @@ private:
             return;
         }
         TClashAnswer answer;
+        // The question is about this file, whatever is being read meanwhile.
+        observer_.Working(shown, lastFraction_);
         if (answerForTheRest_) {
             answer = *answerForTheRest_;
         } else {
@@ -394,6 +401,7 @@ private:
     std::deque<TPending> pending_;
     long long total_{0};
     long long done_{0};
+    double lastFraction_{0};
     unsigned char buffer_[CopyBlockSize];
 };
 

@@ -66,8 +66,8 @@ struct TPacks {
         root = pattern;
         const fs::path pack = root / "pack";
         kmfm::bench::WriteBenchMissions(pack.string(), PackSize);
-        for (const auto& [format, options] : std::map<std::string, std::string>{{"zip", "--format=zip"},
-                                                                                 {"tar.gz", "-z"}}) {
+        for (const auto& [format, options] :
+             std::map<std::string, std::string>{{"zip", "--format=zip"}, {"tar.gz", "-z"}}) {
             const std::string archive = (root / ("pack." + format)).string();
             if (Run({"bsdtar", "-c", options, "-f", archive, "-C", pack.string(), "."}) != 0)
                 throw std::runtime_error{"bsdtar could not pack " + archive};
