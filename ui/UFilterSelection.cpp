@@ -46,6 +46,7 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     setFont(ArialFont(15, true));
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{24, 32, 249, 73});
+    Bevel1->setAccessibleName(QStringLiteral("File Type Selection"));
     Label3 = NewHeading(this, "Label3", "File Type Selection:", QRect{32, 24, 150, 19});
     rbtnMissionFiles =
         NewRadioButton(this, "rbtnMissionFiles", QStringLiteral("Mission Files"), QRect{48, 52, 137, 17});
@@ -55,6 +56,7 @@ TfrmFilterSelection::TfrmFilterSelection(QWidget* parent) : TForm{parent}
     rbtnMissionFiles->setChecked(true);
 
     Bevel2 = NewBevel(this, "Bevel2", QRect{24, 128, 249, 197});
+    Bevel2->setAccessibleName(QStringLiteral("Filter Type Selection"));
     Label1 = NewHeading(this, "Label1", "Filter Type Selection:", QRect{32, 120, 161, 19});
     static_assert(FilterCategories.size() == Categories);
     for (std::size_t c = 0; c < Categories; ++c)
@@ -87,6 +89,8 @@ void TfrmFilterSelection::AddCategory(std::size_t category, int top)
     const TFilterCategory& c = FilterCategories[category];
     const std::string key{c.Key};
     QCheckBox* box = NewCheckBox(this, ("cb" + key).c_str(), QString{}, QRect{SwitchLeft, top, SwitchSize, SwitchSize});
+    // The switch has no caption of its own: the button beside it names it.
+    box->setAccessibleName(CaptionText(c.Name));
     QPushButton* button = NewButton(this, ("btnF" + key).c_str(), CaptionText(c.Name),
                                     QRect{QPoint{CategoryButtonLeft, top - ButtonAboveSwitch}, CategoryButtonSize});
     button->setEnabled(false);
