@@ -55,6 +55,23 @@ void SetShellOwner(QWidget* owner, const std::string& caption)
     MessageCaption() = QString::fromStdString(caption);
 }
 
+void SetShellBusyWidget(QWidget* widget)
+{
+    if (!widget) {
+        platform::SetOpenBusyHook({});
+        return;
+    }
+    const QPointer<QWidget> guarded{widget};
+    platform::SetOpenBusyHook([guarded](bool busy) {
+        if (!guarded)
+            return;
+        if (busy)
+            guarded->setCursor(Qt::BusyCursor);
+        else
+            guarded->unsetCursor();
+    });
+}
+
 void SetShellHookForTesting(TShellHook hook)
 {
     ShellHook() = std::move(hook);

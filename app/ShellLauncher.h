@@ -20,6 +20,10 @@ void OpenWithShell(const std::string& FileName, const std::string& Params, const
 // The window that owns any message shown, and the caption of that message.
 void SetShellOwner(QWidget* owner, const std::string& caption);
 
+// The widget that shows a busy cursor while a Start waits for its answer
+// (the Start button); null for none.
+void SetShellBusyWidget(QWidget* widget);
+
 // Window tests take the place of the whole opening: the hook receives
 // FileName. Empty restores the real opening.
 using TShellHook = std::function<void(const std::string& fileName)>;

@@ -91,6 +91,9 @@ bool MoveToTrash(const std::string& path)
     if (!data.isEmpty())
         QDir{}.mkpath(data);
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    const QDir work = QDir::current();
+    const bool hadFiles = work.exists(QStringLiteral("files"));
+    const bool hadInfo = work.exists(QStringLiteral("info"));
     QString trashed;
     if (!QFile::moveToTrash(file, &trashed))
         return false;
@@ -104,6 +107,11 @@ bool MoveToTrash(const std::string& path)
     const QFileInfo moved{trashed};
     platform::RenameNoReplace(QFile::encodeName(moved.absoluteFilePath()).toStdString(), path);
     QFile::remove(RecordOf(moved));
+    // The folders it made there go too (rmdir takes only empty ones).
+    if (!hadFiles)
+        work.rmdir(QStringLiteral("files"));
+    if (!hadInfo)
+        work.rmdir(QStringLiteral("info"));
     return false;
 }
 

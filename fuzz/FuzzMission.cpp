@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a mission file. The reader must either load
 // them or raise its input/output error; nothing else may happen.
 #include "mission/CodeTables.h"
+#include "mission/RouteDrawing.h"
 #include "mission/TMission.h"
 #include "platform/Errors.h"
 
@@ -56,5 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)kmfm::MisClassToStr(mission.MisClass);
     (void)kmfm::MisTypeToStr(mission.MisType);
     (void)kmfm::StartTimeToStr(mission.StartTime);
+
+    // The route load agrees with the plain one, and its picture stays inside
+    // its box whatever the coordinates.
+    static kmfm::TMission withRoute;
+    kmfm::TRoute route;
+    withRoute.LoadWithRoute(file.path, route);
+    if (withRoute.FTime != mission.FTime)
+        std::abort();
+    const kmfm::TRouteDrawing picture = kmfm::DescribeRoute(route, 400, 300);
+    for (const auto& line : picture.Lines)
+        for (const auto& p : {line.From, line.To})
+            if (!(p.X >= 0 && p.X <= 400 && p.Y >= 0 && p.Y <= 300))
+                std::abort();
+    (void)kmfm::RouteLegsText(route);
     return 0;
 }

@@ -5,9 +5,9 @@
 // map itself has X to the right and Y up, one scale for both axes, and a
 // scale bar in units of distance (32000 of the file's coordinate steps).
 //
-// Colours are left to the painter, who knows its background: lines and
-// points carry their flight's index (FlightColour gives a colour that reads
-// on a light or a dark background), texts are drawn in the foreground colour.
+// Colours are left to the painter, who knows its background: lines, points
+// and texts carry their flight's index (FlightColour gives a colour that
+// reads on a light or a dark background), or -1 for the foreground colour.
 #include "mission/Route.h"
 
 #include <cstdint>
@@ -73,6 +73,13 @@ inline constexpr const char* NoRouteText = "No route in this mission.";
 
 // The routes of every flight in a box of width x height pixels.
 TRouteDrawing DescribeRoute(const TRoute& route, double width, double height);
+
+// Waypoint numbers and leg times are drawn in their flight's colour, which
+// tells whose they are where flights cross; the rest in the foreground's.
+constexpr bool TextInFlightColour(TTextRole role)
+{
+    return role == TTextRole::WaypointNumber || role == TTextRole::LegTime;
+}
 
 // Flight index's colour; the colours repeat after the last.
 TRgb FlightColour(int flight, bool darkBackground);

@@ -1,5 +1,6 @@
 #include "ui/AppSetup.h"
 
+#include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace kmfm::ui {
 void SetUpApplication(QApplication& app)
 {
     app.setFont(ArialFont(13, true));
+    InstallWindowRoles();
     app.setWindowIcon(QIcon{QPixmap::fromImage(ProgramIconImage())});
     // The desktop entry it is installed with, for docks and Wayland's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kmfm"));

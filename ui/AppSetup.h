@@ -6,8 +6,8 @@ class QImage;
 
 namespace kmfm::ui {
 
-// What the program entry and the widget tests set up alike: the default font
-// and the program icon. The style stays the player's (-style,
+// What the program entry and the widget tests set up alike: the default font,
+// the windows' roles for screen readers and the program icon. The style stays the player's (-style,
 // QT_STYLE_OVERRIDE, the desktop's theme): the layout needs none of its own. The application title is ours alone
 // (ApplicationTitle): Qt's display name would be appended to every caption.
 void SetUpApplication(QApplication& app);

@@ -88,6 +88,7 @@ protected:
         Panel = new QFrame{this};
         Panel->setObjectName(QString::fromLatin1(layout.panelName));
         Panel->setGeometry(layout.panel);
+        Panel->setAccessibleName(CaptionText(category.Name));
         if (layout.panelBorder) {
             Panel->setFrameShape(QFrame::Panel);
             Panel->setFrameShadow(QFrame::Raised);

@@ -9,6 +9,7 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "ui/URoute.h"
 #include "widgets/ErrorBox.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ TfrmMT* frmMT{};
 TfrmSD* frmSD{};
 TfrmTD* frmTD{};
 TfrmMC* frmMC{};
+TfrmRoute* frmRoute{};
 
 namespace {
 template <class T>
@@ -110,6 +112,17 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
                    [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
 }
+// The route window follows the details panel. It has no opener: a dialog
+// that makes the main window wait must leave it usable, as the About box.
+void WireRoute(TfrmMisList* misList, TfrmRoute* route)
+{
+    ConnectGuarded(misList, &TfrmMisList::RouteRequested, route, [=] {
+        route->ShowMission(misList->ShownMissionPath());
+        route->Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::MissionShown, route,
+                   [=](const std::string& path) { route->ShowMission(path); });
+}
 } // namespace
 
 TFormSet::TFormSet()
@@ -123,6 +136,7 @@ TFormSet::TFormSet()
     Create(sd_, frmSD);
     Create(td_, frmTD);
     Create(mc_, frmMC);
+    Create(route_, frmRoute);
     // Each dialog belongs to the window that opens it. The About box lets
     // the main window go on (and stays usable while the main window waits
     // for another dialog). A dialog becomes a child of its opener, so the
@@ -134,10 +148,12 @@ TFormSet::TFormSet()
     for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
         dialog->SetOpener(frmFilterSelection, Yes);
     Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
+    WireRoute(frmMisList, frmRoute);
 }
 
 TFormSet::~TFormSet()
 {
+    frmRoute = nullptr;
     frmMC = nullptr;
     frmTD = nullptr;
     frmSD = nullptr;

@@ -16,6 +16,7 @@ class TfrmMT;
 class TfrmSD;
 class TfrmTD;
 class TfrmMC;
+class TfrmRoute;
 
 extern TfrmMisList* frmMisList;
 extern TfrmDirBox* frmDirBox;
@@ -26,6 +27,7 @@ extern TfrmMT* frmMT;
 extern TfrmSD* frmSD;
 extern TfrmTD* frmTD;
 extern TfrmMC* frmMC;
+extern TfrmRoute* frmRoute;
 
 // Owns the windows. Creating it creates them in start-up order (the main
 // window first, which runs its creation sequence), then wires them;
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<TfrmSD> sd_;
     std::unique_ptr<TfrmTD> td_;
     std::unique_ptr<TfrmMC> mc_;
+    std::unique_ptr<TfrmRoute> route_;
 };
 
 } // namespace kmfm::ui

@@ -26,8 +26,10 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
     Panel1->setGeometry(8, 8, 277, 169);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setAccessibleName(QStringLiteral("About"));
 
     ProgramIcon = NewLabel(Panel1, "ProgramIcon", QString{}, QRect{16, 24, 32, 32});
+    ProgramIcon->setAccessibleName(QStringLiteral("Program icon"));
     // The picture is optional: without it the place stays empty.
     const QPixmap icon = QPixmap::fromImage(ProgramIconImage());
     if (!icon.isNull())

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -30,10 +31,13 @@ TfrmDirBox::TfrmDirBox(QWidget* parent) : TForm{parent}
     dlbMisDir = new TDirectoryListBox{this};
     dlbMisDir->setObjectName(QStringLiteral("dlbMisDir"));
     dlbMisDir->setGeometry(32, 48, 177, 145);
+    dlbMisDir->setAccessibleName(Label1->text());
+    dlbMisDir->verticalScrollBar()->setAccessibleName(Label1->text() + QStringLiteral(" scroll bar"));
 
     dcbMisDir = new TDriveComboBox{this};
     dcbMisDir->setObjectName(QStringLiteral("dcbMisDir"));
     dcbMisDir->setGeometry(32, 200, 177, 21);
+    dcbMisDir->setAccessibleDescription(QStringLiteral("Drive"));
     dcbMisDir->SetDirList(dlbMisDir);
 
     btnOK = NewButton(this, "btnOK", QStringLiteral("OK"), QRect{88, 232, 75, 25});

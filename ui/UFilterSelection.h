@@ -5,7 +5,8 @@
 // and then this dialog closes.
 #include "widgets/TForm.h"
 
-#include <string_view>
+#include <array>
+#include <cstddef>
 
 class QCheckBox;
 class QFrame;
@@ -20,20 +21,12 @@ class TfrmFilterSelection : public TForm {
 public:
     explicit TfrmFilterSelection(QWidget* parent = nullptr);
 
-    // After each toggle by the player: the category's button is enabled
-    // exactly while its box is ticked.
-    void cbWSClick();
-    void cbMTClick();
-    void cbSDClick();
-    void cbTDClick();
-    void cbMCClick();
-
-    // This dialog takes no input until the category dialog closes.
-    void btnFWSClick();
-    void btnFMTClick();
-    void btnFSDClick();
-    void btnFTDClick();
-    void btnFMCClick();
+    // One row per category of FilterCategories, in its order: a switch (a
+    // box without caption, named cb<Key>) and a button with the category's
+    // name (btnF<Key>). After each toggle by the player the button is enabled
+    // exactly while its box is ticked; the button asks for the category's
+    // dialog, and this dialog takes no input until that one closes.
+    static constexpr std::size_t Categories = 5;
 
     // Switches, then file kind, then Accepted (the refresh, the main window
     // shown, this dialog closed). A refresh that raises leaves the dialog
@@ -46,16 +39,8 @@ public:
     QRadioButton* rbtnVideoFiles{};
     QLabel* Label1{};
     QFrame* Bevel2{};
-    QCheckBox* cbWS{};
-    QPushButton* btnFWS{};
-    QCheckBox* cbMT{};
-    QPushButton* btnFMT{};
-    QCheckBox* cbSD{};
-    QPushButton* btnFSD{};
-    QCheckBox* cbTD{};
-    QPushButton* btnFTD{};
-    QCheckBox* cbMC{};
-    QPushButton* btnFMC{};
+    std::array<QCheckBox*, Categories> Switches{};
+    std::array<QPushButton*, Categories> CategoryButtons{};
     QPushButton* btnOK{};
 
 signals:
@@ -66,10 +51,7 @@ signals:
     void Accepted();
 
 private:
-    // A category's switch (a box without caption) and its button, one row.
-    void AddCategory(QCheckBox*& box, const char* boxName, QPushButton*& button, const char* buttonName,
-                     std::string_view caption, int top);
-    void OpenCategory(int category);
+    void AddCategory(std::size_t category, int top);
 };
 
 } // namespace kmfm::ui

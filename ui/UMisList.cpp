@@ -1,8 +1,10 @@
 #include "ui/UMisList.h"
 
 #include "adding/AddReport.h"
+#include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
+#include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
 #include "mission/Briefing.h"
@@ -15,8 +17,10 @@
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
 #include "ui/MissionAdder.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
 #include "widgets/TBitBtn.h"
 
@@ -46,6 +50,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace kmfm::ui {
@@ -135,13 +140,16 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 {
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
+    MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
+    SetShellBusyWidget(bbtnStartMission);
     Guarded([this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
 {
+    SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
 
@@ -165,6 +173,8 @@ void TfrmMisList::CreateControls()
     sgrdMisList->setObjectName(QStringLiteral("sgrdMisList"));
     sgrdMisList->setGeometry(16, 56, 761, 207);
     sgrdMisList->setFont(ArialFont(12, true));
+    sgrdMisList->setAccessibleName(QStringLiteral("Mission list"));
+    sgrdMisList->verticalScrollBar()->setAccessibleName(QStringLiteral("Mission list scroll bar"));
     ConnectGuarded(sgrdMisList, &TMisListGrid::Click, this, &TfrmMisList::sgrdMisListClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::DblClick, this, &TfrmMisList::sgrdMisListDblClick);
     ConnectGuarded(sgrdMisList, &TMisListGrid::ContextMenuRequested, this, &TfrmMisList::ShowContextMenu);
@@ -202,6 +212,8 @@ void TfrmMisList::CreateControls()
     memBriefing->setObjectName(QStringLiteral("memBriefing"));
     memBriefing->setGeometry(16, 316, 449, 237);
     memBriefing->setFont(ArialFont(12, true));
+    memBriefing->setAccessibleName(QStringLiteral("Briefing"));
+    memBriefing->verticalScrollBar()->setAccessibleName(QStringLiteral("Briefing scroll bar"));
     memBriefing->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memBriefing->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memBriefing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -213,6 +225,7 @@ void TfrmMisList::CreateControls()
     memBriefing->setPalette(memColours);
 
     Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
+    Bevel1->setAccessibleName(QStringLiteral("Details"));
     CreateDetailsPanel();
 
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
@@ -264,6 +277,10 @@ void TfrmMisList::CreateActions()
     actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
     actStart_->setObjectName(QStringLiteral("actStart"));
     ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+    actShowRoute_ =
+        AddMenuAction(TMenuSection::AfterStart, QStringLiteral("Show Route"), QKeySequence{Qt::CTRL | Qt::Key_R});
+    actShowRoute_->setObjectName(QStringLiteral("actShowRoute"));
+    ConnectGuarded(actShowRoute_, &QAction::triggered, this, [this] { emit RouteRequested(); });
 
     actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
     actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
@@ -273,10 +290,10 @@ void TfrmMisList::CreateActions()
     ConnectGuarded(actCopyPath_, &QAction::triggered, this, &TfrmMisList::CopyPath);
     actRename_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Rename..."), QKeySequence{Qt::Key_F2}, true);
     actRename_->setObjectName(QStringLiteral("actRename"));
-    actRename_->setEnabled(false);
+    ConnectGuarded(actRename_, &QAction::triggered, this, &TfrmMisList::RenameClick);
     actTrash_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Move to Trash"), QKeySequence{Qt::Key_Delete}, true);
     actTrash_->setObjectName(QStringLiteral("actTrash"));
-    actTrash_->setEnabled(false);
+    ConnectGuarded(actTrash_, &QAction::triggered, this, &TfrmMisList::TrashClick);
 
     actRefresh_ = AddMenuAction(TMenuSection::Listing, QStringLiteral("Refresh"), QKeySequence{Qt::Key_F5});
     actRefresh_->setObjectName(QStringLiteral("actRefresh"));
@@ -498,6 +515,67 @@ void TfrmMisList::CopyPath()
 void TfrmMisList::RefreshClick()
 {
     sgrdMisList_SetInfo();
+}
+
+void TfrmMisList::ClickRow(int row)
+{
+    sgrdMisList->SelectRow(row);
+    sgrdMisList->scrollTo(sgrdMisList->model()->index(row, 0));
+    sgrdMisListClick();
+}
+
+bool TfrmMisList::ClickHighlightedRow()
+{
+    if (sgrdMisList->isHidden() || MisCount < 1)
+        return false;
+    const int row = sgrdMisList->CurrentRow();
+    if (row < 0 || row >= MisCount)
+        return false;
+    if (row != SelIndex)
+        ClickRow(row);
+    return true;
+}
+
+void TfrmMisList::RenameClick()
+{
+    if (!ClickHighlightedRow())
+        return;
+    const std::string oldName = MisTable()[static_cast<std::size_t>(SelIndex)].FileName;
+    const std::optional<QString> typed =
+        AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
+                   FromListing(ExtensionOf(oldName)));
+    if (!typed)
+        return;
+    const std::string folder = JoinMissionPath(MissionPath, {});
+    const std::string newName = RenameKeepingExtension(folder, oldName, QFile::encodeName(*typed).toStdString());
+    if (newName == oldName)
+        return;
+    RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
+        }
+    });
+}
+
+void TfrmMisList::TrashClick()
+{
+    if (!ClickHighlightedRow())
+        return;
+    const int place = SelIndex;
+    const std::string path = SelectedPath();
+    if (!MoveToTrash(path)) {
+        if (!AskDeletePermanently(this, QFile::decodeName(QByteArray::fromStdString(path))))
+            return;
+        DeletePermanently(path);
+    }
+    // The row now at the same place, or the new last one.
+    RequestRefresh(TRefreshReason::Player, [this, place](bool) {
+        if (MisCount > 0 && !sgrdMisList->isHidden())
+            Guarded([this, place] { ClickRow(std::min(place, MisCount - 1)); });
+    });
 }
 
 void TfrmMisList::CreateDetailsPanel()
@@ -725,6 +803,8 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
         lblMisName->clear();
         for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
             SetValue(value, QString{});
+        shownPath_.clear();
+        emit MissionShown(shownPath_);
         return;
     }
 
@@ -759,6 +839,8 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
+    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)

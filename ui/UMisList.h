@@ -99,6 +99,9 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The full path of the mission the details panel shows; empty when none.
+    const std::string& ShownMissionPath() const noexcept { return shownPath_; }
+
     // Adds these files and archives to the mission directory off the
     // user-interface thread, then refreshes and selects the first added file
     // the list shows; one report box tells what was not simply added. The
@@ -113,6 +116,11 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The Mission Route window is wanted ("Show Route", Ctrl+R).
+    void RouteRequested();
+    // The details panel shows another mission: the full path of its file, or
+    // empty when it shows none.
+    void MissionShown(const std::string& path);
     // A refresh's scan has started (emitted once per request that starts one).
     void RefreshStarted();
     // A refresh has been applied (ok: without an error) or ended by an error.
@@ -155,6 +163,13 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    void RenameClick();
+    void TrashClick();
+    // F2 and Delete act on the highlighted row: it is clicked first when
+    // SelIndex names another. False when there is no row to act on.
+    bool ClickHighlightedRow();
+    // Highlights row, scrolls to it and raises the click event's work.
+    void ClickRow(int row);
     // "Add Missions...": a file dialog for missions, recordings and archives.
     void AddMissionsClick();
     void AdditionDone(const TAddResult& result, const std::string& error);
@@ -211,6 +226,8 @@ private:
     QAction* actRename_{};
     QAction* actTrash_{};
     QAction* actRefresh_{};
+    QAction* actShowRoute_{};
+    std::string shownPath_;
     QMenu* mnuSortBy_{};
     QAction* actAddMissions_{};
     TMissionAdder* adder_{};

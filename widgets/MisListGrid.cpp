@@ -94,8 +94,9 @@ void TMisListGrid::SelectRow(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
-    const int column = std::max(currentIndex().column(), 0);
-    selectionModel()->setCurrentIndex(model_->index(row, column),
+    // The current cell is the title's: on a row change a screen reader
+    // speaks it, and it speaks the whole row.
+    selectionModel()->setCurrentIndex(model_->index(row, TitleColumn),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/MisListModel.h"
 
+#include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 
 #include <QFile>
@@ -10,6 +11,12 @@ namespace {
 constexpr int MaxSideCode = 4;
 constexpr int CloudyOffset = 4;
 const TMisInfo EmptyEntry{};
+constexpr int TitleColumn = 1;
+
+// The captions of the details panel and of the filter for the same facts.
+constexpr std::array<const char*, MisListColumns> ColumnNames{"Time of Day", "Mission Title", "Wing Size",
+                                                              "Side",        "Mission Type",  "Flight Time",
+                                                              "Filename",    "Mission Class"};
 } // namespace
 
 TMisListModel::TMisListModel(const TGridPictures& pictures, QObject* parent)
@@ -59,6 +66,27 @@ QString TMisListModel::CellText(const TMisInfo& entry, int column)
     }
 }
 
+QString TMisListModel::CellSpeech(const TMisInfo& entry, int column)
+{
+    switch (column) {
+    case TimeColumn:
+        return QString::fromStdString(TimeOfDayToStr(entry.TimeOfDay) + ", ") +
+               QString::fromStdString(WeatherToStr(entry.Cloudy)).toLower();
+    case SideColumn: return QString::fromStdString(SideToStr(entry.Side));
+    case TitleColumn: {
+        // The title, then the other columns by their names.
+        QString row = CellText(entry, TitleColumn);
+        for (int c = 0; c < MisListColumns; ++c) {
+            if (c != TitleColumn)
+                row += QStringLiteral(". %1: %2")
+                           .arg(QString::fromLatin1(ColumnNames[static_cast<std::size_t>(c)]), CellSpeech(entry, c));
+        }
+        return row;
+    }
+    default: return CellText(entry, column);
+    }
+}
+
 QPixmap TMisListModel::CellPicture(const TMisInfo& entry, int column) const
 {
     if (column == TimeColumn) {
@@ -81,11 +109,22 @@ QVariant TMisListModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     if (role == Qt::DisplayRole)
         return row < entries_.size() ? CellText(*entry, index.column()) : QString{};
+    if (role == Qt::AccessibleTextRole)
+        return row < entries_.size() || index.column() == TimeColumn || index.column() == SideColumn
+                   ? CellSpeech(*entry, index.column())
+                   : QString{};
     if (role == Qt::DecorationRole && (index.column() == TimeColumn || index.column() == SideColumn)) {
         const QPixmap picture = CellPicture(*entry, index.column());
         return picture.isNull() ? QVariant{} : QVariant{picture};
     }
     return {};
+}
+
+QVariant TMisListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < MisListColumns)
+        return QString::fromLatin1(ColumnNames[static_cast<std::size_t>(section)]);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kmfm::ui

@@ -40,11 +40,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     // DisplayRole: the texts; DecorationRole: the time picture (column 0) and
-    // the side picture (column 3).
+    // the side picture (column 3). AccessibleTextRole, what a screen reader
+    // says: the words a picture stands for ("Night, cloudy", "Russia"), and
+    // for the title cell (the one the grid keeps current) the whole row.
     QVariant data(const QModelIndex& index, int role) const override;
+    // The columns' names, for screen readers (the headers are not shown).
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The text of one cell, as shown.
     static QString CellText(const TMisInfo& entry, int column);
+    // What a cell says to a screen reader.
+    static QString CellSpeech(const TMisInfo& entry, int column);
     // The picture of a picture cell, null when there is none for the code.
     QPixmap CellPicture(const TMisInfo& entry, int column) const;
 

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -417,6 +418,80 @@ TEST(Names, MissionAndRecordingInAnyLetterCase)
         EXPECT_TRUE(kmfm::IsMissionFileName(name)) << name;
     for (const char* name : {"a.mis.zip", "mis", "a.mi", "a.trk ", "a_mis"})
         EXPECT_FALSE(kmfm::IsMissionFileName(name)) << name;
+}
+
+} // namespace
+
+namespace {
+
+// A mount for one test, removed afterwards; empty when this machine does not
+// let the test mount (not root, or no mount namespace rights).
+class TMount {
+public:
+    TMount(const std::string& command, std::string target) : target_{std::move(target)}
+    {
+        mounted_ = std::system((command + " 2>/dev/null").c_str()) == 0;
+    }
+    ~TMount()
+    {
+        if (mounted_)
+            std::system(("umount " + target_ + " 2>/dev/null").c_str());
+    }
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string target_;
+    bool mounted_{false};
+};
+
+// A full disk: the files that fit are added whole, the others are named
+// with the system's reason, and nothing partial is left.
+TEST(MissionDirectory, FullDiskLeavesNoPartialFile)
+{
+    TAddFixture f;
+    const std::string dir = f.missions.string();
+    TMount disk{"mount -t tmpfs -o size=256k tmpfs '" + dir + "'", dir};
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> sources;
+    for (const char* name : {"1.mis", "2.mis", "3.mis", "4.mis", "5.mis"}) {
+        sources[name] = Incompressible(name, 100 * 1024);
+        paths.push_back(f.Source(name, sources[name]));
+    }
+    const TAddResult result = f.Add(paths);
+
+    EXPECT_FALSE(result.Added.empty());
+    ASSERT_FALSE(result.Skipped.empty());
+    EXPECT_EQ(result.Skipped.back().Reason, "No space left on device");
+    EXPECT_EQ(f.Folder().size(), result.Added.size());
+    for (const auto& [name, bytes] : f.Folder())
+        EXPECT_EQ(bytes, TBytes{sources[name]}) << name;
+}
+
+// A folder that becomes read-only (a read-only bind mount, which binds root
+// too) takes nothing more: refused before anything is read, and what was
+// added before stays.
+TEST(MissionDirectory, FolderThatBecomesReadOnly)
+{
+    TAddFixture f;
+    const std::string dir = f.missions.string();
+    TMount bind{"mount --bind '" + dir + "' '" + dir + "'", dir};
+    if (!bind.Mounted())
+        GTEST_SKIP() << "cannot make a bind mount here (needs root)";
+    const std::string a = Mission("A");
+    EXPECT_THAT(f.Add({f.Source("a.mis", a)}).Added, ElementsAre("a.mis"));
+    ASSERT_EQ(std::system(("mount -o remount,ro,bind '" + dir + "' 2>/dev/null").c_str()), 0);
+
+    f.observer.working.clear();
+    try {
+        f.Add({f.Source("b.mis", Mission("B"))});
+        FAIL() << "no error";
+    } catch (const kmfm::platform::EInOutError& e) {
+        EXPECT_EQ(e.Reason(), "Read-only file system");
+    }
+    EXPECT_THAT(f.observer.working, IsEmpty());
+    EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}}));
 }
 
 } // namespace

@@ -65,8 +65,7 @@ TEST_F(TrashTest, NoTrashToBeHadIsAnswerNotADeletion)
     fs::current_path(saved);
     EXPECT_FALSE(trashed);
     EXPECT_EQ(test::FileBytes(file), "keep me");
-    for (const char* folder : {"work/files", "work/info"})
-        EXPECT_TRUE(!fs::exists(temp_.Path() / folder) || test::FolderEntries(temp_.Path() / folder).empty()) << folder;
+    EXPECT_TRUE(test::FolderEntries(temp_.Path() / "work").empty());
 }
 
 TEST_F(TrashTest, AFileThatIsGoneIsAnErrorNamingIt)

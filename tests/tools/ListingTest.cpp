@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -424,6 +425,46 @@ TEST(KmfmListListing, FilterOptionsSelectWhatThePredicateAccepts)
         ExpectJsonRows(r.out, want, described);
         if (HasFailure())
             break;
+    }
+}
+
+// The captions the build writes into the completion and the manual page
+// (--list-captions) and those --help names are the ones the options accept,
+// option by option, in the dialogs' order.
+TEST(KmfmListListing, CaptionListAndHelpNameTheAcceptedCaptions)
+{
+    const TRun list = RunList({"--list-captions"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const auto lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), Options().size()) << list.out;
+    const TRun help = RunList({"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& o = Options()[i];
+        std::vector<std::string> fields;
+        std::istringstream in{lines[i]};
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 2u) << lines[i];
+        EXPECT_EQ("--" + fields[0], o.option);
+        std::vector<std::string> captions(fields.begin() + 2, fields.end());
+        std::vector<std::string> want;
+        for (const auto& [caption, flag] : o.captions)
+            want.push_back(caption);
+        EXPECT_EQ(captions, want) << o.option;
+
+        // The option's paragraph of --help, its lines joined.
+        const std::string start = std::string{"\n  "} + o.option + " LIST";
+        const std::size_t at = help.out.find(start);
+        ASSERT_NE(at, std::string::npos) << o.option << "\n" << help.out;
+        const std::size_t end = help.out.find("\n  -", at + 1);
+        std::string paragraph = help.out.substr(at, end - at);
+        std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+        paragraph = std::regex_replace(paragraph, std::regex{" +"}, " ");
+        std::string named;
+        for (const auto& c : want)
+            named += (named.empty() ? ": " : ", ") + c;
+        EXPECT_NE(paragraph.find(named), std::string::npos) << paragraph;
     }
 }
 

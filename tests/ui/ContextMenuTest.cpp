@@ -92,8 +92,8 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission",          "-",         "Add Missions...", "-",
-                           "Open Containing Folder", "Copy Path", "Rename...",       "Move to Trash"};
+const QStringList RowItems{"Start Mission",          "Show Route", "-",         "Add Missions...", "-",
+                           "Open Containing Folder", "Copy Path",  "Rename...", "Move to Trash"};
 const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
@@ -127,6 +127,7 @@ TEST_F(ContextMenuTest, EmptySpaceAndTheNotFoundLabelOfferRefreshAndSortBy)
     // the keyboard reaches it from anywhere in the window.
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
     WaitForRefresh();
     WaitForRefresh();
     auto& label = Find<QLabel>("lblMFileNotFound");
@@ -178,6 +179,7 @@ TEST_F(ContextMenuTest, TheStartItemFollowsTheFileKindAndStartsTheRow)
     Window().sgrdMisList_SetInfo();
     WaitForRefresh();
     WaitForRefresh();
+    WaitForRefresh();
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.defaultItem, QStringLiteral("Play Video"));
     EXPECT_EQ(seen.items.first(), QStringLiteral("Play Video"));
@@ -203,8 +205,9 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     AddMissions(2);
     ShowWindow();
     ui::TfrmMisList& w = Window();
-    QAction* route = w.AddMenuAction(ui::TMenuSection::AfterStart, QStringLiteral("Show Route"));
-    // "Add Missions..." is the program's own Features item.
+    // The route window's item is the main window's own, as is "Add Missions...".
+    QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
+    ASSERT_NE(route, nullptr);
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
               (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
                            "Copy Path", "Rename...", "Move to Trash"}));

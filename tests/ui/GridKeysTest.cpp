@@ -111,6 +111,7 @@ TEST_F(GridKeysTest, F5RefreshesAsTheDialogsDoInBothStates)
     cut.Title("Broken").CutAt(30).Save(MissionDir() + "c.mis");
     QTest::keyClick(&Grid(), Qt::Key_F5);
     WaitForRefresh();
+    WaitForRefresh();
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
     // The refresh reports what it could not read, as it always does.
     ASSERT_EQ(errors_.size(), 1);
@@ -120,11 +121,13 @@ TEST_F(GridKeysTest, F5RefreshesAsTheDialogsDoInBothStates)
     FileType = FileTypeVideo;
     Window().sgrdMisList_SetInfo();
     WaitForRefresh();
+    WaitForRefresh();
     ASSERT_TRUE(Grid().isHidden());
     AddMission("t.trk", "Track");
     auto& exit = Find<QPushButton>("btnExit");
     exit.setFocus();
     QTest::keyClick(&exit, Qt::Key_F5);
+    WaitForRefresh();
     WaitForRefresh();
     EXPECT_FALSE(Grid().isHidden());
     EXPECT_EQ(GridTitles(), QStringList{"Track"});

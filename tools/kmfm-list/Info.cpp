@@ -1,5 +1,6 @@
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
+#include "tools/kmfm-list/Captions.h"
 #include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/MissionJson.h"
@@ -173,25 +174,44 @@ int RunInfo(const std::vector<std::string>& args)
 
 namespace {
 
-constexpr std::string_view Synopsis = R"(usage: kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
-                 [--time LIST] [--class LIST] [DIR]
-       kmfm-list --info [--json] FILE...
+// The listing's line wrapped at 80 columns under its first option.
+std::string Synopsis()
+{
+    constexpr std::string_view Start = "usage: kmfm-list";
+    const std::string words = "[--video] [--json] " + FilterSynopsis() + " [DIR]";
+    std::string out;
+    std::string line{Start};
+    std::size_t at = 0;
+    while (at < words.size()) {
+        // Options stay whole: "[--wing LIST]" is one piece.
+        std::size_t end = words.find(']', at);
+        end = end == std::string::npos ? words.size() : end + 1;
+        const std::string piece = words.substr(at, end - at);
+        if (line.size() + 1 + piece.size() > 79) {
+            out += line + '\n';
+            line.assign(Start.size(), ' ');
+        }
+        line += ' ' + piece;
+        at = end + 1;
+    }
+    return out + line + "\n" + R"(       kmfm-list --info [--json] FILE...
        kmfm-list --route [--json | --svg] FILE...
 )";
+}
 // Left out of the short usage, whose last line points to --help anyway.
-constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n";
+constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n       kmfm-list --list-captions\n";
 
 } // namespace
 
 const char* ShortUsageText()
 {
-    static const std::string text = std::string{Synopsis} + "Run kmfm-list --help for the details.\n";
+    static const std::string text = Synopsis() + "Run kmfm-list --help for the details.\n";
     return text.c_str();
 }
 
 const char* UsageText()
 {
-    static const std::string text = std::string{Synopsis} + std::string{HelpSynopsis} + R"(
+    static const std::string text = Synopsis() + std::string{HelpSynopsis} + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -206,15 +226,7 @@ others are still listed.
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
                    WingSize; a file name that is not UTF-8 also gets
                    FileNameBytes, its bytes in hexadecimal
-  --wing LIST      keep only these wing sizes: Solo,2,3,4
-  --type LIST      keep only these mission types: Nothing, Escort, CAP,
-                   Intercept, GAI, CAS, Fighter Sweep, Ground Attack, Antiradar,
-                   Pinpoint Strike, Antiship Strike, Runway Attack, Observation
-  --side LIST      keep only these sides: Russia, Ukraine, Turkey, USA, Unknown
-  --time LIST      keep only these times of day: Day, Night, Dawn, Dusk
-  --class LIST     keep only these mission classes: Not Classified, Training,
-                   Pilot, Squadron Leader, General
-  A LIST holds the filter dialogs' check-box captions, comma-separated, for
+)" + FilterOptionsHelp() + R"(  A LIST holds the filter dialogs' check-box captions, comma-separated, for
   example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
   lets nothing of that category through.
 
@@ -244,6 +256,10 @@ double.
                    gives {"FileName": ..., "Error": "<message>"}
   --svg            the route of the first FILE as an SVG picture, as the
                    Mission Route window draws it (X to the right, Y up)
+
+--list-captions prints the filter options' captions, one line per option:
+its name without dashes, what its values are, then each caption, separated
+by tabs.
 
 Exit status: 0 when every file was read and all output written; 1 when some
 file could not be read, DIR could not be looked at or listed, or standard

@@ -29,9 +29,6 @@ namespace kmfm::tools {
 
 namespace {
 
-// Option name per category, in the order of FilterCategories.
-constexpr std::array<std::string_view, 5> FilterOptions{"--wing", "--type", "--side", "--time", "--class"};
-
 struct TListOptions {
     bool Video{};
     bool Json{};
@@ -115,8 +112,8 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
             continue;
         }
         bool matched = false;
-        for (std::size_t c = 0; c < FilterOptions.size() && !matched; ++c) {
-            const std::string_view name = FilterOptions[c];
+        for (std::size_t c = 0; c < FilterCategories.size() && !matched; ++c) {
+            const std::string name = "--" + std::string{FilterCategories[c].Option};
             if (a == name) {
                 if (i + 1 >= args.size())
                     throw TUsageError{std::string(name) + " needs a list of captions"};

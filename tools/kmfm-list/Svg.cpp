@@ -103,7 +103,7 @@ TSvgWriter& TSvgWriter::Text(TDrawPoint at, std::string_view utf8, TTextAnchor a
     const std::string text = Escaped(utf8);
     out_ += place + " fill=\"" + Colour(halo) + "\" stroke=\"" + Colour(halo) +
             "\" stroke-width=\"3\" stroke-linejoin=\"round\">" + text + "</text>\n";
-    out_ += place + " fill=\"" + Colour(fill) + "\">" + text + "</text>\n";
+    out_ += place + " fill=\"" + Colour(fill) + "\" stroke=\"none\">" + text + "</text>\n";
     return *this;
 }
 
@@ -122,7 +122,7 @@ std::string RouteSvg(const TRouteDrawing& d, std::string_view title, std::string
     for (const auto& dot : d.Dots)
         svg.Circle(dot.At, dot.Radius, colour(dot.Flight), White);
     for (const auto& t : d.Texts)
-        svg.Text(t.At, t.Text, t.Anchor, d.FontSize, Black, White);
+        svg.Text(t.At, t.Text, t.Anchor, d.FontSize, TextInFlightColour(t.Role) ? colour(t.Flight) : Black, White);
     return svg.Finish();
 }
 

@@ -1,3 +1,4 @@
+#include "tools/kmfm-list/Captions.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
 
@@ -11,6 +12,12 @@ int Run(std::vector<std::string> args)
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::any_of(args.begin(), optionsEnd, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
         kmfm::tools::Print(kmfm::tools::UsageText());
+        return kmfm::tools::ExitOk;
+    }
+    // For the build, which writes the completion and the manual page from it,
+    // and for scripts: the filter options' captions.
+    if (args.size() == 1 && args[0] == "--list-captions") {
+        kmfm::tools::Print(kmfm::tools::CaptionList());
         return kmfm::tools::ExitOk;
     }
     if (const auto info = std::find(args.begin(), optionsEnd, "--info"); info != optionsEnd) {

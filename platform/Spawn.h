@@ -1,0 +1,27 @@
+#pragma once
+// Starting a program without a shell: the arguments reach it byte for byte
+// (a file name that is not UTF-8 included), and the program runs in a
+// session of its own, so it outlives this one and its terminal.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kmfm::platform {
+
+struct TSpawnResult {
+    pid_t Pid{-1};     // the started program; -1 when it could not be started
+    std::string Error; // why not, in the system's words ("No such file or directory")
+};
+
+// Runs argv[0] (looked up on PATH when it holds no "/") with argv, the
+// environment of this process plus setEnv ("NAME=value" each, replacing a
+// variable of that name) and standard input from /dev/null. The program is
+// this process's child, for the caller to reap (see Reaped); detached, an
+// intermediate process is reaped at once and nothing is left to wait for.
+TSpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& setEnv, bool detached);
+
+// Whether the child pid has ended, reaping it; status is its exit status, or
+// 128 + the signal that ended it.
+bool Reaped(pid_t pid, int& status);
+
+} // namespace kmfm::platform

@@ -1,0 +1,291 @@
+// Rename (F2) and Move to Trash (Delete) on real files: the dialog and the
+// question, every refusal with its message and nothing changed, a file that
+// appears while the rename happens, a real trash under a throwaway
+// XDG_DATA_HOME, and the row that is selected afterwards.
+#include "tests/ui/MainWindowFixture.h"
+
+#include "platform/FileRename.h"
+#include "tests/support/EnvVar.h"
+#include "tests/support/TestFiles.h"
+#include "widgets/FileQuestions.h"
+#include "widgets/MisListGrid.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace kmfm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a question showed before it was answered.
+struct TSeenQuestion {
+    bool shown{false};
+    QString name;     // the edit box's text
+    QString selected; // and what of it was selected
+    QString text;     // all the labels' texts
+};
+
+class FileActionsTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetBeforeRenameHookForTesting({});
+        MainWindowTest::TearDown();
+    }
+    ui::TMisListGrid& Grid() { return Find<ui::TMisListGrid>("sgrdMisList"); }
+    void ShowWindow()
+    {
+        WriteSettings(MissionDir());
+        Create().Show();
+        QApplication::processEvents();
+        Grid().setFocus();
+    }
+
+    // Arms a zero timer that looks at the blocking question when it is up
+    // and answers it: answer(question) does what the player does.
+    std::shared_ptr<TSeenQuestion> Answer(std::function<void(QWidget*)> answer)
+    {
+        auto seen = std::make_shared<TSeenQuestion>();
+        QTimer::singleShot(0, [seen, answer] {
+            QWidget* question = QApplication::activeModalWidget();
+            if (!question)
+                return;
+            seen->shown = true;
+            if (auto* edit = question->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName))) {
+                seen->name = edit->text();
+                seen->selected = edit->selectedText();
+            }
+            for (const QLabel* label : question->findChildren<QLabel*>())
+                seen->text += label->text() + QLatin1Char('\n');
+            answer(question);
+        });
+        return seen;
+    }
+    // F2 on the highlighted row, typing name and pressing Enter.
+    std::shared_ptr<TSeenQuestion> Rename(int row, const QString& name)
+    {
+        Highlight(row);
+        auto seen = Answer([name](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        WaitForRefresh();
+        return seen;
+    }
+    // The row highlighted without a click, and the grid given the keyboard
+    // (the offscreen platform does not activate the window again after a
+    // dialog).
+    void Highlight(int row)
+    {
+        Window().activateWindow();
+        QApplication::setActiveWindow(&Window());
+        Grid().setFocus();
+        Grid().SelectRow(row);
+    }
+    std::vector<std::string> Files() const { return FolderEntries(MissionDir()); }
+};
+
+TEST_F(FileActionsTest, F2RenamesKeepingTheExtensionAndSelectsTheRenamedFile)
+{
+    AddMission("a.mis", "Alpha", "Briefing a");
+    AddMission("Night Raid.mis", "Night Raid", "Briefing n");
+    AddMission("z.mis", "Zulu", "Briefing z");
+    ShowWindow();
+    const std::string bytes = FileBytes(MissionDir() + "Night Raid.mis");
+    const auto seen = Rename(1, QStringLiteral("Zz Dawn Patrol"));
+    ASSERT_TRUE(seen->shown);
+    // The name without its extension, all of it selected; the extension beside it.
+    EXPECT_EQ(seen->name, QStringLiteral("Night Raid"));
+    EXPECT_EQ(seen->selected, QStringLiteral("Night Raid"));
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("\"Night Raid.mis\""))) << seen->text.toStdString();
+    EXPECT_TRUE(seen->text.contains(QStringLiteral(".mis\n"))) << seen->text.toStdString();
+
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Zz Dawn Patrol.mis", "a.mis", "z.mis"}));
+    EXPECT_EQ(FileBytes(MissionDir() + "Zz Dawn Patrol.mis"), bytes);
+    EXPECT_TRUE(errors_.isEmpty());
+    // Listed in file-name order, so it moved to the end; the renamed file is
+    // selected and shown there.
+    EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Zulu", "Night Raid"}));
+    EXPECT_EQ(Window().SelIndex, 2);
+    EXPECT_EQ(Grid().CurrentRow(), 2);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("Zz Dawn Patrol.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing n"));
+}
+
+TEST_F(FileActionsTest, RefusedRenamesSayWhyAndChangeNothing)
+{
+    AddMission("a.mis", "Alpha");
+    AddMission("b.mis", "Bravo", "Briefing b");
+    ShowWindow();
+    const std::string dir = MissionDir();
+    struct TCase {
+        QString typed;
+        std::function<void()> meanwhile; // what happens while the dialog is up
+        std::string message;
+    };
+    const std::vector<TCase> cases{
+        {QString{}, {}, "Cannot rename \"b.mis\": the new name is empty."},
+        {QStringLiteral("   "), {}, "Cannot rename \"b.mis\": the new name is empty."},
+        {QStringLiteral("x/y"), {}, "Cannot rename \"b.mis\": a name cannot contain \"/\"."},
+        {QStringLiteral("x") + QChar{0} + QStringLiteral("y"),
+         {},
+         "Cannot rename \"b.mis\": a name cannot contain a NUL character."},
+        {QStringLiteral("a"), {}, "Cannot rename \"b.mis\" to \"a.mis\": a file of that name already exists."},
+        {QString(300, QLatin1Char('n')),
+         {},
+         "Cannot rename \"b.mis\" to \"" + std::string(300, 'n') + ".mis\": File name too long."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        errors_.clear();
+        const auto seen = Rename(1, c.typed);
+        EXPECT_TRUE(seen->shown);
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_EQ(errors_[0].toStdString(), c.message);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"a.mis", "b.mis"}));
+        EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.mis"));
+    }
+}
+
+TEST_F(FileActionsTest, AFileThatAppearsOrVanishesDuringTheRenameIsNeverReplaced)
+{
+    AddMission("a.mis", "Alpha");
+    AddMission("b.mis", "Bravo");
+    ShowWindow();
+    // The name is free when looked at; a download lands under it just before
+    // the rename itself.
+    platform::SetBeforeRenameHookForTesting([this] { temp_.Write("missions/new.mis", "arrived meanwhile"); });
+    Rename(1, QStringLiteral("new"));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0],
+              QStringLiteral("Cannot rename \"b.mis\" to \"new.mis\": a file of that name already exists."));
+    EXPECT_EQ(FileBytes(MissionDir() + "new.mis"), "arrived meanwhile");
+    EXPECT_TRUE(fs::exists(MissionDir() + "b.mis"));
+    platform::SetBeforeRenameHookForTesting({});
+
+    // The file itself goes while the dialog is up.
+    errors_.clear();
+    Highlight(1);
+    Answer([this](QWidget* dialog) {
+        fs::remove(MissionDir() + "b.mis");
+        dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName))->setText(QStringLiteral("c"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0].toStdString(), "Cannot rename \"b.mis\": the file is no longer in " + MissionDir() + ".");
+    EXPECT_FALSE(fs::exists(MissionDir() + "c.mis"));
+}
+
+TEST_F(FileActionsTest, CancelAndTheSameNameChangeNothing)
+{
+    AddMission("a.mis", "Alpha");
+    ShowWindow();
+    Highlight(0);
+    const auto seen = Answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    EXPECT_TRUE(seen->shown);
+    Rename(0, QStringLiteral("a"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"a.mis"});
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+class TrashActionTest : public FileActionsTest {
+protected:
+    TEnvVar home_{"HOME", temp_.Dir() + "home"};
+    TEnvVar data_{"XDG_DATA_HOME", temp_.Dir() + "home/.local/share"};
+    fs::path TrashFiles() const { return temp_.Path() / "home/.local/share/Trash/files"; }
+};
+
+TEST_F(TrashActionTest, DeleteTrashesTheFileAndSelectsTheRowAtItsPlace)
+{
+    AddMissions(3);
+    ShowWindow();
+    // Delete in the briefing is the briefing's own.
+    Find<QPlainTextEdit>("memBriefing").setFocus();
+    QTest::keyClick(&Find<QPlainTextEdit>("memBriefing"), Qt::Key_Delete);
+    EXPECT_EQ(Files().size(), 3u);
+
+    struct TStep {
+        int row;
+        const char* trashed;
+        QStringList left;
+        int selected; // -1: the not-found state
+    };
+    const TStep steps[] = {
+        {1, "m01.mis", {"Mission 00", "Mission 02"}, 1}, // the row now at its place
+        {1, "m02.mis", {"Mission 00"}, 0},               // the new last row
+        {0, "m00.mis", {}, -1},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.trashed);
+        Highlight(step.row);
+        QTest::keyClick(&Grid(), Qt::Key_Delete);
+        WaitForRefresh();
+        EXPECT_FALSE(fs::exists(MissionDir() + step.trashed));
+        EXPECT_TRUE(fs::exists(TrashFiles() / step.trashed));
+        if (step.selected < 0) {
+            EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
+            continue;
+        }
+        EXPECT_EQ(GridTitles(), step.left);
+        EXPECT_EQ(Window().SelIndex, step.selected);
+        EXPECT_EQ(Grid().CurrentRow(), step.selected);
+        EXPECT_EQ(Text("lblFileName").toStdString(), FolderEntries(MissionDir()).at(std::size_t(step.selected)));
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)
+{
+    // The home lies on the missions' own file system, so theirs is the home
+    // trash, and that cannot be made under a plain file.
+    fs::create_directories(temp_.Path() / "home");
+    temp_.Write("blocker", "");
+    data_.Set(temp_.Dir() + "blocker/share");
+    AddMissions(2);
+    ShowWindow();
+    const QString path = QString::fromStdString(MissionDir() + "m00.mis");
+    Highlight(0);
+    auto seen = Answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
+    ASSERT_TRUE(seen->shown);
+    EXPECT_TRUE(seen->text.contains(path)) << seen->text.toStdString();
+    EXPECT_EQ(Files().size(), 2u);
+    // Enter takes the default: Keep.
+    Highlight(0);
+    seen = Answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(Files().size(), 2u);
+
+    seen = Answer([](QWidget* box) {
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Delete Permanently"))
+                button->click();
+    });
+    Highlight(0);
+    QTest::keyClick(&Grid(), Qt::Key_Delete);
+    WaitForRefresh();
+    EXPECT_EQ(Files(), std::vector<std::string>{"m01.mis"});
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m01.mis"));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+} // namespace
+} // namespace kmfm::test

@@ -1,0 +1,207 @@
+// The Mission Route window: how it is opened, that it follows the details
+// panel and reads the file again, that a dialog leaves it usable, and what it
+// says under the picture and instead of it.
+#include "tests/ui/MainWindowFixture.h"
+
+#include "ui/URoute.h"
+#include "widgets/GridMenu.h"
+#include "widgets/MisListGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+using tools::TFlight;
+using tools::TMissionWriter;
+
+// 25 units and then 10 at V 10: 2.5 + 1 minutes, FTime 4.
+std::string ThreeWaypoints(const std::string& title)
+{
+    TFlight f;
+    f.Waypoints = {{0, 0, 333}, {800000, 0, 333}, {800000, 320000, 333}};
+    return TMissionWriter{}.Title(title).Flight(f).Bytes();
+}
+
+// Two flights; the second's 10 units at V 7 add 1.43 minutes: FTime 5.
+std::string TwoFlights(const std::string& title)
+{
+    TFlight a;
+    a.Waypoints = {{0, 0, 333}, {800000, 0, 333}, {800000, 320000, 333}};
+    TFlight b;
+    b.Waypoints = {{0, 320000, 0}, {320000, 320000, 333}};
+    return TMissionWriter{}.Title(title).Flight(a).Weather(true).Flight(b).Bytes();
+}
+
+class RouteWindowTest : public MainWindowTest {
+protected:
+    void Write(const std::string& name, const std::string& bytes) const { temp_.Write("missions/" + name, bytes); }
+    void ShowMain()
+    {
+        WriteSettings(MissionDir());
+        Create().Show();
+        QApplication::processEvents();
+    }
+    ui::TfrmRoute& Route() { return *ui::frmRoute; }
+    QString Summary() { return Route().lblRouteSummary->text(); }
+    void ClickRow(int row)
+    {
+        auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, 1)).center());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(RouteWindowTest, ShowRouteAndCtrlROpenItOnTheDetailsPanelsMission)
+{
+    std::filesystem::create_directories(MissionDir());
+    Write("a.mis", ThreeWaypoints("Alpha"));
+    Write("b.mis", TwoFlights("Bravo"));
+    ShowMain();
+    ui::TfrmMisList& main = Window();
+    const QList<QAction*> row = main.ContextMenu().Actions(true);
+    ASSERT_GE(row.size(), 2);
+    EXPECT_EQ(row[0]->text(), QStringLiteral("Start Mission"));
+    EXPECT_EQ(row[1]->text(), QStringLiteral("Show Route"));
+    EXPECT_FALSE(main.ContextMenu().Actions(false).contains(row[1])); // a row's item only
+
+    ASSERT_FALSE(Route().isVisible());
+    row[1]->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Route().isVisible());
+    EXPECT_EQ(Route().windowTitle(), QStringLiteral("Mission Route"));
+    EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("3 waypoints, 2 legs.   Distance: 35 units.   Flight Time: 4 minutes (Approx.)"));
+    EXPECT_EQ(Text("lblFTime"), QStringLiteral("4 minutes (Approx.)")); // as the details panel says
+    EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(
+                  QStringLiteral("Leg 1, waypoint 1 to 2: 25 units at 10 units/min, 2.5 min")),
+              -1);
+
+    // Escape closes it; Ctrl+R in the main window opens it again.
+    QTest::keyClick(&Route(), Qt::Key_Escape);
+    EXPECT_FALSE(Route().isVisible());
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(Route().isVisible());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+}
+
+TEST_F(RouteWindowTest, FollowsTheSelectionAndReadsTheFileAgain)
+{
+    std::filesystem::create_directories(MissionDir());
+    Write("a.mis", ThreeWaypoints("Alpha"));
+    Write("b.mis", TwoFlights("Bravo"));
+    ShowMain();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+
+    ClickRow(1);
+    EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Bravo"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
+    EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(QStringLiteral("Flight 2: 2 waypoints, 1 leg")), -1);
+
+    // The file changes on disk: the next selection of it shows what it now holds.
+    Write("a.mis", TwoFlights("Alpha again"));
+    ClickRow(0);
+    EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Alpha again"));
+    EXPECT_EQ(Summary(),
+              QStringLiteral("5 waypoints, 3 legs.   Distance: 45 units.   Flight Time: 5 minutes (Approx.)"));
+
+    // Closed, it reads nothing; shown again, it shows the current mission.
+    Route().close();
+    ClickRow(1);
+    Write("b.mis", ThreeWaypoints("Bravo again"));
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Bravo again"));
+
+    // Its size and place last for the run.
+    Route().resize(700, 520);
+    Route().move(40, 30);
+    const QRect kept = Route().geometry();
+    Route().close();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    EXPECT_EQ(Route().geometry(), kept);
+}
+
+TEST_F(RouteWindowTest, NoRouteAndUnreadableFilesAreSaidInTheWindow)
+{
+    std::filesystem::create_directories(MissionDir());
+    TFlight parked; // a flight without waypoints
+    Write("empty.mis", TMissionWriter{}.Title("Parked").Flight(parked).Bytes());
+    Write("one.mis", ThreeWaypoints("One"));
+    ShowMain();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    EXPECT_EQ(Route().lblRouteMission->text(), QStringLiteral("Parked"));
+    EXPECT_EQ(Summary(), QStringLiteral("No route in this mission."));
+    EXPECT_EQ(Route().pbRoute->accessibleDescription(), QStringLiteral("No route in this mission."));
+
+    // A file cut short since the scan: the reader's error, and no box.
+    const std::string bytes = ThreeWaypoints("One");
+    Write("one.mis", bytes.substr(0, bytes.size() - 20));
+    Route().ShowMission(MissionDir() + "one.mis");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+    EXPECT_TRUE(Summary().isEmpty());
+    EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(QStringLiteral("Read beyond end of file")), -1)
+        << Route().pbRoute->accessibleDescription().toStdString();
+    EXPECT_NE(Route().pbRoute->accessibleDescription().indexOf(QStringLiteral("one.mis")), -1);
+
+    // With nothing in the details panel.
+    Window().MissionPath = ProgramDir() + "nowhere/";
+    Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_EQ(Route().pbRoute->accessibleDescription(), QStringLiteral("No mission selected."));
+}
+
+TEST_F(RouteWindowTest, ADialogThatMakesTheMainWindowWaitLeavesItUsable)
+{
+    std::filesystem::create_directories(MissionDir());
+    Write("a.mis", ThreeWaypoints("Alpha"));
+    ShowMain();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    // It belongs to no window, so no dialog's hold on the main window reaches it.
+    ASSERT_NE(Route().windowHandle(), nullptr);
+    EXPECT_EQ(Route().windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(Route().parentWidget(), nullptr);
+
+    // The dialog holds the main window as Qt's window modality does: key
+    // presses sent through the window system no longer reach it.
+    QWidget* filter = QApplication::activeWindow();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmFilterSelection"))
+            filter = w;
+    ASSERT_NE(filter, nullptr);
+    if (filter->windowModality() == Qt::NonModal)
+        filter->setWindowModality(Qt::WindowModal);
+    emit Window().FilterRequested();
+    QApplication::processEvents();
+    ASSERT_TRUE(filter->isVisible());
+    Route().close();
+    QTest::keyClick(Window().windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(Route().isVisible()) << "the main window took Ctrl+R while its dialog was open";
+
+    // Opened before the dialog, the route window takes the keyboard.
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    ASSERT_TRUE(Route().isVisible());
+    EXPECT_TRUE(Route().isEnabled());
+    QTest::keyClick(Route().windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(Route().isVisible());
+}
+
+} // namespace
+} // namespace kmfm::test

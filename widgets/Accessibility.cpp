@@ -1,0 +1,38 @@
+#include "widgets/Accessibility.h"
+
+#include "widgets/TForm.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QVariant>
+
+namespace kmfm::ui {
+
+namespace {
+constexpr const char* MainWindowProperty = "kmfmMainWindow";
+
+QAccessibleInterface* FormInterface(const QString& /*className*/, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    if (!form || !form->isWindow())
+        return nullptr;
+    const bool main = form->property(MainWindowProperty).toBool();
+    return new QAccessibleWidget{form, main ? QAccessible::Window : QAccessible::Dialog};
+}
+} // namespace
+
+void InstallWindowRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(FormInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+void MarkMainWindow(QWidget* window)
+{
+    window->setProperty(MainWindowProperty, true);
+}
+
+} // namespace kmfm::ui

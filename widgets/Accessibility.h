@@ -1,0 +1,17 @@
+#pragma once
+// What screen readers learn of the windows beyond their controls' own names:
+// the main window is a frame, every other window of the program a dialog
+// (left to Qt, each would be a plain "filler").
+class QWidget;
+
+namespace kmfm::ui {
+
+// Gives every window built on TForm its role; once per application, before
+// a screen reader first looks (the application's set-up does it).
+void InstallWindowRoles();
+
+// The program's main window: it reports the frame role, the others the
+// dialog role.
+void MarkMainWindow(QWidget* window);
+
+} // namespace kmfm::ui

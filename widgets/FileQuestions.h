@@ -1,0 +1,28 @@
+#pragma once
+// The questions the main window asks before it changes a file: a new name,
+// and what to do with a file that no trash can take. Both block the window
+// that asks until they are answered, and both can be answered with the
+// keyboard alone (Enter for OK, Escape for Cancel or Keep).
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kmfm::ui {
+
+inline constexpr const char* RenameDialogName = "dlgRename";
+inline constexpr const char* NewNameEditName = "edtNewName";
+inline constexpr const char* NoTrashBoxName = "msgNoTrash";
+
+// Shows "Rename" with the name without its extension in an edit box, all of
+// it selected, and the extension after it. The typed name, or nothing when
+// the player cancels.
+std::optional<QString> AskNewName(QWidget* parent, const QString& fileName, const QString& base,
+                                  const QString& extension);
+
+// Says that the file cannot go to the trash and asks whether to delete it
+// for good. True only for "Delete Permanently"; "Keep" is the default.
+bool AskDeletePermanently(QWidget* parent, const QString& path);
+
+} // namespace kmfm::ui
