@@ -86,11 +86,8 @@ bool THold::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
         case QEvent::Paint:
         case QEvent::Show:
-        case QEvent::WindowStateChange:
-            Request();
-            break;
-        default:
-            break;
+        case QEvent::WindowStateChange: Request(); break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -72,7 +72,8 @@ protected:
         if (event->type() == QEvent::Move && window_->frameGeometry().topLeft() == held_) {
             ++arrivals;
             if (arrivals <= refusals_)
-                QMetaObject::invokeMethod(window_, [this] { window_->move(own_); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    window_, [this] { window_->move(own_); }, Qt::QueuedConnection);
         }
         return false;
     }
