@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
@@ -19,6 +22,8 @@ namespace kmfm {
 namespace {
 
 constexpr std::size_t CopyBlockSize = 64 * 1024;
+// Written files waiting for their flush at one time.
+constexpr std::size_t FlushesInFlight = 16;
 constexpr const char* NoMissionFlight = "no mission flight";
 
 struct TCancelled {};
@@ -101,8 +106,12 @@ public:
                 CheckCancel();
                 AddOne(path);
             }
+            Drain();
         } catch (const TCancelled&) {
+            // What has its name stays; the files still waiting for theirs
+            // go with their temporary files.
             result_.Cancelled = true;
+            pending_.clear();
         }
         folder_.Flush();
     }
@@ -119,10 +128,18 @@ private:
     void Report(const std::string& current, long long position)
     {
         const double fraction = total_ > 0 ? static_cast<double>(done_ + position) / static_cast<double>(total_) : 0.0;
-        observer_.Working(current, std::clamp(fraction, 0.0, 1.0));
+        lastFraction_ = std::clamp(fraction, 0.0, 1.0);
+        observer_.Working(current, lastFraction_);
     }
 
-    void Skip(const std::string& name, const std::string& reason) { result_.Skipped.push_back({name, reason}); }
+    // Skips are told in the order the files were met: the files before
+    // this one get their names first.
+    void Skip(const std::string& name, const std::string& reason)
+    {
+        Drain();
+        Record(name, reason);
+    }
+    void Record(const std::string& name, const std::string& reason) { result_.Skipped.push_back({name, reason}); }
 
     void AddOne(const std::string& path)
     {
@@ -163,24 +180,24 @@ private:
             Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
             return;
         }
-        platform::TNewFile file{folder_};
+        auto file = std::make_unique<platform::TNewFile>(folder_);
         try {
             for (;;) {
                 CheckCancel();
                 const std::size_t got = input->Read(buffer_, sizeof buffer_);
                 if (got == 0)
                     break;
-                if (file.Size() + static_cast<long long>(got) > limits_.EntryBytes) {
+                if (file->Size() + static_cast<long long>(got) > limits_.EntryBytes) {
                     Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
                     return;
                 }
-                file.Write(buffer_, got);
+                file->Write(buffer_, got);
             }
         } catch (const platform::EInOutError& e) {
             Skip(name, e.Reason());
             return;
         }
-        Keep(file, name, name);
+        Keep(std::move(file), name, name);
     }
 
     void AddArchive(const std::string& path, const std::string& archiveName)
@@ -240,7 +257,7 @@ private:
             if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
                 throw ArchiveTooLarge();
             Report(shown, archive.Position());
-            platform::TNewFile file{folder_};
+            auto file = std::make_unique<platform::TNewFile>(folder_);
             try {
                 for (;;) {
                     CheckCancel();
@@ -248,11 +265,11 @@ private:
                     if (got == 0)
                         break;
                     bytes += static_cast<long long>(got);
-                    if (file.Size() + static_cast<long long>(got) > limits_.EntryBytes)
+                    if (file->Size() + static_cast<long long>(got) > limits_.EntryBytes)
                         throw EntryTooLarge(entry.Path);
                     if (bytes > limits_.ArchiveBytes)
                         throw ArchiveTooLarge();
-                    file.Write(buffer_, got);
+                    file->Write(buffer_, got);
                 }
             } catch (const EArchiveError& e) {
                 throw TArchiveStop{"damaged archive at " + entry.Path + ", read no further: " + e.what()};
@@ -260,7 +277,7 @@ private:
                 Skip(shown, e.Reason());
                 continue;
             }
-            Keep(file, name, shown);
+            Keep(std::move(file), name, shown);
         }
     }
 
@@ -274,14 +291,16 @@ private:
         return {"holds more than " + Bytes(limits_.ArchiveBytes) + "; the archive was read no further"};
     }
 
-    // The file is written; it is kept when the reader takes it and its name
-    // is free, or the observer's answer makes room for it.
-    void Keep(platform::TNewFile& file, const std::string& name, const std::string& shown)
+    // The file is written; it is kept when the reader takes it and, once it
+    // is on the disk, its name is free or the observer's answer makes room
+    // for it. The flushes of several files run at once (a disk commits them
+    // together), and the files are named in their order.
+    void Keep(std::unique_ptr<platform::TNewFile> file, const std::string& name, const std::string& shown)
     {
         {
             TMission mission;
             try {
-                mission.Load(file.ReadPath());
+                mission.Load(file->ReadPath());
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception& e) {
@@ -293,11 +312,34 @@ private:
                 return;
             }
         }
+        platform::TNewFile* flushing = file.get();
+        pending_.push_back({std::move(file), name, shown,
+                            std::async(std::launch::async, [flushing] { return flushing->FlushError(); })});
+        if (pending_.size() >= FlushesInFlight)
+            PlaceOldest();
+    }
+
+    void PlaceOldest()
+    {
+        TPending oldest = std::move(pending_.front());
+        pending_.pop_front();
+        const int error = oldest.Flushed.get();
+        if (error != 0) {
+            Record(oldest.Shown, std::strerror(error));
+            return;
+        }
         try {
-            file.Flush();
-            Place(file, name, shown);
+            Place(*oldest.File, oldest.Name, oldest.Shown);
         } catch (const platform::EInOutError& e) {
-            Skip(shown, e.Reason());
+            Record(oldest.Shown, e.Reason());
+        }
+    }
+
+    void Drain()
+    {
+        while (!pending_.empty()) {
+            CheckCancel();
+            PlaceOldest();
         }
     }
 
@@ -312,6 +354,8 @@ private:
             return;
         }
         TClashAnswer answer;
+        // The question is about this file, whatever is being read meanwhile.
+        observer_.Working(shown, lastFraction_);
         if (answerForTheRest_) {
             answer = *answerForTheRest_;
         } else {
@@ -321,16 +365,16 @@ private:
                 answerForTheRest_ = answer;
         }
         switch (answer) {
-        case TClashAnswer::Skip: Skip(shown, "a different file named " + name + " is already there"); return;
+        case TClashAnswer::Skip: Record(shown, "a different file named " + name + " is already there"); return;
         case TClashAnswer::Replace: try { observer_.Trash(folder_.Path() + name);
             } catch (const std::exception& e) {
-                Skip(shown, std::string{"the file already there could not be moved to the Trash: "} + e.what());
+                Record(shown, std::string{"the file already there could not be moved to the Trash: "} + e.what());
                 return;
             }
             if (file.Place(name))
                 result_.Added.push_back(name);
             else
-                Skip(shown, "another file took the name " + name + " meanwhile");
+                Record(shown, "another file took the name " + name + " meanwhile");
             return;
         case TClashAnswer::KeepBoth:
             for (int number = 2;; ++number) {
@@ -348,8 +392,16 @@ private:
     const TAddLimits limits_;
     TAddResult result_;
     std::optional<TClashAnswer> answerForTheRest_;
+    struct TPending {
+        std::unique_ptr<platform::TNewFile> File;
+        std::string Name;
+        std::string Shown;
+        std::future<int> Flushed; // 0 or the flush's errno
+    };
+    std::deque<TPending> pending_;
     long long total_{0};
     long long done_{0};
+    double lastFraction_{0};
     unsigned char buffer_[CopyBlockSize];
 };
 

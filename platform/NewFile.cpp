@@ -145,6 +145,11 @@ void TNewFile::Flush()
         RaiseSystem(errno, folder_.Path());
 }
 
+int TNewFile::FlushError() noexcept
+{
+    return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
 std::string TNewFile::ReadPath() const
 {
     return tempName_.empty() ? ProcPath(fd_) : folder_.Path() + tempName_;

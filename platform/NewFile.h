@@ -52,6 +52,8 @@ public:
     // Raise EInOutError with the system's reason ("No space left on device").
     void Write(const void* data, std::size_t size);
     void Flush();
+    // The same, for a thread of its own: 0 or the system's errno.
+    int FlushError() noexcept;
 
     // A path through which the bytes written so far can be read (only while
     // this object lives).

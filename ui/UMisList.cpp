@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace kmfm::ui {
 
@@ -694,7 +696,9 @@ void TfrmMisList::StartScan()
     scanFolder_ = JoinMissionPath(MissionPath, {});
     scanKind_ = FileType;
     scan_->Start(scanFolder_, scanKind_, Filter);
-    SetWaiting(true);
+    // A quiet update keeps the window as it is while it scans.
+    if (scanReason_ != TRefreshReason::Quiet)
+        SetWaiting(true);
     emit RefreshStarted();
 }
 
@@ -770,6 +774,12 @@ void TfrmMisList::ScanFinished()
 
 void TfrmMisList::ApplyScan(TScanOutcome outcome)
 {
+    if (!outcome.Cancelled)
+        WatchFolder(outcome);
+    if (scanReason_ == TRefreshReason::Quiet) {
+        ApplyQuietScan(std::move(outcome));
+        return;
+    }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
     const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
@@ -816,6 +826,9 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
+    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = selected ? selected->FileName : std::string{};
+    selectedStamp_ = SelectedStamp();
     SetLabels(0);
     SetBriefingTxt(0);
 }
@@ -860,8 +873,143 @@ void TfrmMisList::SetBriefingTxt(int i)
 void TfrmMisList::sgrdMisListClick()
 {
     SelIndex = sgrdMisList->CurrentRow();
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = entry ? entry->FileName : std::string{};
+    selectedStamp_ = SelectedStamp();
     SetLabels(SelIndex);
     SetBriefingTxt(SelIndex);
+}
+
+// ---- the quiet update --------------------------------------------------------
+
+namespace {
+// How long the folder must stay still before the quiet update reads it, and
+// how often a held one looks again whether it may run.
+constexpr int QuietPeriodMs = 400;
+constexpr int HeldRetryMs = 250;
+// Watching every file costs one inotify watch each; a huge folder is
+// watched as a folder only (new and removed files are still seen).
+constexpr std::size_t MaxWatchedFiles = 2048;
+} // namespace
+
+void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
+{
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher{this};
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TfrmMisList::FolderChanged);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TfrmMisList::FolderChanged);
+        quiet_ = new QTimer{this};
+        quiet_->setSingleShot(true);
+        connect(quiet_, &QTimer::timeout, this, &TfrmMisList::QuietPeriodOver);
+    }
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(scanFolder_));
+    QStringList files;
+    if (outcome.Entries.size() + outcome.Failures.size() <= MaxWatchedFiles) {
+        // A file being written shows only as changes of its own; one that
+        // could not be read yet is watched too, so its completion is seen.
+        for (const TMisInfo& entry : outcome.Entries)
+            files << folder + QFile::decodeName(QByteArray::fromStdString(entry.FileName));
+        for (const TScanFailure& failure : outcome.Failures)
+            files << folder + QFile::decodeName(QByteArray::fromStdString(failure.FileName));
+    }
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    const QStringList folders = watcher_->directories();
+    if (folders != QStringList{QDir::cleanPath(folder)}) {
+        if (!folders.isEmpty())
+            watcher_->removePaths(folders);
+        watcher_->addPath(QDir::cleanPath(folder));
+    }
+    if (!files.isEmpty())
+        watcher_->addPaths(files);
+}
+
+void TfrmMisList::FolderChanged()
+{
+    quiet_->start(QuietPeriodMs);
+}
+
+bool TfrmMisList::QuietUpdateHeld() const
+{
+    // Filter Setting, a category dialog, the directory dialog, the error box
+    // and the questions all block the window; About does not.
+    return QGuiApplication::modalWindow() != nullptr || QApplication::activePopupWidget() != nullptr || !isEnabled();
+}
+
+void TfrmMisList::QuietPeriodOver()
+{
+    if (QuietUpdateHeld()) {
+        quiet_->start(HeldRetryMs);
+        return;
+    }
+    RequestRefresh(TRefreshReason::Quiet);
+}
+
+std::string TfrmMisList::SelectedStamp() const
+{
+    if (selectedName_.empty())
+        return {};
+    struct stat st {};
+    if (::stat(JoinMissionPath(MissionPath, selectedName_).c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
+{
+    try {
+        const int count = static_cast<int>(outcome.Entries.size());
+        const int oldPlace = SelIndex;
+        int found = -1;
+        for (int row = 0; row < count; ++row) {
+            if (outcome.Entries[static_cast<std::size_t>(row)].FileName == selectedName_) {
+                found = row;
+                break;
+            }
+        }
+        const bool wasListed = !sgrdMisList->isHidden();
+        const bool unchanged = found >= 0 && wasListed && !selectedStamp_.empty() && SelectedStamp() == selectedStamp_;
+        MisCount = count;
+        if (count < 1) {
+            sgrdMisList->hide();
+            bbtnStartMission->setEnabled(false);
+            actStart_->setEnabled(false);
+            lblMFileNotFound->show();
+            lblMisName->clear();
+            for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
+                SetValue(value, QString{});
+            selectedName_.clear();
+            selectedStamp_.clear();
+            return;
+        }
+        QScrollBar* bar = sgrdMisList->verticalScrollBar();
+        const int scroll = bar->value();
+        lblMFileNotFound->hide();
+        sgrdMisList->show();
+        sgrdMisList->SetRows(std::move(outcome.Entries));
+        bbtnStartMission->setEnabled(true);
+        actStart_->setEnabled(true);
+        if (unchanged) {
+            SelIndex = found;
+            sgrdMisList->SelectRow(found);
+            bar->setValue(scroll);
+            const QRect cell = sgrdMisList->visualRect(sgrdMisList->model()->index(found, 0));
+            if (!sgrdMisList->viewport()->rect().contains(cell))
+                sgrdMisList->scrollTo(sgrdMisList->model()->index(found, 0));
+            return;
+        }
+        // The selected file changed or went: its row, or the one now at its
+        // place, is shown as a click shows it.
+        const int row = found >= 0 ? found : std::clamp(oldPlace, 0, count - 1);
+        sgrdMisList->SelectRow(row);
+        bar->setValue(scroll);
+        sgrdMisList->scrollTo(sgrdMisList->model()->index(row, 0));
+        sgrdMisListClick();
+    } catch (...) {
+        // A briefing that cannot be read now is left as it was; the next
+        // explicit refresh or click reports it.
+    }
 }
 
 void TfrmMisList::StartSelected()

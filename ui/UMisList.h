@@ -19,6 +19,7 @@
 
 class QAction;
 class QActionGroup;
+class QFileSystemWatcher;
 class QFrame;
 class QMenu;
 class QLabel;
@@ -179,6 +180,22 @@ private:
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
+    // The quiet update: the mission folder and the files the last scan saw
+    // are watched; a change starts a short quiet period (restarted by every
+    // further change, so a file being written is read once it is complete),
+    // then a quiet refresh, held while a window that blocks this one is open.
+    void WatchFolder(const TScanOutcome& outcome);
+    void FolderChanged();
+    void QuietPeriodOver();
+    bool QuietUpdateHeld() const;
+    // Applies a quiet refresh: never an error box (a file that cannot be read
+    // is left out); the file SelIndex names stays selected with its details
+    // and briefing as they are, unless it changed or vanished: then its row,
+    // or the row now at its place, is selected and shown as by a click.
+    void ApplyQuietScan(TScanOutcome outcome) noexcept;
+    // What identifies the file SelIndex names as it is now (empty when gone).
+    std::string SelectedStamp() const;
+
     TMission Mission{};
     TBackgroundScan* scan_{};
     // What the running scan is for: its folder (as the report names it), its
@@ -189,6 +206,11 @@ private:
     std::vector<std::function<void(bool)>> scanDone_;
     bool firstRefreshPending_{false};
     bool quietAfterScan_{false};
+    QFileSystemWatcher* watcher_{};
+    QTimer* quiet_{};
+    // The file SelIndex named when the list or its details were last shown.
+    std::string selectedName_;
+    std::string selectedStamp_;
     bool waiting_{false};
     bool startWasEnabled_{false};
     // The list's actions that a scan disabled, enabled again after it.

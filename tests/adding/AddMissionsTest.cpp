@@ -368,35 +368,82 @@ TEST(NameClash, FlattenedFoldersOfOneArchive)
     EXPECT_EQ(result.AlreadyThere, 1);
 }
 
-// A cancel ends the addition between files or inside one; what was added
-// stays whole, nothing else is left.
+// A cancel ends the addition between files or inside one; what got its name
+// stays whole, nothing after the cancel is added, no temporary file is left.
 TEST(Cancel, InTheMiddleKeepsWhatWasAddedAndLeavesNoPartialFile)
 {
     for (const bool inside : {false, true}) {
         const char* at = inside ? "big.mis in pack.zip" : "c.mis";
         SCOPED_TRACE(at);
         TAddFixture f;
-        const std::string a = Mission("A");
-        const std::string b = Mission("B");
+        std::map<std::string, std::string> sources{{"a.mis", Mission("A")},
+                                                   {"b.mis", Mission("B")},
+                                                   {"big.mis", MissionOfSize("Big", 8 * MiB)},
+                                                   {"after.mis", Mission("After")}};
         const std::string archive = (f.sources / "pack.zip").string();
-        const std::string big = MissionOfSize("Big", 8 * MiB);
-        kmfm::test::WriteArchive(archive, "zip", "", {{"b.mis", b}, {"big.mis", big}, {"after.mis", a}});
+        kmfm::test::WriteArchive(archive, "zip", "",
+                                 {{"b.mis", sources["b.mis"]},
+                                  {"big.mis", sources["big.mis"]},
+                                  {"after.mis", sources["after.mis"]}});
         f.observer.cancelWhen = [&](const std::vector<std::string>& working) {
             return !working.empty() && working.back() == at;
         };
 
-        const TAddResult result =
-            f.Add({f.Source("a.mis", a), archive, f.Source("c.mis", Mission("C")), f.Source("d.mis", Mission("D"))});
+        const TAddResult result = f.Add({f.Source("a.mis", sources["a.mis"]), archive, f.Source("c.mis", Mission("C")),
+                                         f.Source("d.mis", Mission("D"))});
 
         EXPECT_TRUE(result.Cancelled);
-        Files kept{{"a.mis", TBytes{a}}, {"b.mis", TBytes{b}}};
-        if (!inside) {
-            kept["big.mis"] = TBytes{big};
-            kept["after.mis"] = TBytes{a};
+        const Files folder = f.Folder();
+        EXPECT_EQ(folder.size(), result.Added.size());
+        for (const std::string& name : result.Added) {
+            ASSERT_TRUE(folder.count(name)) << name;
+            EXPECT_EQ(folder.at(name), TBytes{sources[name]}) << name;
         }
-        EXPECT_EQ(f.Folder(), kept);
+        for (const char* late : {"c.mis", "d.mis"})
+            EXPECT_FALSE(folder.count(late)) << late;
+        if (inside) {
+            EXPECT_FALSE(folder.count("big.mis"));
+            EXPECT_FALSE(folder.count("after.mis"));
+        }
         EXPECT_THAT(f.Elsewhere(), IsEmpty());
     }
+}
+
+// The files before a question get their names first, so the answer sees
+// them (here: the file the question is about was added just before).
+TEST(Cancel, DuringTheQuestionKeepsTheFilesNamedBeforeIt)
+{
+    TAddFixture f;
+    f.root.Write("deep/er/Mission/c.mis", Mission("Old C"));
+    const std::string a = Mission("A");
+    f.observer.reply = {TClashAnswer::Skip, false};
+    bool asked = false;
+    const TAddResult result = [&] {
+        class TCancelOnAsk : public kmfm::TAddObserver {
+        public:
+            TCancelOnAsk(kmfm::test::TScriptedObserver& inner, bool& flag) : inner_{inner}, flag_{flag} {}
+            bool CancelRequested() override { return flag_; }
+            void Working(const std::string& c, double d) override { inner_.Working(c, d); }
+            kmfm::TClashReply AskClash(const std::string& name) override
+            {
+                flag_ = true;
+                return inner_.AskClash(name);
+            }
+            void Trash(const std::string& path) override { inner_.Trash(path); }
+
+        private:
+            kmfm::test::TScriptedObserver& inner_;
+            bool& flag_;
+        } observer{f.observer, asked};
+        return kmfm::AddMissions({f.Source("a.mis", a), f.Source("c.mis", Mission("New C")),
+                                  f.Source("d.mis", Mission("D"))},
+                                 f.missions.string() + "/", observer);
+    }();
+
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_THAT(f.observer.asked, ElementsAre("c.mis"));
+    EXPECT_EQ(f.observer.working.back(), "c.mis");
+    EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}, {"c.mis", TBytes{Mission("Old C")}}}));
 }
 
 TEST(MissionDirectory, NotWritableIsRefusedBeforeAnythingIsRead)
