@@ -151,6 +151,10 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 
 TfrmMisList::~TfrmMisList()
 {
+    // Leaving while a scan runs: the scan is cancelled with this window, and
+    // the pointer is given back.
+    if (waiting_)
+        QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
