@@ -2,8 +2,8 @@
 // replacing what has the name, gone when not placed; both ways of making it
 // (unnamed, and the hidden temporary name used where the file system has no
 // unnamed files).
-#include "platform/Errors.h"
 #include "platform/NewFile.h"
+#include "platform/Errors.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 
