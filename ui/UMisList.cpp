@@ -8,6 +8,7 @@
 #include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
+#include "mission/Briefing.h"
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
@@ -22,7 +23,6 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
-#include "widgets/PointerState.h"
 #include "widgets/TBitBtn.h"
 
 #include <QAction>
@@ -112,26 +112,6 @@ QString FromListing(const std::string& name)
     return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
-// The briefing as stored, up to its first zero byte; CR LF, a lone LF and a
-// lone CR each end a line (files from different editors mix them).
-std::string BriefingLines(std::string_view stored)
-{
-    stored = stored.substr(0, stored.find('\0'));
-    std::string lines;
-    lines.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const char c = stored[i];
-        if (c == '\r') {
-            lines += '\n';
-            if (i + 1 < stored.size() && stored[i + 1] == '\n')
-                ++i;
-        } else {
-            lines += c;
-        }
-    }
-    return lines;
-}
-
 QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
 {
     QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), QRect{at, QSize{1, 1}});
@@ -172,6 +152,10 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 
 TfrmMisList::~TfrmMisList()
 {
+    // Leaving while a scan runs: the scan is cancelled with this window, and
+    // the pointer is given back.
+    if (waiting_)
+        QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
@@ -258,6 +242,16 @@ void TfrmMisList::CreateControls()
     ConnectGuarded(btnExit, &QPushButton::clicked, this, &TfrmMisList::btnExitClick);
 
     CreateActions();
+    hold_ = new THold{this, [this] {
+                          bbtnMisFileFilter->setGeometry(FilterButtonPlace);
+                          bbtnStartMission->setGeometry(StartButtonPlace);
+                          bbtnCngMisDir->setGeometry(ChangeDirButtonPlace);
+                          btnAbout->setGeometry(AboutButtonPlace);
+                          btnExit->setGeometry(ExitButtonPlace);
+                      }};
+    // At X, Y as they are: 0 until the creation sequence computes them.
+    hold_->HoldAt(QRect{X, Y, MainWindowWidth, MainWindowHeight});
+
     SetTabOrder();
     sgrdMisList->setFocus();
 }
@@ -635,10 +629,12 @@ void TfrmMisList::FormCreate()
     // The place comes before the first refresh, which now ends after the
     // window has appeared: a refresh that fails no longer leaves the window
     // in the screen's corner.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize{MainWindowWidth, MainWindowHeight};
-    X = (area.width() - MainWindowWidth) / 2;
-    Y = (area.height() - MainWindowHeight) / 2;
+    const QPoint place = ScreenPlace(this, QSize{MainWindowWidth, MainWindowHeight});
+    X = place.x();
+    Y = place.y();
+    // FormPaint's rule: whenever the window is moved, resized or painted
+    // away from X, Y at 800 x 600, it (and the five buttons) goes back.
+    hold_->HoldAt(QRect{X, Y, MainWindowWidth, MainWindowHeight});
     // The first refresh starts once the window has painted (paintEvent), so
     // the window appears as fast with any number of files.
     firstRefreshPending_ = true;
@@ -895,7 +891,7 @@ void TfrmMisList::SetBriefingTxt(int i)
         TBusyCursor busy;
         Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
     }
-    memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
+    memBriefing->setPlainText(QString::fromUtf8(BriefingText(Mission.Briefing)));
 }
 
 // ---- event handlers ----------------------------------------------------------
@@ -1088,123 +1084,21 @@ void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<voi
 void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
-    WriteSortOrderName(SortOrderOf(sortKey_).Name);
+    // The default order needs no line of its own; a stored one is replaced.
+    if (sortKey_ != TSortKey::FileName || !ReadSortOrderName().empty())
+        WriteSortOrderName(SortOrderOf(sortKey_).Name);
     close();
 }
 
-// ---- holding the window in place ---------------------------------------------
-
-void TfrmMisList::moveEvent(QMoveEvent* event)
-{
-    TForm::moveEvent(event);
-    RequestBounds();
-}
-
-void TfrmMisList::resizeEvent(QResizeEvent* event)
-{
-    TForm::resizeEvent(event);
-    RequestBounds();
-}
+// ---- the first refresh ---------------------------------------------------------
 
 void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
-    RequestBounds();
     if (firstRefreshPending_) {
         // After this paint has reached the screen.
         QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
     }
-}
-
-void TfrmMisList::showEvent(QShowEvent* event)
-{
-    TForm::showEvent(event);
-    RequestBounds();
-}
-
-void TfrmMisList::changeEvent(QEvent* event)
-{
-    TForm::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        RequestBounds();
-}
-
-namespace {
-// Corrections in a row that did not reach the place: the window manager
-// insists on its own (a tiling one, say), and fighting it would never end.
-constexpr int MaxBoundsAttempts = 3;
-// How long after a correction the window is looked at again, and how many
-// such rounds a window manager that keeps the window elsewhere gets.
-constexpr int SettleDelayMs = 250;
-constexpr int MaxSettleRetries = 3;
-} // namespace
-
-void TfrmMisList::RequestBounds()
-{
-    if (boundsPending_ || boundsAttempts_ > MaxBoundsAttempts || !isVisible())
-        return;
-    boundsPending_ = true;
-    QMetaObject::invokeMethod(this, &TfrmMisList::ApplyBounds, Qt::QueuedConnection);
-}
-
-void TfrmMisList::ApplyBounds()
-{
-    boundsPending_ = false;
-    if (!isVisible() || isMinimized())
-        return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        return; // the state change comes back here
-    }
-    bbtnMisFileFilter->setGeometry(FilterButtonPlace);
-    bbtnStartMission->setGeometry(StartButtonPlace);
-    bbtnCngMisDir->setGeometry(ChangeDirButtonPlace);
-    btnAbout->setGeometry(AboutButtonPlace);
-    btnExit->setGeometry(ExitButtonPlace);
-
-    const QRect frame = frameGeometry();
-    const QSize border = frame.size() - size();
-    const QSize client{MainWindowWidth - border.width(), MainWindowHeight - border.height()};
-    if (frame.topLeft() == QPoint{X, Y} && size() == client) {
-        // The settling look after a correction still comes: a window
-        // manager's report of the place may be older than its last drag.
-        boundsAttempts_ = 0;
-        settleRetries_ = 0;
-        return;
-    }
-    ++boundsAttempts_;
-    if (boundsAttempts_ > MaxBoundsAttempts)
-        return;
-    move(X, Y);
-    resize(client);
-    if (!settle_) {
-        settle_ = new QTimer{this};
-        settle_->setSingleShot(true);
-        settle_->setInterval(SettleDelayMs);
-        connect(settle_, &QTimer::timeout, this, &TfrmMisList::SettleBounds);
-    }
-    settle_->start();
-}
-
-void TfrmMisList::SettleBounds()
-{
-    if (!isVisible() || isMinimized())
-        return;
-    // Still held: wait for the player to let go, however long that takes.
-    if (PointerButtonHeld()) {
-        settle_->start();
-        return;
-    }
-    if (settleRetries_ >= MaxSettleRetries)
-        return;
-    ++settleRetries_;
-    // Where the window manager dropped the window after its drag is not
-    // always reported, so what Qt believes may be stale: ask for the place
-    // even when Qt thinks the window is there.
-    if (QWindow* handle = windowHandle())
-        handle->setFramePosition(QPoint{X, Y});
-    boundsAttempts_ = 0;
-    RequestBounds();
 }
 
 } // namespace kmfm::ui

@@ -7,6 +7,7 @@
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
+#include "widgets/Placement.h"
 #include "widgets/TForm.h"
 
 #include <QImage>
@@ -133,8 +134,6 @@ signals:
     void RefreshFinished(bool ok);
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -142,8 +141,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -204,16 +201,6 @@ private:
     void ApplyQuietScan(TScanOutcome outcome) noexcept;
     // What identifies the file SelIndex names as it is now (empty when gone).
     std::string SelectedStamp() const;
-
-    // FormPaint's rule: whenever the window is moved, resized or painted away
-    // from X, Y at 800 x 600, a queued correction puts it (and the five
-    // buttons) back, as far as the window manager lets it.
-    void RequestBounds();
-    void ApplyBounds();
-    // A window manager that holds the window in a drag or a resize by its
-    // frame may drop a correction sent meanwhile, and sends nothing more once
-    // the player lets go: after a correction, look again a moment later.
-    void SettleBounds();
 
     TMission Mission{};
     TBackgroundScan* scan_{};
@@ -280,10 +267,8 @@ private:
     // Where the file dialog of "Add Missions..." opens.
     QString addFolder_{};
 
-    bool boundsPending_{false};
-    int boundsAttempts_{0};
-    QTimer* settle_{};
-    int settleRetries_{0};
+    // Holds the window at X, Y at 800 x 600 with its buttons in place.
+    THold* hold_{};
 };
 
 } // namespace kmfm::ui

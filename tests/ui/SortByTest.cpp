@@ -88,10 +88,13 @@ TEST_F(SortByTest, ExitKeepsTheOrderInItsOwnSectionAndTheRestOfTheFileAsItWas)
     EXPECT_EQ(FileBytes(SettingsFile()), before + "\n[List]\nSortBy=wing-size\n");
     EXPECT_TRUE(errors_.isEmpty());
 
-    // The next run reads it back.
+    // The next run reads it back; back to the default, the line says so.
     forms_.reset();
     Create().Show();
     EXPECT_EQ(Ticked(), QStringLiteral("Wing Size"));
+    Order("File Name")->trigger();
+    QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
+    EXPECT_EQ(FileBytes(SettingsFile()), before + "\n[List]\nSortBy=file-name\n");
 }
 
 TEST_F(SortByTest, AStoredWordThisProgramDoesNotKnowMeansFileNameOrder)

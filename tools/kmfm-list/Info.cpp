@@ -40,7 +40,9 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
 std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 {
     const TMisInfo entry = EntryOf(file, m);
-    std::string out = "{" + MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
+    // Appended piece by piece: GCC 12 at -O3 takes "{" + string for an overlap.
+    std::string out{"{"};
+    out += MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
     AddJsonField(out, "MisClassCode", std::to_string(m.MisClass));
     AddJsonField(out, "MisTypeCode", hasFlight ? std::to_string(m.MisType) : "null");
@@ -49,7 +51,8 @@ std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    std::string out = "{" + FileNameFields(file);
+    std::string out{"{"};
+    out += FileNameFields(file);
     AddJsonField(out, "Error", JsonString(NameToUtf8(message)));
     return out + "}\n";
 }

@@ -168,7 +168,9 @@ std::size_t DisplayWidth(std::string_view utf8)
 
 void AppendJson(std::string& out, const TMisInfo& e)
 {
-    out += "{" + MissionFields(e) + "}\n";
+    out += '{';
+    out += MissionFields(e);
+    out += "}\n";
 }
 
 // Control characters would break the table's lines; show them as spaces.
