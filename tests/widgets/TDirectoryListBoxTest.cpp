@@ -5,8 +5,10 @@
 #include "platform/Errors.h"
 #include "widgets/TDirectoryListBox.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -219,6 +221,22 @@ TEST_F(DirListTest, RescanShowsFoldersMadeSinceAndFailsWhenTheFolderIsGone)
     EXPECT_THROW(list_->Rescan(), platform::EInOutError);
     EXPECT_EQ(list_->Directory(), tree_ + "/gamma");
     EXPECT_EQ(WorkingDirectory(), Root());
+}
+
+// The folder is listed on a thread of its own: the event loop keeps running
+// meanwhile (a timer set before the move fires before the move returns), and
+// the list and its errors are as they would be otherwise.
+TEST_F(DirListTest, ListingAFolderLeavesTheEventLoopRunning)
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    list_->SetDirectory(tree_);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_NE(RowOf(QStringLiteral("gamma")), -1);
+    EXPECT_THROW(list_->SetDirectory(tree_ + "/missing"), platform::Exception);
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
