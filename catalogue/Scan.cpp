@@ -166,8 +166,9 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
         }
     };
     {
-        std::vector<std::jthread> pool;
+        // The readers outlive the threads (the pool is joined first).
         std::vector<std::unique_ptr<TMission>> readers;
+        std::vector<std::jthread> pool;
         pool.reserve(threads - 1);
         for (unsigned t = 1; t < threads; ++t) {
             readers.push_back(std::make_unique<TMission>());

@@ -8,6 +8,7 @@
 #include "catalogue/FilterCaptions.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/Placement.h"
 #include "widgets/TForm.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -130,15 +132,15 @@ private:
         // gives it; fit once it is back to normal.
         if (windowState() != Qt::WindowNoState)
             return;
-        const QSize frame = frameGeometry().size() - size();
-        if (frame == fittedFrame_)
+        const QMargins frame = FrameMargins(this);
+        if (fittedFrame_ && *fittedFrame_ == frame)
             return;
         fittedFrame_ = frame;
-        resize(outerSize_ - frame);
+        resize(ClientSize(outerSize_, frame));
     }
 
     QSize outerSize_{};
-    QSize fittedFrame_{};
+    std::optional<QMargins> fittedFrame_{};
     struct TBoundBox {
         QCheckBox* box;
         bool TFilterSettings::*flag;

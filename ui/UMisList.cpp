@@ -7,6 +7,7 @@
 #include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
+#include "mission/Briefing.h"
 #include "mission/CodeTables.h"
 #include "mission/Text1252.h"
 #include "platform/DataDirs.h"
@@ -21,7 +22,6 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
-#include "widgets/PointerState.h"
 #include "widgets/TBitBtn.h"
 
 #include <QAction>
@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace kmfm::ui {
 
@@ -109,26 +111,6 @@ QString FromListing(const std::string& name)
     return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
-// The briefing as stored, up to its first zero byte; CR LF, a lone LF and a
-// lone CR each end a line (files from different editors mix them).
-std::string BriefingLines(std::string_view stored)
-{
-    stored = stored.substr(0, stored.find('\0'));
-    std::string lines;
-    lines.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const char c = stored[i];
-        if (c == '\r') {
-            lines += '\n';
-            if (i + 1 < stored.size() && stored[i + 1] == '\n')
-                ++i;
-        } else {
-            lines += c;
-        }
-    }
-    return lines;
-}
-
 QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
 {
     QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), QRect{at, QSize{1, 1}});
@@ -169,6 +151,10 @@ TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
 
 TfrmMisList::~TfrmMisList()
 {
+    // Leaving while a scan runs: the scan is cancelled with this window, and
+    // the pointer is given back.
+    if (waiting_)
+        QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr, {});
 }
@@ -255,6 +241,16 @@ void TfrmMisList::CreateControls()
     ConnectGuarded(btnExit, &QPushButton::clicked, this, &TfrmMisList::btnExitClick);
 
     CreateActions();
+    hold_ = new THold{this, [this] {
+                          bbtnMisFileFilter->setGeometry(FilterButtonPlace);
+                          bbtnStartMission->setGeometry(StartButtonPlace);
+                          bbtnCngMisDir->setGeometry(ChangeDirButtonPlace);
+                          btnAbout->setGeometry(AboutButtonPlace);
+                          btnExit->setGeometry(ExitButtonPlace);
+                      }};
+    // At X, Y as they are: 0 until the creation sequence computes them.
+    hold_->HoldAt(QRect{X, Y, MainWindowWidth, MainWindowHeight});
+
     SetTabOrder();
     sgrdMisList->setFocus();
 }
@@ -635,10 +631,12 @@ void TfrmMisList::FormCreate()
     // The place comes before the first refresh, which now ends after the
     // window has appeared: a refresh that fails no longer leaves the window
     // in the screen's corner.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize{MainWindowWidth, MainWindowHeight};
-    X = (area.width() - MainWindowWidth) / 2;
-    Y = (area.height() - MainWindowHeight) / 2;
+    const QPoint place = ScreenPlace(this, QSize{MainWindowWidth, MainWindowHeight});
+    X = place.x();
+    Y = place.y();
+    // FormPaint's rule: whenever the window is moved, resized or painted
+    // away from X, Y at 800 x 600, it (and the five buttons) goes back.
+    hold_->HoldAt(QRect{X, Y, MainWindowWidth, MainWindowHeight});
     // The first refresh starts once the window has painted (paintEvent), so
     // the window appears as fast with any number of files.
     firstRefreshPending_ = true;
@@ -702,7 +700,9 @@ void TfrmMisList::StartScan()
     scanFolder_ = JoinMissionPath(MissionPath, {});
     scanKind_ = FileType;
     scan_->Start(scanFolder_, scanKind_, Filter);
-    SetWaiting(true);
+    // A quiet update keeps the window as it is while it scans.
+    if (scanReason_ != TRefreshReason::Quiet)
+        SetWaiting(true);
     emit RefreshStarted();
 }
 
@@ -778,6 +778,12 @@ void TfrmMisList::ScanFinished()
 
 void TfrmMisList::ApplyScan(TScanOutcome outcome)
 {
+    if (!outcome.Cancelled)
+        WatchFolder(outcome);
+    if (scanReason_ == TRefreshReason::Quiet) {
+        ApplyQuietScan(std::move(outcome));
+        return;
+    }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
     const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
@@ -824,6 +830,9 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
+    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = selected ? selected->FileName : std::string{};
+    selectedStamp_ = SelectedStamp();
     SetLabels(0);
     SetBriefingTxt(0);
 }
@@ -860,7 +869,7 @@ void TfrmMisList::SetBriefingTxt(int i)
         TBusyCursor busy;
         Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
     }
-    memBriefing->setPlainText(FromFile1252(BriefingLines(Mission.Briefing)));
+    memBriefing->setPlainText(QString::fromUtf8(BriefingText(Mission.Briefing)));
 }
 
 // ---- event handlers ----------------------------------------------------------
@@ -868,8 +877,143 @@ void TfrmMisList::SetBriefingTxt(int i)
 void TfrmMisList::sgrdMisListClick()
 {
     SelIndex = sgrdMisList->CurrentRow();
+    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = entry ? entry->FileName : std::string{};
+    selectedStamp_ = SelectedStamp();
     SetLabels(SelIndex);
     SetBriefingTxt(SelIndex);
+}
+
+// ---- the quiet update --------------------------------------------------------
+
+namespace {
+// How long the folder must stay still before the quiet update reads it, and
+// how often a held one looks again whether it may run.
+constexpr int QuietPeriodMs = 400;
+constexpr int HeldRetryMs = 250;
+// Watching every file costs one inotify watch each; a huge folder is
+// watched as a folder only (new and removed files are still seen).
+constexpr std::size_t MaxWatchedFiles = 2048;
+} // namespace
+
+void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
+{
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher{this};
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TfrmMisList::FolderChanged);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TfrmMisList::FolderChanged);
+        quiet_ = new QTimer{this};
+        quiet_->setSingleShot(true);
+        connect(quiet_, &QTimer::timeout, this, &TfrmMisList::QuietPeriodOver);
+    }
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(scanFolder_));
+    QStringList files;
+    if (outcome.Entries.size() + outcome.Failures.size() <= MaxWatchedFiles) {
+        // A file being written shows only as changes of its own; one that
+        // could not be read yet is watched too, so its completion is seen.
+        for (const TMisInfo& entry : outcome.Entries)
+            files << folder + QFile::decodeName(QByteArray::fromStdString(entry.FileName));
+        for (const TScanFailure& failure : outcome.Failures)
+            files << folder + QFile::decodeName(QByteArray::fromStdString(failure.FileName));
+    }
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    const QStringList folders = watcher_->directories();
+    if (folders != QStringList{QDir::cleanPath(folder)}) {
+        if (!folders.isEmpty())
+            watcher_->removePaths(folders);
+        watcher_->addPath(QDir::cleanPath(folder));
+    }
+    if (!files.isEmpty())
+        watcher_->addPaths(files);
+}
+
+void TfrmMisList::FolderChanged()
+{
+    quiet_->start(QuietPeriodMs);
+}
+
+bool TfrmMisList::QuietUpdateHeld() const
+{
+    // Filter Setting, a category dialog, the directory dialog, the error box
+    // and the questions all block the window; About does not.
+    return QGuiApplication::modalWindow() != nullptr || QApplication::activePopupWidget() != nullptr || !isEnabled();
+}
+
+void TfrmMisList::QuietPeriodOver()
+{
+    if (QuietUpdateHeld()) {
+        quiet_->start(HeldRetryMs);
+        return;
+    }
+    RequestRefresh(TRefreshReason::Quiet);
+}
+
+std::string TfrmMisList::SelectedStamp() const
+{
+    if (selectedName_.empty())
+        return {};
+    struct stat st {};
+    if (::stat(JoinMissionPath(MissionPath, selectedName_).c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
+{
+    try {
+        const int count = static_cast<int>(outcome.Entries.size());
+        const int oldPlace = SelIndex;
+        int found = -1;
+        for (int row = 0; row < count; ++row) {
+            if (outcome.Entries[static_cast<std::size_t>(row)].FileName == selectedName_) {
+                found = row;
+                break;
+            }
+        }
+        const bool wasListed = !sgrdMisList->isHidden();
+        const bool unchanged = found >= 0 && wasListed && !selectedStamp_.empty() && SelectedStamp() == selectedStamp_;
+        MisCount = count;
+        if (count < 1) {
+            sgrdMisList->hide();
+            bbtnStartMission->setEnabled(false);
+            actStart_->setEnabled(false);
+            lblMFileNotFound->show();
+            lblMisName->clear();
+            for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
+                SetValue(value, QString{});
+            selectedName_.clear();
+            selectedStamp_.clear();
+            return;
+        }
+        QScrollBar* bar = sgrdMisList->verticalScrollBar();
+        const int scroll = bar->value();
+        lblMFileNotFound->hide();
+        sgrdMisList->show();
+        sgrdMisList->SetRows(std::move(outcome.Entries));
+        bbtnStartMission->setEnabled(true);
+        actStart_->setEnabled(true);
+        if (unchanged) {
+            SelIndex = found;
+            sgrdMisList->SelectRow(found);
+            bar->setValue(scroll);
+            const QRect cell = sgrdMisList->visualRect(sgrdMisList->model()->index(found, 0));
+            if (!sgrdMisList->viewport()->rect().contains(cell))
+                sgrdMisList->scrollTo(sgrdMisList->model()->index(found, 0));
+            return;
+        }
+        // The selected file changed or went: its row, or the one now at its
+        // place, is shown as a click shows it.
+        const int row = found >= 0 ? found : std::clamp(oldPlace, 0, count - 1);
+        sgrdMisList->SelectRow(row);
+        bar->setValue(scroll);
+        sgrdMisList->scrollTo(sgrdMisList->model()->index(row, 0));
+        sgrdMisListClick();
+    } catch (...) {
+        // A briefing that cannot be read now is left as it was; the next
+        // explicit refresh or click reports it.
+    }
 }
 
 void TfrmMisList::StartSelected()
@@ -921,119 +1065,15 @@ void TfrmMisList::btnExitClick()
     close();
 }
 
-// ---- holding the window in place ---------------------------------------------
-
-void TfrmMisList::moveEvent(QMoveEvent* event)
-{
-    TForm::moveEvent(event);
-    RequestBounds();
-}
-
-void TfrmMisList::resizeEvent(QResizeEvent* event)
-{
-    TForm::resizeEvent(event);
-    RequestBounds();
-}
+// ---- the first refresh ---------------------------------------------------------
 
 void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
-    RequestBounds();
     if (firstRefreshPending_) {
         // After this paint has reached the screen.
         QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
     }
-}
-
-void TfrmMisList::showEvent(QShowEvent* event)
-{
-    TForm::showEvent(event);
-    RequestBounds();
-}
-
-void TfrmMisList::changeEvent(QEvent* event)
-{
-    TForm::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        RequestBounds();
-}
-
-namespace {
-// Corrections in a row that did not reach the place: the window manager
-// insists on its own (a tiling one, say), and fighting it would never end.
-constexpr int MaxBoundsAttempts = 3;
-// How long after a correction the window is looked at again, and how many
-// such rounds a window manager that keeps the window elsewhere gets.
-constexpr int SettleDelayMs = 250;
-constexpr int MaxSettleRetries = 3;
-} // namespace
-
-void TfrmMisList::RequestBounds()
-{
-    if (boundsPending_ || boundsAttempts_ > MaxBoundsAttempts || !isVisible())
-        return;
-    boundsPending_ = true;
-    QMetaObject::invokeMethod(this, &TfrmMisList::ApplyBounds, Qt::QueuedConnection);
-}
-
-void TfrmMisList::ApplyBounds()
-{
-    boundsPending_ = false;
-    if (!isVisible() || isMinimized())
-        return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        return; // the state change comes back here
-    }
-    bbtnMisFileFilter->setGeometry(FilterButtonPlace);
-    bbtnStartMission->setGeometry(StartButtonPlace);
-    bbtnCngMisDir->setGeometry(ChangeDirButtonPlace);
-    btnAbout->setGeometry(AboutButtonPlace);
-    btnExit->setGeometry(ExitButtonPlace);
-
-    const QRect frame = frameGeometry();
-    const QSize border = frame.size() - size();
-    const QSize client{MainWindowWidth - border.width(), MainWindowHeight - border.height()};
-    if (frame.topLeft() == QPoint{X, Y} && size() == client) {
-        // The settling look after a correction still comes: a window
-        // manager's report of the place may be older than its last drag.
-        boundsAttempts_ = 0;
-        settleRetries_ = 0;
-        return;
-    }
-    ++boundsAttempts_;
-    if (boundsAttempts_ > MaxBoundsAttempts)
-        return;
-    move(X, Y);
-    resize(client);
-    if (!settle_) {
-        settle_ = new QTimer{this};
-        settle_->setSingleShot(true);
-        settle_->setInterval(SettleDelayMs);
-        connect(settle_, &QTimer::timeout, this, &TfrmMisList::SettleBounds);
-    }
-    settle_->start();
-}
-
-void TfrmMisList::SettleBounds()
-{
-    if (!isVisible() || isMinimized())
-        return;
-    // Still held: wait for the player to let go, however long that takes.
-    if (PointerButtonHeld()) {
-        settle_->start();
-        return;
-    }
-    if (settleRetries_ >= MaxSettleRetries)
-        return;
-    ++settleRetries_;
-    // Where the window manager dropped the window after its drag is not
-    // always reported, so what Qt believes may be stale: ask for the place
-    // even when Qt thinks the window is there.
-    if (QWindow* handle = windowHandle())
-        handle->setFramePosition(QPoint{X, Y});
-    boundsAttempts_ = 0;
-    RequestBounds();
 }
 
 } // namespace kmfm::ui

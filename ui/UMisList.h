@@ -6,6 +6,7 @@
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
+#include "widgets/Placement.h"
 #include "widgets/TForm.h"
 
 #include <QImage>
@@ -18,6 +19,7 @@
 
 class QAction;
 class QActionGroup;
+class QFileSystemWatcher;
 class QFrame;
 class QMenu;
 class QLabel;
@@ -126,8 +128,6 @@ signals:
     void RefreshFinished(bool ok);
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,8 +135,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -182,15 +180,21 @@ private:
     // The full path of the entry SelIndex names; empty when it names none.
     std::string SelectedPath() const;
 
-    // FormPaint's rule: whenever the window is moved, resized or painted away
-    // from X, Y at 800 x 600, a queued correction puts it (and the five
-    // buttons) back, as far as the window manager lets it.
-    void RequestBounds();
-    void ApplyBounds();
-    // A window manager that holds the window in a drag or a resize by its
-    // frame may drop a correction sent meanwhile, and sends nothing more once
-    // the player lets go: after a correction, look again a moment later.
-    void SettleBounds();
+    // The quiet update: the mission folder and the files the last scan saw
+    // are watched; a change starts a short quiet period (restarted by every
+    // further change, so a file being written is read once it is complete),
+    // then a quiet refresh, held while a window that blocks this one is open.
+    void WatchFolder(const TScanOutcome& outcome);
+    void FolderChanged();
+    void QuietPeriodOver();
+    bool QuietUpdateHeld() const;
+    // Applies a quiet refresh: never an error box (a file that cannot be read
+    // is left out); the file SelIndex names stays selected with its details
+    // and briefing as they are, unless it changed or vanished: then its row,
+    // or the row now at its place, is selected and shown as by a click.
+    void ApplyQuietScan(TScanOutcome outcome) noexcept;
+    // What identifies the file SelIndex names as it is now (empty when gone).
+    std::string SelectedStamp() const;
 
     TMission Mission{};
     TBackgroundScan* scan_{};
@@ -202,6 +206,11 @@ private:
     std::vector<std::function<void(bool)>> scanDone_;
     bool firstRefreshPending_{false};
     bool quietAfterScan_{false};
+    QFileSystemWatcher* watcher_{};
+    QTimer* quiet_{};
+    // The file SelIndex named when the list or its details were last shown.
+    std::string selectedName_;
+    std::string selectedStamp_;
     bool waiting_{false};
     bool startWasEnabled_{false};
     // The list's actions that a scan disabled, enabled again after it.
@@ -247,10 +256,8 @@ private:
     // Where the file dialog of "Add Missions..." opens.
     QString addFolder_{};
 
-    bool boundsPending_{false};
-    int boundsAttempts_{0};
-    QTimer* settle_{};
-    int settleRetries_{0};
+    // Holds the window at X, Y at 800 x 600 with its buttons in place.
+    THold* hold_{};
 };
 
 } // namespace kmfm::ui

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QVariant>
 
 namespace kmfm::ui {
@@ -13,6 +14,9 @@ constexpr const char* MainWindowProperty = "kmfmMainWindow";
 
 QAccessibleInterface* FormInterface(const QString& /*className*/, QObject* object)
 {
+    // A plain frame only: labels and scroll areas are frames too.
+    if (object->metaObject() == &QFrame::staticMetaObject)
+        return new QAccessibleWidget{static_cast<QFrame*>(object), QAccessible::Grouping};
     auto* form = qobject_cast<TForm*>(object);
     if (!form || !form->isWindow())
         return nullptr;

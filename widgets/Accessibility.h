@@ -1,7 +1,9 @@
 #pragma once
 // What screen readers learn of the windows beyond their controls' own names:
 // the main window is a frame, every other window of the program a dialog
-// (left to Qt, each would be a plain "filler").
+// (left to Qt, each would be a plain "filler"), and a frame drawn around
+// controls is a group of them (left to Qt, AT-SPI would read it as one more
+// frame, a window's role).
 class QWidget;
 
 namespace kmfm::ui {

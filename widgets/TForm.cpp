@@ -1,22 +1,13 @@
 #include "widgets/TForm.h"
 
 #include "widgets/GroupTransient.h"
+#include "widgets/Placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 namespace kmfm::ui {
-
-QMargins FrameMargins(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return QMargins{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom()};
-}
 
 TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window} {}
 
@@ -72,12 +63,8 @@ void TForm::LetOpenerGoOn()
 
 void TForm::Centre(const QMargins& frame)
 {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect{0, 0, 800, 600};
-    const QSize outer =
-        outerSize_.isValid() ? outerSize_ : size() + QSize{frame.left() + frame.right(), frame.top() + frame.bottom()};
-    // The position of a window is that of its frame.
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    if (CanPlaceWindows())
+        move(ScreenPlace(this, outerSize_.isValid() ? outerSize_ : OuterSize(size(), frame)));
 }
 
 void TForm::Show()

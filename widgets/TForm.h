@@ -55,8 +55,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Puts the outer frame at the centre of the screen, for a frame of these
-    // widths around the client area.
+    // Puts the outer frame at its place on the screen (see ScreenPlace), for
+    // a frame of these widths around the client area.
     void Centre(const QMargins& frame);
     void GiveKeyboardBack();
 
@@ -72,9 +72,5 @@ private:
     bool centring_{false};
     QMargins centredFor_{};
 };
-
-// The widths of the window manager's frame around a window's client area
-// (none before the window is framed).
-QMargins FrameMargins(const QWidget* window);
 
 } // namespace kmfm::ui

@@ -120,6 +120,12 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryWindowItsRole)
             if (!IsContainer(node.role)) {
                 EXPECT_FALSE(node.name.trimmed().isEmpty()) << node.path;
             }
+            // Inside a window nothing claims a window's role (AT-SPI reads a
+            // border as a frame).
+            if (&node != &tree[0]) {
+                EXPECT_NE(node.role, QAccessible::Window) << node.path;
+                EXPECT_NE(node.role, QAccessible::Border) << node.path;
+            }
         }
         if (window != ui::frmMisList)
             window->hide();

@@ -1,0 +1,12 @@
+#pragma once
+// A mission's briefing as the player reads it.
+#include <string>
+#include <string_view>
+
+namespace kmfm {
+
+// The briefing as stored, up to its first zero byte, with each CR LF, lone LF
+// and lone CR as one LF (files from different editors mix them), in UTF-8.
+std::string BriefingText(std::string_view stored);
+
+} // namespace kmfm
