@@ -4,6 +4,7 @@
 #include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
+#include "app/SortSetting.h"
 #include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
@@ -257,12 +258,6 @@ void TfrmMisList::CreateControls()
 
 // ---- the grid's context menu ---------------------------------------------------
 
-namespace {
-// The orders of Sort By, the first being the listing's own.
-constexpr std::array<const char*, 8> SortCaptions{"File Name",   "Title",        "Flight Time",   "Side",
-                                                  "Time of Day", "Mission Type", "Mission Class", "Wing Size"};
-} // namespace
-
 QAction* TfrmMisList::AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut,
                                     bool shortcutOnGrid)
 {
@@ -307,13 +302,15 @@ void TfrmMisList::CreateActions()
 
     mnuSortBy_ = new QMenu{QStringLiteral("Sort By"), this};
     mnuSortBy_->setObjectName(QStringLiteral("mnuSortBy"));
-    auto* orders = new QActionGroup{mnuSortBy_};
-    for (const char* caption : SortCaptions) {
-        QAction* order = mnuSortBy_->addAction(QString::fromLatin1(caption));
-        order->setCheckable(true);
-        orders->addAction(order);
+    sortOrders_ = new QActionGroup{mnuSortBy_};
+    for (const TSortOrder& order : SortOrders) {
+        QAction* choice = mnuSortBy_->addAction(QString::fromLatin1(order.Caption));
+        choice->setCheckable(true);
+        choice->setChecked(order.Key == sortKey_);
+        sortOrders_->addAction(choice);
+        const TSortKey key = order.Key;
+        ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
     }
-    orders->actions().first()->setChecked(true);
     contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
 
     actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
@@ -623,6 +620,7 @@ void TfrmMisList::FormCreate()
 {
     const std::string exeDir = platform::ExtractFilePath(platform::ProgramPath());
     MissionPath = ReadMissionPath(FirstRunMissionPath());
+    SetSortOrder(SortKeyNamed(ReadSortOrderName()).value_or(TSortKey::FileName));
     ExeDir = exeDir;
     MediaDir = platform::ProgramDataDir() + MediaFolder + platform::PathDelim;
     FileType = FileTypeMission;
@@ -776,10 +774,34 @@ void TfrmMisList::ScanFinished()
     }
 }
 
+void TfrmMisList::SetSortOrder(TSortKey key)
+{
+    sortKey_ = key;
+    for (QAction* choice : sortOrders_->actions())
+        choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
+    if (MisCount < 1 || sgrdMisList->isHidden())
+        return;
+    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::string name = selected ? selected->FileName : std::string{};
+    TMisEntries entries = listed_;
+    SortEntries(entries, key);
+    sgrdMisList->SetRows(std::move(entries));
+    // The file SelIndex named stays selected at its new row, as a click
+    // there would select it.
+    for (int row = 0; row < MisCount; ++row) {
+        if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
+            ClickRow(row);
+            return;
+        }
+    }
+}
+
 void TfrmMisList::ApplyScan(TScanOutcome outcome)
 {
     if (!outcome.Cancelled)
         WatchFolder(outcome);
+    listed_ = outcome.Entries;
+    SortEntries(outcome.Entries, sortKey_);
     if (scanReason_ == TRefreshReason::Quiet) {
         ApplyQuietScan(std::move(outcome));
         return;
@@ -1062,6 +1084,9 @@ void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<voi
 void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
+    // The default order needs no line of its own; a stored one is replaced.
+    if (sortKey_ != TSortKey::FileName || !ReadSortOrderName().empty())
+        WriteSortOrderName(SortOrderOf(sortKey_).Name);
     close();
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
+#include "catalogue/SortOrder.h"
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "mission/Text1252.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,7 @@ namespace {
 struct TListOptions {
     bool Video{};
     bool Json{};
+    TSortKey Sort{TSortKey::FileName};
     TFilterSettings Filter{};
     std::string Dir;
     bool DirGiven{};
@@ -86,6 +89,14 @@ void ApplyFilterList(TFilterSettings& settings, std::string_view option, const T
     }
 }
 
+std::string SortWords()
+{
+    std::string words;
+    for (const TSortOrder& order : SortOrders)
+        words += (words.empty() ? "" : ", ") + std::string{order.Name};
+    return words;
+}
+
 TListOptions ParseArgs(const std::vector<std::string>& args)
 {
     TListOptions opts;
@@ -109,6 +120,21 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
         }
         if (a == "--json") {
             opts.Json = true;
+            continue;
+        }
+        if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
+            std::string word;
+            if (a == "--sort") {
+                if (i + 1 >= args.size())
+                    throw TUsageError{"--sort needs an order (" + SortWords() + ")"};
+                word = args[++i];
+            } else {
+                word = a.substr(std::string_view{"--sort="}.size());
+            }
+            const std::optional<TSortKey> key = SortKeyNamed(word);
+            if (!key)
+                throw TUsageError{"--sort: unknown order \"" + word + "\" (valid: " + SortWords() + ")"};
+            opts.Sort = *key;
             continue;
         }
         bool matched = false;
@@ -142,7 +168,9 @@ std::size_t DisplayWidth(std::string_view utf8)
 
 void AppendJson(std::string& out, const TMisInfo& e)
 {
-    out += "{" + MissionFields(e) + "}\n";
+    out += '{';
+    out += MissionFields(e);
+    out += "}\n";
 }
 
 // Control characters would break the table's lines; show them as spaces.
@@ -248,6 +276,7 @@ int RunListing(const std::vector<std::string>& args)
     TMission mission;
     const TScanResult result = ScanMisFiles(scanDir, mission);
     MisCount = result.Count;
+    SortEntries(MisTable, static_cast<std::size_t>(MisCount), opts.Sort);
 
     std::string out;
     if (opts.Json) {
