@@ -180,8 +180,11 @@ private:
             Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
             return;
         }
-        auto file = std::make_unique<platform::TNewFile>(folder_);
+        std::unique_ptr<platform::TNewFile> file;
         try {
+            // The folder may have stopped taking files since the addition
+            // began (a mount made read-only, a full quota).
+            file = std::make_unique<platform::TNewFile>(folder_);
             for (;;) {
                 CheckCancel();
                 const std::size_t got = input->Read(buffer_, sizeof buffer_);
@@ -257,8 +260,9 @@ private:
             if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
                 throw ArchiveTooLarge();
             Report(shown, archive.Position());
-            auto file = std::make_unique<platform::TNewFile>(folder_);
+            std::unique_ptr<platform::TNewFile> file;
             try {
+                file = std::make_unique<platform::TNewFile>(folder_);
                 for (;;) {
                     CheckCancel();
                     const std::size_t got = archive.Read(buffer_, sizeof buffer_);

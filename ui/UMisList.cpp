@@ -54,6 +54,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -343,6 +344,26 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 
 } // namespace
 
+namespace {
+
+// True when folder is base or lies inside it, links resolved.
+bool InsideFolder(const std::string& folder, const std::string& base)
+{
+    std::error_code error;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
+    const std::filesystem::path outer = std::filesystem::weakly_canonical(base, error);
+    if (error || outer.empty())
+        return false;
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end() && !o->empty(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool TfrmMisList::Adding() const
 {
     return adder_ && adder_->Running();
@@ -401,6 +422,11 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
     if (Adding())
         return;
     const std::string folder = JoinMissionPath(MissionPath, {});
+    // An installed program never writes under its prefix, also where root could.
+    if (platform::ProgramLayout() == platform::TLayout::Installed && InsideFolder(folder, platform::ProgramDataDir()))
+        throw std::runtime_error{"The mission directory " + folder +
+                                 " is the installed program's own folder, so no mission can be added to it. Choose "
+                                 "another directory with Change Mission Directory..."};
     try {
         platform::CheckFolderWritable(folder);
     } catch (const platform::EInOutError& e) {

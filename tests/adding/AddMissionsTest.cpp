@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,51 @@ TEST(MissionDirectory, FolderThatBecomesReadOnly)
     }
     EXPECT_THAT(f.observer.working, IsEmpty());
     EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}}));
+}
+
+} // namespace
+
+namespace {
+
+// The folder stops taking files in the middle (permission bits, which bind
+// an ordinary user): what has its name stays whole, the rest is named with
+// the system's reason, and no temporary file is left.
+TEST(MissionDirectory, FolderThatBecomesReadOnlyDuringAnAddition)
+{
+    TAddFixture f;
+    const std::string a = Mission("A");
+    const std::vector<std::string> paths{f.Source("a.mis", a), f.Source("b.mis", Mission("B")),
+                                         f.Source("c.mis", Mission("C"))};
+    // The ordinary user must reach the folders.
+    const std::string root = f.root.Path().string();
+    if (kmfm::test::RunningAsRoot() && std::system(("chown -R 65534:65534 '" + root + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the folder to an ordinary user";
+    const std::optional<bool> passed = kmfm::test::AsOrdinaryUser([&] {
+        const std::string dir = f.missions.string();
+        f.observer.cancelWhen = [&](const std::vector<std::string>& working) {
+            if (working.size() == 2 && working.back() == "b.mis")
+                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            return false;
+        };
+        TAddResult result;
+        try {
+            result = f.Add(paths);
+        } catch (const std::exception&) {
+            return false; // the addition must go on past the folder's change
+        }
+        const Files folder = f.Folder();
+        bool ok = !result.Skipped.empty() && folder.size() == result.Added.size() && f.Elsewhere().empty() &&
+                  !folder.count("b.mis") && !folder.count("c.mis");
+        for (const TAddSkip& skip : result.Skipped)
+            ok = ok && skip.Reason == "Permission denied";
+        for (const auto& [name, bytes] : folder)
+            ok = ok && name == "a.mis" && bytes == TBytes{a};
+        fs::permissions(dir, fs::perms::owner_all);
+        return ok;
+    });
+    if (!passed)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_TRUE(*passed);
 }
 
 } // namespace
