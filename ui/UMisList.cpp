@@ -51,6 +51,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -798,6 +800,41 @@ void TfrmMisList::ScanFinished()
         quietAfterScan_ = false;
         RequestRefresh(TRefreshReason::Quiet);
     }
+}
+
+void TfrmMisList::OpenArgument(const QString& argument)
+{
+    const auto later = [this](const QString& message) {
+        QTimer::singleShot(0, this, [message] { ShowErrorBox(message); });
+    };
+    const std::string path = QFile::encodeName(argument).toStdString();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    const QFileInfo info{argument};
+    const std::string absolute = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    if (S_ISDIR(st.st_mode)) {
+        MissionPath = absolute + platform::PathDelim;
+        return;
+    }
+    const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
+        return;
+    }
+    MissionPath = QFile::encodeName(info.absolutePath()).toStdString() + platform::PathDelim;
+    FileType = suffix == QStringLiteral("trk") ? FileTypeVideo : FileTypeMission;
+    const std::string name = QFile::encodeName(info.fileName()).toStdString();
+    RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
+        }
+    });
 }
 
 void TfrmMisList::SetSortOrder(TSortKey key)

@@ -39,7 +39,7 @@ uint32_t Crc32(const std::string& bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
-void Put(std::string& out, uint32_t value, int bytes)
+void Put(std::string& out, uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
