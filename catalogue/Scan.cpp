@@ -161,6 +161,8 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
     std::exception_ptr raised;
     const auto work = [&](TMission& own) {
         for (;;) {
+            if (control && control->Cancelled())
+                return;
             std::size_t b = 0;
             {
                 std::unique_lock<std::mutex> hold{lock};
@@ -207,6 +209,8 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
             pool.emplace_back(work, std::ref(*readers.back()));
         }
         for (std::size_t b = 0; b < batches; ++b) {
+            if (control && control->Cancelled())
+                break;
             TBatch batch;
             {
                 std::unique_lock<std::mutex> hold{lock};
