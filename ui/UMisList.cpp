@@ -51,7 +51,10 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -341,6 +344,26 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 
 } // namespace
 
+namespace {
+
+// True when folder is base or lies inside it, links resolved.
+bool InsideFolder(const std::string& folder, const std::string& base)
+{
+    std::error_code error;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
+    const std::filesystem::path outer = std::filesystem::weakly_canonical(base, error);
+    if (error || outer.empty())
+        return false;
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end() && !o->empty(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool TfrmMisList::Adding() const
 {
     return adder_ && adder_->Running();
@@ -399,6 +422,11 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
     if (Adding())
         return;
     const std::string folder = JoinMissionPath(MissionPath, {});
+    // An installed program never writes under its prefix, also where root could.
+    if (platform::ProgramLayout() == platform::TLayout::Installed && InsideFolder(folder, platform::ProgramDataDir()))
+        throw std::runtime_error{"The mission directory " + folder +
+                                 " is the installed program's own folder, so no mission can be added to it. Choose "
+                                 "another directory with Change Mission Directory..."};
     try {
         platform::CheckFolderWritable(folder);
     } catch (const platform::EInOutError& e) {
@@ -772,6 +800,41 @@ void TfrmMisList::ScanFinished()
         quietAfterScan_ = false;
         RequestRefresh(TRefreshReason::Quiet);
     }
+}
+
+void TfrmMisList::OpenArgument(const QString& argument)
+{
+    const auto later = [this](const QString& message) {
+        QTimer::singleShot(0, this, [message] { ShowErrorBox(message); });
+    };
+    const std::string path = QFile::encodeName(argument).toStdString();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    const QFileInfo info{argument};
+    const std::string absolute = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    if (S_ISDIR(st.st_mode)) {
+        MissionPath = absolute + platform::PathDelim;
+        return;
+    }
+    const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
+        return;
+    }
+    MissionPath = QFile::encodeName(info.absolutePath()).toStdString() + platform::PathDelim;
+    FileType = suffix == QStringLiteral("trk") ? FileTypeVideo : FileTypeMission;
+    const std::string name = QFile::encodeName(info.fileName()).toStdString();
+    RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
+        }
+    });
 }
 
 void TfrmMisList::SetSortOrder(TSortKey key)

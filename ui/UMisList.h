@@ -101,6 +101,13 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The command line's FOLDER or FILE, before the first refresh: a folder
+    // becomes the mission directory; a mission or recording makes its folder
+    // the mission directory, its kind the file kind, and is selected once
+    // listed. Anything else gets a message naming it (shown once the window
+    // is up), and the window opens as without it.
+    void OpenArgument(const QString& argument);
+
     // The list's order (Sort By): applied at once to the list shown, kept for
     // every later refresh, written to the settings file by Exit.
     void SetSortOrder(TSortKey key);
