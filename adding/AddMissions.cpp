@@ -240,8 +240,17 @@ private:
                 throw TArchiveStop{"more than " + Thousands(limits_.ArchiveEntries) +
                                    " entries; the archive was read no further"};
             const std::string name = BaseName(entry.Path);
-            if (!IsMissionFileName(name))
-                continue; // folders, read-me files, pictures: not what is asked for
+            if (!IsMissionFileName(name)) {
+                // Folders, read-me files, pictures: not what is asked for,
+                // but passing over them costs their unpacking too, so they
+                // count towards the archive's limit.
+                if (entry.SizeKnown) {
+                    if (bytes + entry.Size > limits_.ArchiveBytes)
+                        throw ArchiveTooLarge();
+                    bytes += entry.Size;
+                }
+                continue;
+            }
             const std::string shown = entry.Path + " in " + archiveName;
             if (entry.Type == TArchiveReader::TEntryType::Link) {
                 Skip(shown, "a link, not a file");

@@ -230,6 +230,28 @@ TEST(HostileArchive, StopsAfter100000Entries)
     EXPECT_THAT(result.Skipped[0].Reason, ::testing::HasSubstr("more than 100,000 entries"));
 }
 
+// 1 GiB is the most one archive may unpack, counting what is passed over:
+// a file that says it holds more (stored as a hole, so the archive is
+// small) stops the archive before it is unpacked.
+TEST(HostileArchive, StopsAtMoreThan1GiBEvenInFilesNotTaken)
+{
+    TAddFixture f;
+    const std::string first = Mission("First");
+    const std::string archive = (f.sources / "bomb.tar").string();
+    kmfm::test::WriteArchive(archive, "tar", "",
+                             {{"first.mis", first},
+                              {"filler.bin", "x", Kind::File, "", 1024 * MiB - 1024},
+                              {"more.bin", "x", Kind::File, "", 2048},
+                              {"late.mis", Mission("Late")}});
+    ASSERT_LT(fs::file_size(archive), 64 * 1024u);
+
+    const TAddResult result = f.Add({archive});
+
+    EXPECT_EQ(f.Folder(), (Files{{"first.mis", TBytes{first}}}));
+    ASSERT_EQ(result.Skipped.size(), 1u);
+    EXPECT_THAT(result.Skipped[0].Reason, ::testing::HasSubstr("holds more than 1 GiB"));
+}
+
 // A damaged archive gives what was whole before the damage, and leaves no
 // part of the entry it broke off in.
 TEST(HostileArchive, TruncatedKeepsTheWholeEntriesBeforeTheCut)

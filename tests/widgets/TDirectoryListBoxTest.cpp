@@ -1,5 +1,6 @@
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
+#include "tests/support/EnvVar.h"
 #include "tests/support/ProgramFixture.h"
 
 #include "platform/Errors.h"
@@ -284,6 +285,30 @@ TEST_F(DirListTest, EachLevelIsIndentedOneEqualStepFurther)
     EXPECT_EQ(iconLeft(current + 1) - iconLeft(current), step);
     // The folder below the root is one step in from the root.
     EXPECT_EQ(iconLeft(1) - iconLeft(0), step);
+}
+
+// A list made while the working directory is gone (removed under the
+// program) starts in the home folder, and without a home at the root.
+TEST_F(DirListTest, WithoutAWorkingDirectoryTheListStartsAtHome)
+{
+    const std::string home = MakeDir("home");
+    const std::string doomed = MakeDir("doomed");
+    const fs::path saved = fs::current_path();
+    fs::current_path(doomed);
+    fs::remove(doomed);
+    std::string fromHome;
+    std::string fromRoot;
+    {
+        const TEnvVar homeEnv{"HOME", home};
+        fromHome = TDirectoryListBox{&window_}.Directory();
+        homeEnv.Set(Root() + "/no-such-home");
+        fs::current_path(MakeDir("doomed2"));
+        fs::remove(Root() + "/doomed2");
+        fromRoot = TDirectoryListBox{&window_}.Directory();
+    }
+    fs::current_path(saved);
+    EXPECT_EQ(fromHome, home);
+    EXPECT_EQ(fromRoot, "/");
 }
 
 // A folder that can be entered but not listed (here: no descriptor is left
