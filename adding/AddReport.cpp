@@ -25,7 +25,7 @@ TAddReport ReportAddition(const TAddResult& result, const std::vector<std::strin
     text += result.Added.empty() ? std::string{"No file was added"}
                                  : Count(result.Added.size(), "file", "files") + " added";
     if (there > 0)
-        text += ", " + Count(there, "was", "were") + " already there";
+        text += (result.Added.empty() ? "; " : ", ") + Count(there, "was", "were") + " already there";
     text += ".";
 
     bool cut = false;

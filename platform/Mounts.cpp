@@ -81,9 +81,14 @@ constexpr std::array<std::string_view, 12> NetworkFileSystems{"nfs",   "nfs4",  
                                                               "smbfs", "fuse.sshfs", "9p",          "afs",
                                                               "ceph",  "glusterfs",  "fuse.rclone", "davfs"};
 
-bool IsNetworkMount(const TMount& mount)
+// Network file systems, any FUSE file system (its daemon answers every call
+// and may hang) and the automounter (a look mounts, and may wait on, what it
+// serves).
+bool MayBlock(const TMount& mount)
 {
-    return std::find(NetworkFileSystems.begin(), NetworkFileSystems.end(), mount.fsType) != NetworkFileSystems.end();
+    const std::string_view type = mount.fsType;
+    return std::find(NetworkFileSystems.begin(), NetworkFileSystems.end(), type) != NetworkFileSystems.end() ||
+           type == "fuse" || type.rfind("fuse.", 0) == 0 || type == "autofs";
 }
 
 // udev writes a label's unusual characters as \xHH in the link names.
@@ -103,11 +108,11 @@ std::string DecodedLabel(const std::string& name)
 }
 
 // Volume labels by device, from the links udev keeps (none on machines without udev).
-std::map<std::string, std::string> LabelsByDevice()
+std::map<std::string, std::string> LabelsByDevice(const std::string& labelFolder)
 {
     std::map<std::string, std::string> labels;
     std::error_code error;
-    for (fs::directory_iterator it{LabelLinks, error}; !error && it != fs::directory_iterator{}; it.increment(error)) {
+    for (fs::directory_iterator it{labelFolder, error}; !error && it != fs::directory_iterator{}; it.increment(error)) {
         std::error_code ignored;
         const fs::path device = fs::canonical(it->path(), ignored);
         if (!ignored)
@@ -158,20 +163,15 @@ int MountOf(const std::vector<TMount>& mounts, const std::string& folder)
     return best;
 }
 
-std::vector<TMount> MachineMounts()
+std::vector<TMount> ListedMounts(const std::string& mountsText, const TFolderCheck& isFolder,
+                                 const std::string& labelFolder)
 {
-    std::ifstream in{MountsFile};
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<TMount> mounts = UserMounts(text.str());
+    std::vector<TMount> mounts = UserMounts(mountsText);
     // Bind mounts of single files (containers do this) are no place to pick.
-    std::erase_if(mounts, [](const TMount& mount) {
-        std::error_code ignored;
-        return !IsNetworkMount(mount) && !fs::is_directory(mount.mountPoint, ignored);
-    });
-    const std::map<std::string, std::string> labels = LabelsByDevice();
+    std::erase_if(mounts, [&isFolder](const TMount& mount) { return !MayBlock(mount) && !isFolder(mount.mountPoint); });
+    const std::map<std::string, std::string> labels = LabelsByDevice(labelFolder);
     for (TMount& mount : mounts) {
-        if (mount.device.rfind("/dev/", 0) != 0)
+        if (mount.device.empty() || mount.device.front() != PathDelim || MayBlock(mount))
             continue;
         std::error_code ignored;
         const fs::path device = fs::canonical(mount.device, ignored);
@@ -180,6 +180,20 @@ std::vector<TMount> MachineMounts()
             mount.label = label->second;
     }
     return mounts;
+}
+
+std::vector<TMount> MachineMounts()
+{
+    std::ifstream in{MountsFile};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ListedMounts(
+        text.str(),
+        [](const std::string& path) {
+            std::error_code ignored;
+            return fs::is_directory(path, ignored);
+        },
+        LabelLinks);
 }
 
 } // namespace kmfm::platform

@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/ProgramPath.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/OffThread.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -203,7 +204,8 @@ void TDirectoryListBox::MoveTo(const std::string& folder)
     platform::ChangeWorkingDirectory(folder);
     std::vector<std::string> subFolders;
     try {
-        subFolders = platform::ListSubFolders(folder);
+        // A folder on a slow share takes its time: the dialog keeps painting.
+        subFolders = WaitOffThread([&folder] { return platform::ListSubFolders(folder); });
     } catch (...) {
         PutBackWorkingDirectory(before);
         throw;

@@ -443,6 +443,12 @@ TEST_F(MainWindowTest, StartAndDoubleClickOpenTheSelectedFile)
     // Below the last row: the entry selected before.
     const QPoint below{row1.x(), grid.visualRect(grid.model()->index(2, 4)).bottom() + 20};
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, below);
+    // Only the left button's double-click starts: the right button's belongs
+    // to the context menu, the middle one's to nothing.
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseDClick(grid.viewport(), other, {}, row1);
+        QTest::mouseRelease(grid.viewport(), other, {}, row1);
+    }
 
     const QString dir = QString::fromStdString(MissionDir());
     EXPECT_EQ(opener_.Paths,

@@ -147,6 +147,29 @@ TEST_F(DriveComboTest, WineDrivesOfThePlayersPrefixAndOfTheOneBrowsed)
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+// The directory dialog opens in the simulator's folder inside the player's
+// prefix (the default mission directory), and the player's prefix may be
+// named through a link: its drives are listed once, as the player's, never a
+// second time as a prefix met while browsing.
+TEST_F(DriveComboTest, OpenedInsideThePlayersPrefixItsDrivesAreListedOnce)
+{
+    const std::string player = MakePrefix("games/korvane", {{"c:", "../drive_c"}, {"z:", "/"}});
+    fs::create_directory_symlink(player, Root() + "/wine-link");
+    for (const std::string& named : {player, Root() + "/wine-link", Root() + "/wine-link/"}) {
+        SCOPED_TRACE(named);
+        winePrefix_.Set(named);
+        list_->SetDirectory(player + "/drive_c/Program Files");
+        combo_->ReloadMounts();
+        QStringList captions;
+        for (int i = 0; i < combo_->count(); ++i)
+            captions << combo_->itemText(i);
+        EXPECT_EQ(captions.mid(3), (QStringList{"C: (Wine)", "Z: (Wine)"}));
+        list_->SetDirectory(Root() + "/wine-link/drive_c");
+        EXPECT_EQ(combo_->count(), 5);
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 TEST_F(DriveComboTest, OffersThisMachinesRootAndNoVirtualPlaces)
 {
     TDriveComboBox real{&window_};

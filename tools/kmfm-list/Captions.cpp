@@ -51,8 +51,12 @@ std::string FilterOptionsHelp()
         std::string first = "  --" + std::string{c.Option} + " LIST";
         first.resize(OptionColumn, ' ');
         std::string text = "keep only these " + std::string{c.Values} + ":";
-        for (std::size_t i = 0; i < c.Flags.size(); ++i)
-            text += std::string{" "} + std::string{c.Flags[i].Caption} + (i + 1 < c.Flags.size() ? "," : "");
+        for (std::size_t i = 0; i < c.Flags.size(); ++i) {
+            text += ' ';
+            text += c.Flags[i].Caption;
+            if (i + 1 < c.Flags.size())
+                text += ',';
+        }
         AppendWrapped(out, first, text, OptionColumn);
     }
     return out;

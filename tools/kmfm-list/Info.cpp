@@ -40,7 +40,9 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
 std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 {
     const TMisInfo entry = EntryOf(file, m);
-    std::string out = "{" + MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
+    // Appended piece by piece: GCC 12 at -O3 takes "{" + string for an overlap.
+    std::string out{"{"};
+    out += MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
     AddJsonField(out, "MisClassCode", std::to_string(m.MisClass));
     AddJsonField(out, "MisTypeCode", hasFlight ? std::to_string(m.MisType) : "null");
@@ -49,7 +51,8 @@ std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
 
 std::string JsonErrorLine(const std::string& file, const std::string& message)
 {
-    std::string out = "{" + FileNameFields(file);
+    std::string out{"{"};
+    out += FileNameFields(file);
     AddJsonField(out, "Error", JsonString(NameToUtf8(message)));
     return out + "}\n";
 }
@@ -178,7 +181,7 @@ namespace {
 std::string Synopsis()
 {
     constexpr std::string_view Start = "usage: kmfm-list";
-    const std::string words = "[--video] [--json] " + FilterSynopsis() + " [DIR]";
+    const std::string words = "[--video] [--json] [--sort ORDER] " + FilterSynopsis() + " [DIR]";
     std::string out;
     std::string line{Start};
     std::size_t at = 0;
@@ -216,7 +219,8 @@ The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
 files (*.mis), or for recordings (*.trk) with --video, and prints one row per
-file that holds a mission flight, in the order the main window lists them:
+file that holds a mission flight, in the order the main window lists them
+(file-name order unless --sort says otherwise):
 time of day and weather, name, wing size, side, type, flight time, file name
 and class. Files that cannot be read are reported on standard error; the
 others are still listed.
@@ -226,6 +230,9 @@ others are still listed.
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
                    WingSize; a file name that is not UTF-8 also gets
                    FileNameBytes, its bytes in hexadecimal
+  --sort ORDER     the main window's Sort By: file-name (the default), title,
+                   flight-time, side, time-of-day, mission-type, mission-class
+                   or wing-size, ascending; equal keys stay in file-name order
 )" + FilterOptionsHelp() + R"(  A LIST holds the filter dialogs' check-box captions, comma-separated, for
   example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
   lets nothing of that category through.

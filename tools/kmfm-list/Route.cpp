@@ -158,7 +158,14 @@ int RunRoute(const std::vector<std::string>& args)
     for (const auto& file : files) {
         try {
             mission.LoadWithRoute(file, route);
-            Print(json ? JsonLine(file, mission, route) : (first ? "" : "\n") + Table(file, mission, route));
+            // Printed in pieces: GCC 12 at -O3 takes "\n" + string for an overlap.
+            if (json) {
+                Print(JsonLine(file, mission, route));
+            } else {
+                if (!first)
+                    Print("\n");
+                Print(Table(file, mission, route));
+            }
             first = false;
         } catch (const std::exception& e) {
             status = ExitFileFailed;
