@@ -287,8 +287,8 @@ int main(int argc, char** argv)
         std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
                     "15)\n",
                     Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
-        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n", Median(programBig) / Median(program20),
-                    Median(program20) / Median(empty));
+        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n",
+                    Median(programBig) / Median(program20), Median(program20) / Median(empty));
     }
 
     QApplication app{argc, argv};
