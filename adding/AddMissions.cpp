@@ -180,8 +180,11 @@ private:
             Skip(name, "larger than " + Bytes(limits_.EntryBytes) + ", which no mission file is");
             return;
         }
-        auto file = std::make_unique<platform::TNewFile>(folder_);
+        std::unique_ptr<platform::TNewFile> file;
         try {
+            // The folder may have stopped taking files since the addition
+            // began (a mount made read-only, a full quota).
+            file = std::make_unique<platform::TNewFile>(folder_);
             for (;;) {
                 CheckCancel();
                 const std::size_t got = input->Read(buffer_, sizeof buffer_);
@@ -237,8 +240,17 @@ private:
                 throw TArchiveStop{"more than " + Thousands(limits_.ArchiveEntries) +
                                    " entries; the archive was read no further"};
             const std::string name = BaseName(entry.Path);
-            if (!IsMissionFileName(name))
-                continue; // folders, read-me files, pictures: not what is asked for
+            if (!IsMissionFileName(name)) {
+                // Folders, read-me files, pictures: not what is asked for,
+                // but passing over them costs their unpacking too, so they
+                // count towards the archive's limit.
+                if (entry.SizeKnown) {
+                    if (bytes + entry.Size > limits_.ArchiveBytes)
+                        throw ArchiveTooLarge();
+                    bytes += entry.Size;
+                }
+                continue;
+            }
             const std::string shown = entry.Path + " in " + archiveName;
             if (entry.Type == TArchiveReader::TEntryType::Link) {
                 Skip(shown, "a link, not a file");
@@ -257,8 +269,9 @@ private:
             if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
                 throw ArchiveTooLarge();
             Report(shown, archive.Position());
-            auto file = std::make_unique<platform::TNewFile>(folder_);
+            std::unique_ptr<platform::TNewFile> file;
             try {
+                file = std::make_unique<platform::TNewFile>(folder_);
                 for (;;) {
                     CheckCancel();
                     const std::size_t got = archive.Read(buffer_, sizeof buffer_);

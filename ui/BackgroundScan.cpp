@@ -2,7 +2,7 @@
 
 #include "mission/TMission.h"
 
-#include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +25,18 @@ struct TBackgroundScan::TRun {
     }
 };
 
-TBackgroundScan::TBackgroundScan(QObject* parent) : QObject{parent} {}
+namespace {
+// How often the user-interface thread looks whether a scan has ended. The
+// threads never call into Qt: what they hand over is synchronised by the run's
+// own flag and the join, which a checker of data races sees as well.
+constexpr int PollMs = 5;
+} // namespace
+
+TBackgroundScan::TBackgroundScan(QObject* parent) : QObject{parent}, poll_{new QTimer{this}}
+{
+    poll_->setInterval(PollMs);
+    connect(poll_, &QTimer::timeout, this, &TBackgroundScan::Poll);
+}
 
 TBackgroundScan::~TBackgroundScan()
 {
@@ -40,21 +51,32 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
 {
     Cancel();
     auto run = std::make_shared<TRun>();
-    // The thread keeps its run alive; the queued call lands on this object's
-    // thread, and is dropped with this object (which joins every thread in its
-    // destructor before that).
-    run->Thread = std::thread{[this, run, directory = std::move(directory), kind, filter, threads] {
+    TRun* self = run.get();
+    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads] {
         try {
             TMission reader;
-            run->Outcome = Scan(directory, kind, filter, reader, {threads, &run->Control});
+            self->Outcome = Scan(directory, kind, filter, reader, {threads, &self->Control});
         } catch (...) {
-            run->Error = std::current_exception();
+            self->Error = std::current_exception();
         }
-        run->Ended.store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(
-            this, [this, run] { RunEnded(run); }, Qt::QueuedConnection);
+        self->Ended.store(true, std::memory_order_release);
     }};
     current_ = std::move(run);
+    poll_->start();
+}
+
+void TBackgroundScan::Poll()
+{
+    std::erase_if(retired_, [](const std::shared_ptr<TRun>& r) {
+        if (!r->Ended.load(std::memory_order_acquire))
+            return false;
+        r->Join();
+        return true;
+    });
+    if (current_ && current_->Ended.load(std::memory_order_acquire))
+        RunEnded(current_);
+    if (!current_ && retired_.empty())
+        poll_->stop();
 }
 
 void TBackgroundScan::Cancel()
@@ -68,25 +90,14 @@ void TBackgroundScan::Cancel()
 
 void TBackgroundScan::Retire(std::shared_ptr<TRun> run)
 {
-    // Runs that have ended are joined at once (that does not wait); the rest
-    // when their end is reported, or by the destructor.
-    std::erase_if(retired_, [](const std::shared_ptr<TRun>& r) {
-        if (!r->Ended.load(std::memory_order_acquire))
-            return false;
-        r->Join();
-        return true;
-    });
+    // Joined once they have ended (Poll), or by the destructor.
     retired_.push_back(std::move(run));
 }
 
 void TBackgroundScan::RunEnded(const std::shared_ptr<TRun>& run)
 {
     run->Join();
-    if (run != current_) {
-        std::erase(retired_, run);
-        return;
-    }
-    done_ = std::move(current_);
+    done_ = run;
     current_.reset();
     emit Finished();
 }

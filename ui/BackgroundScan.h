@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class QTimer;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +48,11 @@ signals:
 
 private:
     struct TRun;
+    void Poll();
     void RunEnded(const std::shared_ptr<TRun>& run);
     void Retire(std::shared_ptr<TRun> run);
 
+    QTimer* poll_{};
     std::shared_ptr<TRun> current_;
     std::shared_ptr<TRun> done_;
     // Cancelled runs whose threads may still be finishing their files.

@@ -4,6 +4,7 @@
 #include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
+#include "app/SortSetting.h"
 #include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
@@ -50,7 +51,10 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -257,12 +261,6 @@ void TfrmMisList::CreateControls()
 
 // ---- the grid's context menu ---------------------------------------------------
 
-namespace {
-// The orders of Sort By, the first being the listing's own.
-constexpr std::array<const char*, 8> SortCaptions{"File Name",   "Title",        "Flight Time",   "Side",
-                                                  "Time of Day", "Mission Type", "Mission Class", "Wing Size"};
-} // namespace
-
 QAction* TfrmMisList::AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut,
                                     bool shortcutOnGrid)
 {
@@ -307,13 +305,15 @@ void TfrmMisList::CreateActions()
 
     mnuSortBy_ = new QMenu{QStringLiteral("Sort By"), this};
     mnuSortBy_->setObjectName(QStringLiteral("mnuSortBy"));
-    auto* orders = new QActionGroup{mnuSortBy_};
-    for (const char* caption : SortCaptions) {
-        QAction* order = mnuSortBy_->addAction(QString::fromLatin1(caption));
-        order->setCheckable(true);
-        orders->addAction(order);
+    sortOrders_ = new QActionGroup{mnuSortBy_};
+    for (const TSortOrder& order : SortOrders) {
+        QAction* choice = mnuSortBy_->addAction(QString::fromLatin1(order.Caption));
+        choice->setCheckable(true);
+        choice->setChecked(order.Key == sortKey_);
+        sortOrders_->addAction(choice);
+        const TSortKey key = order.Key;
+        ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
     }
-    orders->actions().first()->setChecked(true);
     contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
 
     actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
@@ -340,6 +340,26 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
         paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     return paths;
+}
+
+} // namespace
+
+namespace {
+
+// True when folder is base or lies inside it, links resolved.
+bool InsideFolder(const std::string& folder, const std::string& base)
+{
+    std::error_code error;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
+    const std::filesystem::path outer = std::filesystem::weakly_canonical(base, error);
+    if (error || outer.empty())
+        return false;
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end() && !o->empty(); ++o, ++i)
+        if (i == inner.end() || *i != *o)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -402,6 +422,11 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
     if (Adding())
         return;
     const std::string folder = JoinMissionPath(MissionPath, {});
+    // An installed program never writes under its prefix, also where root could.
+    if (platform::ProgramLayout() == platform::TLayout::Installed && InsideFolder(folder, platform::ProgramDataDir()))
+        throw std::runtime_error{"The mission directory " + folder +
+                                 " is the installed program's own folder, so no mission can be added to it. Choose "
+                                 "another directory with Change Mission Directory..."};
     try {
         platform::CheckFolderWritable(folder);
     } catch (const platform::EInOutError& e) {
@@ -623,6 +648,7 @@ void TfrmMisList::FormCreate()
 {
     const std::string exeDir = platform::ExtractFilePath(platform::ProgramPath());
     MissionPath = ReadMissionPath(FirstRunMissionPath());
+    SetSortOrder(SortKeyNamed(ReadSortOrderName()).value_or(TSortKey::FileName));
     ExeDir = exeDir;
     MediaDir = platform::ProgramDataDir() + MediaFolder + platform::PathDelim;
     FileType = FileTypeMission;
@@ -776,10 +802,70 @@ void TfrmMisList::ScanFinished()
     }
 }
 
+void TfrmMisList::OpenArgument(const QString& argument)
+{
+    const auto later = [this](const QString& message) {
+        QTimer::singleShot(0, this, [message] { ShowErrorBox(message); });
+    };
+    const std::string path = QFile::encodeName(argument).toStdString();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    const QFileInfo info{argument};
+    const std::string absolute = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    if (S_ISDIR(st.st_mode)) {
+        MissionPath = absolute + platform::PathDelim;
+        return;
+    }
+    const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
+        return;
+    }
+    MissionPath = QFile::encodeName(info.absolutePath()).toStdString() + platform::PathDelim;
+    FileType = suffix == QStringLiteral("trk") ? FileTypeVideo : FileTypeMission;
+    emit FileKindChosen(FileType);
+    const std::string name = QFile::encodeName(info.fileName()).toStdString();
+    RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
+        for (int row = 0; row < MisCount; ++row) {
+            if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
+                Guarded([this, row] { ClickRow(row); });
+                return;
+            }
+        }
+    });
+}
+
+void TfrmMisList::SetSortOrder(TSortKey key)
+{
+    sortKey_ = key;
+    for (QAction* choice : sortOrders_->actions())
+        choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
+    if (MisCount < 1 || sgrdMisList->isHidden())
+        return;
+    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::string name = selected ? selected->FileName : std::string{};
+    TMisEntries entries = listed_;
+    SortEntries(entries, key);
+    sgrdMisList->SetRows(std::move(entries));
+    // The file SelIndex named stays selected at its new row, as a click
+    // there would select it.
+    for (int row = 0; row < MisCount; ++row) {
+        if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
+            ClickRow(row);
+            return;
+        }
+    }
+}
+
 void TfrmMisList::ApplyScan(TScanOutcome outcome)
 {
     if (!outcome.Cancelled)
         WatchFolder(outcome);
+    listed_ = outcome.Entries;
+    SortEntries(outcome.Entries, sortKey_);
     if (scanReason_ == TRefreshReason::Quiet) {
         ApplyQuietScan(std::move(outcome));
         return;
@@ -1062,6 +1148,9 @@ void TfrmMisList::ChangeMissionPath(const std::string& folder, std::function<voi
 void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
+    // The default order needs no line of its own; a stored one is replaced.
+    if (sortKey_ != TSortKey::FileName || !ReadSortOrderName().empty())
+        WriteSortOrderName(SortOrderOf(sortKey_).Name);
     close();
 }
 

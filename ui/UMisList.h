@@ -3,6 +3,7 @@
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
 #include "adding/AddMissions.h"
 #include "catalogue/Scan.h"
+#include "catalogue/SortOrder.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -100,6 +101,18 @@ public:
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
 
+    // The command line's FOLDER or FILE, before the first refresh: a folder
+    // becomes the mission directory; a mission or recording makes its folder
+    // the mission directory, its kind the file kind, and is selected once
+    // listed. Anything else gets a message naming it (shown once the window
+    // is up), and the window opens as without it.
+    void OpenArgument(const QString& argument);
+
+    // The list's order (Sort By): applied at once to the list shown, kept for
+    // every later refresh, written to the settings file by Exit.
+    void SetSortOrder(TSortKey key);
+    TSortKey SortOrder() const noexcept { return sortKey_; }
+
     // The full path of the mission the details panel shows; empty when none.
     const std::string& ShownMissionPath() const noexcept { return shownPath_; }
 
@@ -117,6 +130,8 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The command line chose the file kind.
+    void FileKindChosen(TFileKind kind);
     // The Mission Route window is wanted ("Show Route", Ctrl+R).
     void RouteRequested();
     // The details panel shows another mission: the full path of its file, or
@@ -206,6 +221,11 @@ private:
     std::vector<std::function<void(bool)>> scanDone_;
     bool firstRefreshPending_{false};
     bool quietAfterScan_{false};
+    TSortKey sortKey_{TSortKey::FileName};
+    // The last applied scan's entries in the listing's order, which every
+    // order sorts from (so equal keys stay in file-name order).
+    TMisEntries listed_;
+    QActionGroup* sortOrders_{};
     QFileSystemWatcher* watcher_{};
     QTimer* quiet_{};
     // The file SelIndex named when the list or its details were last shown.

@@ -6,8 +6,9 @@
 // queue, so no handler runs in the middle of another.
 #include <QApplication>
 #include <QEventLoop>
-#include <QMetaObject>
+#include <QTimer>
 
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -22,16 +23,25 @@ std::invoke_result_t<F&> WaitOffThread(F&& work)
     static_assert(!std::is_void_v<TResult>, "WaitOffThread returns the work's result");
     std::optional<TResult> result;
     std::exception_ptr error;
-    QEventLoop loop;
+    std::atomic<bool> ended{false};
     std::thread worker{[&] {
         try {
             result.emplace(work());
         } catch (...) {
             error = std::current_exception();
         }
-        // Queued: the loop ends once it runs, even when the work ended first.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        ended.store(true, std::memory_order_release);
     }};
+    // The thread never calls into Qt: the loop looks at its flag, and the
+    // join hands its result over.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ended.load(std::memory_order_acquire))
+            loop.quit();
+    });
+    poll.start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     QApplication::restoreOverrideCursor();

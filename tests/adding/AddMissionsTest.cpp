@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,28 @@ TEST(HostileArchive, StopsAfter100000Entries)
     EXPECT_EQ(f.Folder(), (Files{{"edge.mis", TBytes{edge}}}));
     ASSERT_EQ(result.Skipped.size(), 1u);
     EXPECT_THAT(result.Skipped[0].Reason, ::testing::HasSubstr("more than 100,000 entries"));
+}
+
+// 1 GiB is the most one archive may unpack, counting what is passed over:
+// a file that says it holds more (stored as a hole, so the archive is
+// small) stops the archive before it is unpacked.
+TEST(HostileArchive, StopsAtMoreThan1GiBEvenInFilesNotTaken)
+{
+    TAddFixture f;
+    const std::string first = Mission("First");
+    const std::string archive = (f.sources / "bomb.tar").string();
+    kmfm::test::WriteArchive(archive, "tar", "",
+                             {{"first.mis", first},
+                              {"filler.bin", "x", Kind::File, "", 1024 * MiB - 1024},
+                              {"more.bin", "x", Kind::File, "", 2048},
+                              {"late.mis", Mission("Late")}});
+    ASSERT_LT(fs::file_size(archive), 64 * 1024u);
+
+    const TAddResult result = f.Add({archive});
+
+    EXPECT_EQ(f.Folder(), (Files{{"first.mis", TBytes{first}}}));
+    ASSERT_EQ(result.Skipped.size(), 1u);
+    EXPECT_THAT(result.Skipped[0].Reason, ::testing::HasSubstr("holds more than 1 GiB"));
 }
 
 // A damaged archive gives what was whole before the damage, and leaves no
@@ -539,6 +562,51 @@ TEST(MissionDirectory, FolderThatBecomesReadOnly)
     }
     EXPECT_THAT(f.observer.working, IsEmpty());
     EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}}));
+}
+
+} // namespace
+
+namespace {
+
+// The folder stops taking files in the middle (permission bits, which bind
+// an ordinary user): what has its name stays whole, the rest is named with
+// the system's reason, and no temporary file is left.
+TEST(MissionDirectory, FolderThatBecomesReadOnlyDuringAnAddition)
+{
+    TAddFixture f;
+    const std::string a = Mission("A");
+    const std::vector<std::string> paths{f.Source("a.mis", a), f.Source("b.mis", Mission("B")),
+                                         f.Source("c.mis", Mission("C"))};
+    // The ordinary user must reach the folders.
+    const std::string root = f.root.Path().string();
+    if (kmfm::test::RunningAsRoot() && std::system(("chown -R 65534:65534 '" + root + "'").c_str()) != 0)
+        GTEST_SKIP() << "cannot hand the folder to an ordinary user";
+    const std::optional<bool> passed = kmfm::test::AsOrdinaryUser([&] {
+        const std::string dir = f.missions.string();
+        f.observer.cancelWhen = [&](const std::vector<std::string>& working) {
+            if (working.size() == 2 && working.back() == "b.mis")
+                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            return false;
+        };
+        TAddResult result;
+        try {
+            result = f.Add(paths);
+        } catch (const std::exception&) {
+            return false; // the addition must go on past the folder's change
+        }
+        const Files folder = f.Folder();
+        bool ok = !result.Skipped.empty() && folder.size() == result.Added.size() && f.Elsewhere().empty() &&
+                  !folder.count("b.mis") && !folder.count("c.mis");
+        for (const TAddSkip& skip : result.Skipped)
+            ok = ok && skip.Reason == "Permission denied";
+        for (const auto& [name, bytes] : folder)
+            ok = ok && name == "a.mis" && bytes == TBytes{a};
+        fs::permissions(dir, fs::perms::owner_all);
+        return ok;
+    });
+    if (!passed)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    EXPECT_TRUE(*passed);
 }
 
 } // namespace

@@ -7,11 +7,58 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kmfm::platform {
 namespace {
+
+// An opening that blocks on a FIFO fails its test within seconds instead of
+// hanging until ctest gives up: once the time is over, the watchdog opens the
+// FIFO for writing, which lets the blocked reader go on, and fails the test.
+class TFifoWatchdog {
+public:
+    explicit TFifoWatchdog(std::string fifo) : fifo_{std::move(fifo)}, thread_{[this] { Watch(); }} {}
+    ~TFifoWatchdog()
+    {
+        {
+            const std::lock_guard lock{mutex_};
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        if (fired_)
+            ADD_FAILURE() << "opening " << fifo_ << " blocked until the watchdog wrote to it";
+        if (writer_ >= 0)
+            ::close(writer_);
+    }
+    TFifoWatchdog(const TFifoWatchdog&) = delete;
+    TFifoWatchdog& operator=(const TFifoWatchdog&) = delete;
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock{mutex_};
+        if (wake_.wait_for(lock, std::chrono::seconds{5}, [this] { return done_; }))
+            return;
+        fired_ = true;
+        writer_ = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+
+    std::string fifo_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_{false};
+    bool fired_{false};
+    int writer_{-1};
+    std::thread thread_;
+};
 
 int OpenDescriptors()
 {
@@ -27,6 +74,7 @@ TEST(BinaryFile, RefusesWhatIsNotARegularFile)
     const std::string fifo = dir.Dir() + "pipe.mis";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int before = OpenDescriptors();
+    const TFifoWatchdog watchdog{fifo};
     for (const std::string& name : {fifo, std::string{"/dev/zero"}, std::string{"/dev/null"}}) {
         try {
             TBinaryFile file{name};
@@ -59,6 +107,7 @@ TEST(BinaryFile, ListedFileReplacedMeanwhileFailsWithoutBlocking)
     };
     const TListedFolder listed{dir.Dir()};
     const int before = OpenDescriptors();
+    const TFifoWatchdog watchdog{fifo};
     for (const auto& c : cases) {
         try {
             TBinaryFile file{c.name, &listed};

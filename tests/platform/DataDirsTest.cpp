@@ -72,11 +72,31 @@ TEST_F(DataDirsTest, LayoutFromWhatLiesBesideTheProgram)
     }
 }
 
+// A program in the root folder has "/" as its prefix, never "": the working
+// folder, which here holds an installed layout of its own, must not lend the
+// program its data.
 TEST_F(DataDirsTest, ProgramInTheRootFolderHasTheRootAsPrefix)
 {
+    if (fs::exists("/Media") || fs::exists("/share/kmfm"))
+        GTEST_SKIP() << "this machine has program data in the root folder";
+    fs::create_directories(root_.Path() / "share/kmfm/samples");
+    fs::create_directories(root_.Path() / "share/doc/kmfm");
+    const fs::path before = fs::current_path();
+    fs::current_path(root_.Path());
     SetProgramPathForTesting("/kmfm");
-    // Whatever the machine holds, the data folder is never a relative path.
-    EXPECT_EQ(ProgramDataDir().front(), '/');
+    const TLayout layout = ProgramLayout();
+    const std::string data = ProgramDataDir();
+    const std::string samples = SamplesDir();
+    const std::string doc = InstalledDocDir();
+    fs::current_path(before);
+    EXPECT_EQ(layout, TLayout::Portable);
+    EXPECT_EQ(data, "/");
+    EXPECT_EQ(samples, "/");
+    EXPECT_EQ(doc, "");
+
+    // Installed in the root folder itself: the data lies in /share/kmfm/.
+    SetProgramPathForTesting(root_.Dir() + "bin/kmfm");
+    EXPECT_EQ(ProgramDataDir(), root_.Dir() + "share/kmfm/");
 }
 
 TEST(ConfigHomeTest, FromXdgConfigHomeOrHome)

@@ -4,11 +4,13 @@
 #include "platform/DirList.h"
 #include "platform/Errors.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,40 @@ TEST(ChangeWorkingDirectoryTest, MovesTheWorkingDirectory)
     ChangeWorkingDirectory(temp.Path().string());
     EXPECT_EQ(WorkingDirectory(), fs::canonical(temp.Path()).string());
     fs::current_path(saved);
+}
+
+// A folder the player may not enter or list is "File access denied", not
+// "Path not found": it is there, and the message must not send the player
+// looking for it. Only an ordinary user meets permission bits.
+TEST(ListSubFoldersTest, AFolderThatMayNotBeEnteredIsAccessDenied)
+{
+    const test::TTempDir temp;
+    std::filesystem::create_directories(temp.Path() / "closed/inner");
+    std::filesystem::create_directories(temp.Path() / "unlisted/inner");
+    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(temp.Path() / "closed", std::filesystem::perms::none);
+    std::filesystem::permissions(temp.Path() / "unlisted",
+                                 std::filesystem::perms::owner_exec | std::filesystem::perms::others_exec);
+    const std::string closed = temp.Dir() + "closed";
+    const std::string unlisted = temp.Dir() + "unlisted";
+    const auto codes = [&](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const EInOutError& e) {
+            return e.ErrorCode();
+        }
+        return 0;
+    };
+    const auto right = test::AsOrdinaryUser([&] {
+        return codes([&] { ChangeWorkingDirectory(closed); }) == EInOutError::AccessDenied &&
+               codes([&] { ListSubFolders(closed); }) == EInOutError::AccessDenied &&
+               codes([&] { ListSubFolders(unlisted); }) == EInOutError::AccessDenied &&
+               codes([&] { ListSubFolders(closed + "/inner"); }) == EInOutError::AccessDenied;
+    });
+    std::filesystem::permissions(temp.Path() / "closed", std::filesystem::perms::owner_all);
+    if (!right)
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_TRUE(*right);
 }
 
 } // namespace

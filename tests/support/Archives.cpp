@@ -39,7 +39,7 @@ uint32_t Crc32(const std::string& bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
-void Put(std::string& out, uint32_t value, int bytes)
+void Put(std::string& out, uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -80,6 +80,10 @@ void WriteArchive(const std::string& path, const std::string& format, const std:
         case TArchiveEntry::TKind::File:
             archive_entry_set_filetype(entry, AE_IFREG);
             archive_entry_set_size(entry, static_cast<la_int64_t>(e.Bytes.size()));
+            if (e.SparseSize > 0) {
+                archive_entry_set_size(entry, e.SparseSize);
+                archive_entry_sparse_add_entry(entry, 0, static_cast<la_int64_t>(e.Bytes.size()));
+            }
             break;
         case TArchiveEntry::TKind::Folder:
             archive_entry_set_filetype(entry, AE_IFDIR);

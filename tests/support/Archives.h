@@ -13,6 +13,9 @@ struct TArchiveEntry {
     std::string Bytes{};
     TKind Kind{TKind::File};
     std::string Target{}; // for the two links
+    // A file of this size that holds only Bytes at its start, the rest a
+    // hole the archive does not store (tar only).
+    long long SparseSize{0};
 };
 
 // format: "zip", "7z", "tar" (pax), "gnutar"; filter: "", "gzip", "bzip2",

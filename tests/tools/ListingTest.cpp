@@ -520,6 +520,9 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
         {{"--time", "Noon"}, {"Noon", "Day, Night, Dawn, Dusk"}},
         {{"--type", "Sweep"}, {"Sweep", "Fighter Sweep"}},
         {{"--bogus"}, {"--bogus"}},
+        {{"--sort"}, {"--sort", "file-name, title, flight-time"}},
+        {{"--sort", "Title"}, {"Title", "file-name, title, flight-time"}},
+        {{"--sort=name"}, {"name"}},
         {{"--wing"}, {"--wing"}},
         // Near misses of real options are never taken for something else.
         {{"--wings", "."}, {"--wings"}},
@@ -550,6 +553,37 @@ TEST(KmfmListListing, UsageErrorsAndMissingFolder)
         EXPECT_EQ(r.err.find("Exit status"), std::string::npos) << joined << r.err;
         EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 7) << joined << r.err;
     }
+}
+
+TEST(KmfmListListing, SortGivesTheMainWindowsOrders)
+{
+    TTempDir tmp;
+    // Flight times of 3, 1 and 1 minutes (a leg takes one).
+    tmp.Write("a.mis", SimpleMission("Zulu", 3));
+    tmp.Write("b.mis", SimpleMission("alpha", 1));
+    tmp.Write("c.mis", SimpleMission("Mike", 1));
+    const auto files = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--json"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back(tmp.Dir());
+        const TRun r = RunList(all);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string order;
+        for (const std::string& line : Lines(r.out))
+            for (const char* name : {"a", "b", "c"})
+                if (line.find(std::string{"\""} + name + ".mis\"") != std::string::npos)
+                    order += name;
+        return order;
+    };
+    EXPECT_EQ(files({}), "abc");
+    EXPECT_EQ(files({"--sort", "file-name"}), "abc");
+    EXPECT_EQ(files({"--sort", "title"}), "bca");
+    EXPECT_EQ(files({"--sort=title"}), "bca");
+    EXPECT_EQ(files({"--sort", "flight-time"}), "bca"); // the tie in file-name order
+    // The table is in the same order.
+    const TRun table = RunList({"--sort", "title", tmp.Dir()});
+    EXPECT_LT(table.out.find("alpha"), table.out.find("Mike"));
+    EXPECT_LT(table.out.find("Mike"), table.out.find("Zulu"));
 }
 
 // Names that look like options where they are not: "-" is a folder or a

@@ -3,7 +3,9 @@
 // Cancel, the one report box, the refresh that selects the first added file,
 // and a mission directory that takes no file.
 #include "tests/support/Archives.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/MissionAdder.h"
 #include "widgets/MisListGrid.h"
@@ -182,6 +184,24 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
     EXPECT_EQ(buttons, (QStringList{"Keep Both", "Replace", "Skip"}));
     EXPECT_TRUE(fs::exists(MissionDir() + "Same (2).mis"));
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("Same (2).mis"));
+}
+
+// Replace puts the old file in the player's real Trash first.
+TEST_F(AddMissionsWindowTest, ReplaceMovesTheOldFileToTheTrash)
+{
+    const std::string data = MakeDir("data");
+    const TEnvVar xdg{"XDG_DATA_HOME", data};
+    AddMission("Same.mis", "Old");
+    const std::string old = FileBytes(MissionDir() + "Same.mis");
+    Show();
+    ui::TMissionAdder::SetClashHookForTesting([](const QString&) { return TClashReply{TClashAnswer::Replace, false}; });
+    const std::string fresh = MissionBytes("New");
+    ASSERT_TRUE(Drop({Local(Source("Same.mis", fresh))}));
+    WaitUntilDone();
+    EXPECT_EQ(FileBytes(MissionDir() + "Same.mis"), fresh);
+    EXPECT_EQ(FileBytes(data + "/Trash/files/Same.mis"), old);
+    EXPECT_TRUE(fs::exists(data + "/Trash/info/Same.mis.trashinfo"));
+    EXPECT_TRUE(reports_.isEmpty());
 }
 
 // A long addition shows its progress after half a second; Cancel ends it and

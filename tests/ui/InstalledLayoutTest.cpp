@@ -5,6 +5,7 @@
 #include "platform/ProgramPath.h"
 #include "tests/support/EnvVar.h"
 #include "ui/UAbout.h"
+#include "widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -139,6 +140,28 @@ TEST_F(InstalledWindowTest, AboutPointsToTheManualPageAndTheInstalledReadme)
             EXPECT_TRUE(address2->text().contains(QChar{0x2026})) << address2->text().toStdString();
         }
     }
+}
+
+} // namespace
+} // namespace kmfm::test
+
+namespace kmfm::test {
+namespace {
+
+// The samples of an installed program are its own files: adding missions
+// there is refused before anything is read, even for root, who could write.
+TEST_F(InstalledWindowTest, AddingToTheInstalledSamplesIsRefused)
+{
+    AddMission("Sample.mis", "Sample", "Brief.", Samples());
+    CreateWindows();
+    ASSERT_EQ(Window().MissionPath, Samples());
+    errors_.clear();
+    ui::Guarded([&] { Window().AddMissionFiles({Samples() + "Sample.mis"}); });
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(QStringLiteral("is the installed program's own folder")));
+    EXPECT_FALSE(Window().Adding());
+    EXPECT_EQ(
+        fs::directory_iterator { Samples() } -> path().filename(), "Sample.mis");
 }
 
 } // namespace

@@ -1,17 +1,25 @@
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
+#include "tests/support/EnvVar.h"
 #include "tests/support/ProgramFixture.h"
 
 #include "platform/Errors.h"
 #include "widgets/TDirectoryListBox.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kmfm::test {
 namespace {
@@ -139,6 +147,12 @@ TEST_F(DirListTest, TheRootIsReportedWithItsSeparatorOnly)
     EXPECT_EQ(list_->Directory(), "/");
     EXPECT_EQ(list_->currentRow(), 0);
     EXPECT_EQ(list_->item(0)->text(), "/");
+    // The root's sub-folders are "/name", never "//name".
+    ASSERT_GT(list_->count(), 1);
+    for (int row = 1; row < list_->count(); ++row)
+        EXPECT_EQ(list_->ItemFolder(row), "/" + list_->item(row)->text().toStdString());
+    list_->SetDirectory(list_->ItemFolder(1));
+    EXPECT_EQ(list_->Directory(), "/" + list_->item(1)->text().toStdString());
     list_->SetDirectory("//");
     EXPECT_EQ(list_->Directory(), "/");
 }
@@ -237,6 +251,95 @@ TEST_F(DirListTest, ListingAFolderLeavesTheEventLoopRunning)
     EXPECT_THROW(list_->SetDirectory(tree_ + "/missing"), platform::Exception);
     EXPECT_EQ(list_->Directory(), tree_);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Each entry is drawn one step further in than the entry above it on the
+// path, the sub-folders one step further than the current folder: the same
+// step at every level. Three folders of one name show it without any other
+// difference between the rows.
+TEST_F(DirListTest, EachLevelIsIndentedOneEqualStepFurther)
+{
+    MakeDir("tree/same/same/same");
+    list_->SetDirectory(tree_ + "/same/same");
+    const int current = list_->currentRow();
+    ASSERT_EQ(list_->item(current + 1)->text(), "same");
+    QStyleOptionViewItem option;
+    option.initFrom(list_);
+    const auto width = [&](int row) {
+        return list_->itemDelegate()->sizeHint(option, list_->model()->index(row, 0)).width();
+    };
+    const auto iconLeft = [&](int row) {
+        const QImage image = list_->viewport()->grab().toImage();
+        const QRect rect = list_->visualItemRect(list_->item(row));
+        const QRgb background = image.pixel(rect.right() - 1, rect.center().y());
+        for (int x = rect.left(); x < rect.right(); ++x)
+            if (image.pixel(x, rect.center().y()) != background)
+                return x;
+        return -1;
+    };
+    list_->setCurrentRow(-1);
+    const int step = width(current) - width(current - 1);
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(width(current + 1) - width(current), step);
+    EXPECT_EQ(iconLeft(current) - iconLeft(current - 1), step);
+    EXPECT_EQ(iconLeft(current + 1) - iconLeft(current), step);
+    // The folder below the root is one step in from the root.
+    EXPECT_EQ(iconLeft(1) - iconLeft(0), step);
+}
+
+// A list made while the working directory is gone (removed under the
+// program) starts in the home folder, and without a home at the root.
+TEST_F(DirListTest, WithoutAWorkingDirectoryTheListStartsAtHome)
+{
+    const std::string home = MakeDir("home");
+    const std::string doomed = MakeDir("doomed");
+    const fs::path saved = fs::current_path();
+    fs::current_path(doomed);
+    fs::remove(doomed);
+    std::string fromHome;
+    std::string fromRoot;
+    {
+        const TEnvVar homeEnv{"HOME", home};
+        fromHome = TDirectoryListBox{&window_}.Directory();
+        homeEnv.Set(Root() + "/no-such-home");
+        fs::current_path(MakeDir("doomed2"));
+        fs::remove(Root() + "/doomed2");
+        fromRoot = TDirectoryListBox{&window_}.Directory();
+    }
+    fs::current_path(saved);
+    EXPECT_EQ(fromHome, home);
+    EXPECT_EQ(fromRoot, "/");
+}
+
+// A folder that can be entered but not listed (here: no descriptor is left
+// to list it with) fails, and the working directory is put back where it was.
+TEST_F(DirListTest, AFailedListingPutsTheWorkingDirectoryBack)
+{
+    list_->SetDirectory(tree_);
+    const QStringList before = Rows();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<int> fillers;
+    rlimit low{saved};
+    low.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        fillers.push_back(fd);
+    bool raised = false;
+    try {
+        list_->SetDirectory(tree_ + "/beta");
+    } catch (const platform::EInOutError& error) {
+        raised = error.ErrorCode() == platform::EInOutError::TooManyOpenFiles;
+    } catch (...) {
+    }
+    const std::string working = WorkingDirectory();
+    for (const int fd : fillers)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(working, tree_);
+    EXPECT_EQ(list_->Directory(), tree_);
+    EXPECT_EQ(Rows(), before);
 }
 
 } // namespace

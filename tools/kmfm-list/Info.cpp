@@ -181,7 +181,7 @@ namespace {
 std::string Synopsis()
 {
     constexpr std::string_view Start = "usage: kmfm-list";
-    const std::string words = "[--video] [--json] " + FilterSynopsis() + " [DIR]";
+    const std::string words = "[--video] [--json] [--sort ORDER] " + FilterSynopsis() + " [DIR]";
     std::string out;
     std::string line{Start};
     std::size_t at = 0;
@@ -219,7 +219,8 @@ The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
 files (*.mis), or for recordings (*.trk) with --video, and prints one row per
-file that holds a mission flight, in the order the main window lists them:
+file that holds a mission flight, in the order the main window lists them
+(file-name order unless --sort says otherwise):
 time of day and weather, name, wing size, side, type, flight time, file name
 and class. Files that cannot be read are reported on standard error; the
 others are still listed.
@@ -229,6 +230,9 @@ others are still listed.
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
                    WingSize; a file name that is not UTF-8 also gets
                    FileNameBytes, its bytes in hexadecimal
+  --sort ORDER     the main window's Sort By: file-name (the default), title,
+                   flight-time, side, time-of-day, mission-type, mission-class
+                   or wing-size, ascending; equal keys stay in file-name order
 )" + FilterOptionsHelp() + R"(  A LIST holds the filter dialogs' check-box captions, comma-separated, for
   example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
   lets nothing of that category through.

@@ -1,0 +1,69 @@
+#include "catalogue/SortOrder.h"
+
+#include <algorithm>
+
+namespace kmfm {
+
+namespace {
+// Texts from files are Windows-1252: only the ASCII letters have a case
+// that a byte comparison can fold safely.
+int CompareFolded(const std::string& a, const std::string& b)
+{
+    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int fa = fold(static_cast<unsigned char>(a[i]));
+        const int fb = fold(static_cast<unsigned char>(b[i]));
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool Before(const TMisInfo& a, const TMisInfo& b, TSortKey key)
+{
+    switch (key) {
+    case TSortKey::FileName: return false; // the listing's own order
+    case TSortKey::Title: return CompareFolded(a.MisName, b.MisName) < 0;
+    case TSortKey::FlightTime: return a.FTime < b.FTime;
+    case TSortKey::Side: return a.Side < b.Side;
+    case TSortKey::TimeOfDay: return a.TimeOfDay < b.TimeOfDay;
+    case TSortKey::MisType: return CompareFolded(a.MisType, b.MisType) < 0;
+    case TSortKey::MisClass: return CompareFolded(a.MisClass, b.MisClass) < 0;
+    case TSortKey::WingSize: return a.WingSize < b.WingSize;
+    }
+    return false;
+}
+} // namespace
+
+const TSortOrder& SortOrderOf(TSortKey key)
+{
+    for (const TSortOrder& order : SortOrders)
+        if (order.Key == key)
+            return order;
+    return SortOrders.front();
+}
+
+std::optional<TSortKey> SortKeyNamed(std::string_view name)
+{
+    for (const TSortOrder& order : SortOrders)
+        if (name == order.Name)
+            return order.Key;
+    return std::nullopt;
+}
+
+void SortEntries(TMisEntries& entries, TSortKey key)
+{
+    SortEntries(entries, entries.size(), key);
+}
+
+void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key)
+{
+    if (key == TSortKey::FileName)
+        return;
+    count = std::min(count, entries.size());
+    std::stable_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count),
+                     [key](const TMisInfo& a, const TMisInfo& b) { return Before(a, b, key); });
+}
+
+} // namespace kmfm

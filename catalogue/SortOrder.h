@@ -1,0 +1,44 @@
+#pragma once
+// The orders the list can be shown in. The scan lists files in file-name
+// order; every other order is a stable sort on top of it, so entries with
+// equal keys keep their file-name order.
+#include "catalogue/Catalogue.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kmfm {
+
+enum class TSortKey { FileName, Title, FlightTime, Side, TimeOfDay, MisType, MisClass, WingSize };
+
+struct TSortOrder {
+    TSortKey Key;
+    const char* Caption; // the menu's text
+    const char* Name;    // the settings file's and kmfm-list's word
+};
+
+inline constexpr std::array<TSortOrder, 8> SortOrders{{
+    {TSortKey::FileName, "File Name", "file-name"},
+    {TSortKey::Title, "Title", "title"},
+    {TSortKey::FlightTime, "Flight Time", "flight-time"},
+    {TSortKey::Side, "Side", "side"},
+    {TSortKey::TimeOfDay, "Time of Day", "time-of-day"},
+    {TSortKey::MisType, "Mission Type", "mission-type"},
+    {TSortKey::MisClass, "Mission Class", "mission-class"},
+    {TSortKey::WingSize, "Wing Size", "wing-size"},
+}};
+
+const TSortOrder& SortOrderOf(TSortKey key);
+// The order named name (as in SortOrders), none for an unknown word.
+std::optional<TSortKey> SortKeyNamed(std::string_view name);
+
+// Sorts entries (in file-name order, as listed) by key, ascending; texts
+// without regard to letter case, numbers by value, the side and the time of
+// day by their codes. Equal keys keep their order.
+void SortEntries(TMisEntries& entries, TSortKey key);
+// The same for the first count entries of a table.
+void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key);
+
+} // namespace kmfm

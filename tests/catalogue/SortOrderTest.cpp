@@ -1,0 +1,91 @@
+// The list's orders: each key ascending, texts without regard to ASCII case,
+// equal keys in file-name order; the words the settings file and kmfm-list
+// use for them.
+#include "catalogue/SortOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kmfm {
+namespace {
+
+TMisInfo Entry(const char* file, const char* title, int minutes, unsigned char side, int timeOfDay, const char* type,
+               const char* cls, int wing)
+{
+    TMisInfo e{};
+    e.FileName = file;
+    e.MisName = title;
+    e.FTime = minutes;
+    e.Side = side;
+    e.TimeOfDay = timeOfDay;
+    e.MisType = type;
+    e.MisClass = cls;
+    e.WingSize = wing;
+    return e;
+}
+
+// In file-name order, as the scan lists them; each key has a tie.
+const TMisEntries Listed{
+    Entry("a.mis", "zulu", 40, 3, 1, "Strike", "Campaign", 4),
+    Entry("b.mis", "Alpha", 15, 1, 0, "escort", "Single", 1),
+    Entry("c.mis", "bravo", 40, 4, 3, "CAP", "campaign", 2),
+    Entry("d.mis", "ALPHA", 5, 1, 2, "Escort", "Training", 1),
+    Entry("e.mis", "Charlie", 120, 0, 0, "Strike", "Single", 4),
+};
+
+std::vector<std::string> Files(const TMisEntries& entries)
+{
+    std::vector<std::string> files;
+    for (const TMisInfo& e : entries)
+        files.push_back(e.FileName);
+    return files;
+}
+
+TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
+{
+    struct TCase {
+        TSortKey key;
+        std::vector<std::string> files;
+    };
+    const TCase cases[] = {
+        {TSortKey::FileName, {"a.mis", "b.mis", "c.mis", "d.mis", "e.mis"}},
+        {TSortKey::Title, {"b.mis", "d.mis", "c.mis", "e.mis", "a.mis"}},      // Alpha = ALPHA
+        {TSortKey::FlightTime, {"d.mis", "b.mis", "a.mis", "c.mis", "e.mis"}}, // 5 15 40 40 120
+        {TSortKey::Side, {"e.mis", "b.mis", "d.mis", "a.mis", "c.mis"}},       // codes 0 1 1 3 4
+        {TSortKey::TimeOfDay, {"b.mis", "e.mis", "a.mis", "d.mis", "c.mis"}},  // Day Day Night Dawn Dusk
+        {TSortKey::MisType, {"c.mis", "b.mis", "d.mis", "a.mis", "e.mis"}},    // CAP escort=Escort Strike
+        {TSortKey::MisClass, {"a.mis", "c.mis", "b.mis", "e.mis", "d.mis"}},
+        {TSortKey::WingSize, {"b.mis", "d.mis", "c.mis", "a.mis", "e.mis"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SortOrderOf(c.key).Name);
+        TMisEntries entries = Listed;
+        SortEntries(entries, c.key);
+        EXPECT_EQ(Files(entries), c.files);
+    }
+}
+
+TEST(SortOrder, OnlyTheFilledPartOfATableIsSorted)
+{
+    TMisEntries table = Listed;
+    SortEntries(table, 3, TSortKey::FlightTime); // a 40, b 15, c 40; d and e stay
+    EXPECT_EQ(Files(table), (std::vector<std::string>{"b.mis", "a.mis", "c.mis", "d.mis", "e.mis"}));
+}
+
+TEST(SortOrder, WordsAndCaptions)
+{
+    for (const TSortOrder& order : SortOrders)
+        EXPECT_EQ(SortKeyNamed(order.Name), order.Key) << order.Name;
+    EXPECT_EQ(SortKeyNamed("Title"), std::nullopt); // the word, not the caption
+    EXPECT_EQ(SortKeyNamed(""), std::nullopt);
+    std::vector<std::string> captions;
+    for (const TSortOrder& order : SortOrders)
+        captions.push_back(order.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"File Name", "Title", "Flight Time", "Side", "Time of Day",
+                                                  "Mission Type", "Mission Class", "Wing Size"}));
+}
+
+} // namespace
+} // namespace kmfm

@@ -1,0 +1,158 @@
+// kmfm [FOLDER | FILE], --help, --version: the words read after Qt has taken
+// its own, and what a folder or a file given there does to the window.
+#include "tests/ui/MainWindowFixture.h"
+
+#include "tests/support/TestFiles.h"
+#include "ui/CommandLine.h"
+#include "ui/UFilterSelection.h"
+#include "widgets/MisListGrid.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <filesystem>
+
+namespace kmfm::test {
+namespace {
+
+using TAction = ui::TCommandLine::TAction;
+
+TEST(CommandLine, WordsAndOptions)
+{
+    struct TCase {
+        QStringList words;
+        TAction action;
+        QString path;
+    };
+    const TCase cases[] = {
+        {{}, TAction::Run, {}},
+        {{"missions"}, TAction::Run, "missions"},
+        {{"--", "--help"}, TAction::Run, "--help"}, // a file of that name
+        {{"-"}, TAction::Run, "-"},
+        {{"--help"}, TAction::Help, {}},
+        {{"-h", "x"}, TAction::Help, {}},
+        {{"x", "--version"}, TAction::Version, {}},
+        {{"--bogus"}, TAction::UsageError, {}},
+        {{"-style"}, TAction::UsageError, {}}, // Qt takes it before; left alone it is unknown
+        {{"a", "b"}, TAction::UsageError, {}},
+    };
+    for (const TCase& c : cases) {
+        const ui::TCommandLine line = ui::ParseCommandLine(QStringList{"kmfm"} + c.words);
+        EXPECT_EQ(line.Action, c.action) << c.words.join(' ').toStdString();
+        if (c.action == TAction::Run) {
+            EXPECT_EQ(line.Path, c.path) << c.words.join(' ').toStdString();
+        }
+    }
+    EXPECT_TRUE(ui::ParseCommandLine({"kmfm", "--bogus"}).Error.contains("--bogus"));
+}
+
+struct TRun {
+    int status{-1};
+    QString out, err;
+};
+
+TRun RunKmfm(const QStringList& args)
+{
+    QProcess process;
+    process.setProgram(QString::fromStdString(BinDir() + "/kmfm"));
+    process.setArguments(args);
+    process.start();
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(CommandLine, TheProgramPrintsHelpAndVersionAndRefusesUnknownOptions)
+{
+    TRun run = RunKmfm({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("usage: kmfm ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("FOLDER")) << run.out.toStdString();
+    // Qt's own option goes to Qt first.
+    run = RunKmfm({"-style", "Fusion", "--version"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QRegularExpression{"^kmfm \\d+\\.\\d+\\.\\d+\\n$"}.match(run.out).hasMatch()) << run.out.toStdString();
+    for (const QStringList& wrong : {QStringList{"--bogus"}, QStringList{"a", "b"}}) {
+        run = RunKmfm(wrong);
+        EXPECT_EQ(run.status, 2) << wrong.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains("kmfm: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("usage: kmfm")) << run.err.toStdString();
+    }
+    EXPECT_TRUE(RunKmfm({"--bogus"}).err.contains("--bogus"));
+}
+
+class ArgumentTest : public MainWindowTest {
+protected:
+    ui::TfrmMisList& Open(const std::string& argument)
+    {
+        WriteSettings(MissionDir());
+        forms_ = std::make_unique<ui::TFormSet>();
+        ui::frmMisList->OpenArgument(QString::fromStdString(argument));
+        ui::frmMisList->Show();
+        WaitForRefresh();
+        QApplication::processEvents(); // the message, when there is one
+        return *ui::frmMisList;
+    }
+};
+
+TEST_F(ArgumentTest, AFolderIsTheMissionDirectoryOfThisRunAndExitSavesIt)
+{
+    AddMission("a.mis", "In the settings' folder");
+    const std::string other = MakeDir("other");
+    AddMission("b.mis", "Bravo", "Brief.", other + "/");
+    ui::TfrmMisList& w = Open(other);
+    EXPECT_EQ(w.MissionPath, other + "/");
+    EXPECT_EQ(GridTitles(), QStringList{"Bravo"});
+    QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
+    EXPECT_NE(FileBytes(SettingsFile()).find("MissionPath=" + other + "/\n"), std::string::npos);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ArgumentTest, ARecordingSetsTheFileKindAndIsSelected)
+{
+    const std::string other = MakeDir("tracks");
+    for (const char* name : {"a.trk", "b.trk", "c.trk"})
+        AddMission(name, std::string{"Track "} + name, std::string{"Briefing "} + name, other + "/");
+    AddMission("m.mis", "A mission", "Brief.", other + "/");
+    ui::TfrmMisList& w = Open(other + "/b.trk");
+    EXPECT_EQ(FileType, FileTypeVideo);
+    EXPECT_EQ(w.MissionPath, other + "/");
+    EXPECT_EQ(GridTitles(), (QStringList{"Track a.trk", "Track b.trk", "Track c.trk"}));
+    EXPECT_EQ(w.SelIndex, 1);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.trk"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing b.trk"));
+    EXPECT_EQ(Find<QPushButton>("bbtnStartMission").text(), QStringLiteral("Play Video"));
+    // The Filter Setting dialog shows the kind, so that its OK keeps it.
+    EXPECT_TRUE(ui::frmFilterSelection->findChild<QRadioButton*>(QStringLiteral("rbtnVideoFiles"))->isChecked());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(ArgumentTest, AMissingPathOrAnotherFileIsNamedAndTheWindowOpensAsWithout)
+{
+    AddMission("a.mis", "Alpha");
+    const std::string text = temp_.Write("notes.txt", "not a mission");
+    const std::string missing = Root() + "/gone/x.mis";
+    struct TCase {
+        std::string argument;
+        std::string message;
+    };
+    for (const TCase& c :
+         {TCase{missing, "Cannot open \"" + missing + "\": No such file or directory."},
+          TCase{text, "Cannot open \"" + text + "\": it is not a mission (*.mis) or a recording (*.trk)."}}) {
+        errors_.clear();
+        ui::TfrmMisList& w = Open(c.argument);
+        ASSERT_EQ(errors_.size(), 1);
+        EXPECT_EQ(errors_[0].toStdString(), c.message);
+        EXPECT_EQ(w.MissionPath, MissionDir());
+        EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+        forms_.reset();
+    }
+}
+
+} // namespace
+} // namespace kmfm::test
