@@ -622,6 +622,22 @@ TEST_F(ShellLauncherTest, NothingWaitsAndAStartWaitingForItsAnswerIsNotRepeated)
     EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 1u);
     ASSERT_TRUE(Settle(&owner_));
 
+    // The window's Start button shows the wait as a busy cursor.
+    QWidget button;
+    SetShellBusyWidget(&button);
+    Hold("xdg-open");
+    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
+    EXPECT_EQ(button.cursor().shape(), Qt::BusyCursor);
+    Release("xdg-open");
+    ASSERT_TRUE(QTest::qWaitFor([&button] { return button.cursor().shape() != Qt::BusyCursor; }, WaitMs))
+        << button.cursor().shape() << " " << button.testAttribute(Qt::WA_SetCursor);
+    SetShellBusyWidget(nullptr);
+    platform::SetOpenBusyHook([this, &busy](bool b) {
+        busy.push_back(b);
+        busy_ = b;
+    });
+    ASSERT_TRUE(Settle(&owner_));
+
     // A desktop that does not answer holds the file back only for the time
     // its answer counts.
     platform::SetDesktopAnswerTimeForTesting(300);
