@@ -7,6 +7,8 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -87,12 +89,16 @@ void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::si
     }
 }
 
-void Append(TScanOutcome& outcome, TBatch&& batch)
+void Append(TScanOutcome& outcome, TBatch&& batch, const TScanSink& sink)
 {
-    if (outcome.Entries.empty())
+    if (sink) {
+        for (TMisInfo& entry : batch.Entries)
+            sink(std::move(entry));
+    } else if (outcome.Entries.empty()) {
         outcome.Entries = std::move(batch.Entries);
-    else
+    } else {
         std::move(batch.Entries.begin(), batch.Entries.end(), std::back_inserter(outcome.Entries));
+    }
     std::move(batch.Failures.begin(), batch.Failures.end(), std::back_inserter(outcome.Failures));
 }
 
@@ -132,58 +138,104 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
             }
             TBatch batch;
             ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, reader, batch);
-            Append(outcome, std::move(batch));
+            Append(outcome, std::move(batch), options.Sink);
             if (control)
                 control->AddRead(batchEnd(b) - b * BatchSize);
         }
         return outcome;
     }
 
-    // Each thread takes the next batch not yet taken and keeps its result in
-    // the batch's own slot; joining the slots in order gives the listing's
-    // order whichever thread read what.
+    // The reading threads take batches in listing order, each into its own
+    // slot; this thread hands the slots on in that order as they are done,
+    // so the outcome is the listing's order whichever thread read what. The
+    // readers stay at most a few batches ahead of the hand-over: what waits
+    // to be handed on stays small however large the folder.
+    const std::size_t window = 4 * std::size_t{threads};
     std::vector<TBatch> results(batches);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    std::vector<char> done(batches, 0);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t next = 0;   // the next batch to take
+    std::size_t handed = 0; // batches handed on so far
+    bool stop = false;
     std::exception_ptr raised;
-    std::mutex raisedLock;
     const auto work = [&](TMission& own) {
-        try {
-            for (std::size_t b = next.fetch_add(1); b < batches && !stop.load(); b = next.fetch_add(1)) {
-                if (control && control->Cancelled()) {
-                    stop.store(true);
-                    break;
-                }
-                ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, own, results[b]);
-                if (control)
-                    control->AddRead(batchEnd(b) - b * BatchSize);
+        for (;;) {
+            if (control && control->Cancelled())
+                return;
+            std::size_t b = 0;
+            {
+                std::unique_lock<std::mutex> hold{lock};
+                changed.wait(hold, [&] { return stop || next >= batches || next < handed + window; });
+                if (stop || next >= batches)
+                    return;
+                b = next++;
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> hold{raisedLock};
-            if (!raised)
-                raised = std::current_exception();
-            stop.store(true);
+            TBatch batch;
+            try {
+                ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, own, batch);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold{lock};
+                if (!raised)
+                    raised = std::current_exception();
+                stop = true;
+                changed.notify_all();
+                return;
+            }
+            if (control)
+                control->AddRead(batchEnd(b) - b * BatchSize);
+            const std::lock_guard<std::mutex> hold{lock};
+            results[b] = std::move(batch);
+            done[b] = 1;
+            changed.notify_all();
         }
     };
-    {
-        // The readers outlive the threads (the pool is joined first).
-        std::vector<std::unique_ptr<TMission>> readers;
-        std::vector<std::jthread> pool;
-        pool.reserve(threads - 1);
+    // The readers outlive the threads (the pool is joined first).
+    std::vector<std::unique_ptr<TMission>> readers;
+    std::vector<std::jthread> pool;
+    const auto stopAll = [&] {
+        {
+            const std::lock_guard<std::mutex> hold{lock};
+            stop = true;
+        }
+        changed.notify_all();
+        pool.clear(); // joins
+    };
+    try {
+        pool.reserve(threads);
+        pool.emplace_back(work, std::ref(reader));
         for (unsigned t = 1; t < threads; ++t) {
             readers.push_back(std::make_unique<TMission>());
             pool.emplace_back(work, std::ref(*readers.back()));
         }
-        work(reader);
-    } // joins the pool
+        for (std::size_t b = 0; b < batches; ++b) {
+            if (control && control->Cancelled())
+                break;
+            TBatch batch;
+            {
+                std::unique_lock<std::mutex> hold{lock};
+                // A cancelled scan is noticed within a short wait.
+                while (!done[b] && !stop && !(control && control->Cancelled()))
+                    changed.wait_for(hold, std::chrono::milliseconds{20});
+                if (!done[b])
+                    break;
+                batch = std::move(results[b]);
+                handed = b + 1;
+            }
+            changed.notify_all();
+            Append(outcome, std::move(batch), options.Sink);
+        }
+    } catch (...) {
+        stopAll();
+        throw;
+    }
+    stopAll();
     if (raised)
         std::rethrow_exception(raised);
-    if (control && control->Cancelled()) {
+    if (handed < batches) {
         outcome.Cancelled = true;
-        return outcome;
+        outcome.Entries.clear();
     }
-    for (TBatch& batch : results)
-        Append(outcome, std::move(batch));
     return outcome;
 }
 

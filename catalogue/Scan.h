@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 namespace kmfm {
 
@@ -34,12 +35,18 @@ private:
     std::atomic<std::size_t> read_{0};
 };
 
+// Takes each accepted entry, in listing order, as soon as the scan has it.
+using TScanSink = std::function<void(TMisInfo&& entry)>;
+
 struct TScanOptions {
     // Files read at once. 1 reads them one after another with the caller's
     // reader; more start that many threads, each with a reader of its own
     // (the caller's among them). The outcome is the same either way.
     unsigned Threads{1};
     TScanControl* Control{nullptr};
+    // When set, the entries go here one by one instead of into the outcome
+    // (whose Entries then stay empty); the sink runs on the calling thread.
+    TScanSink Sink{};
 };
 
 // The threads worth starting for a scan on this machine: about one per core,

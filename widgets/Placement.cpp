@@ -49,6 +49,25 @@ bool CanPlaceWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+void RefuseMaximise(QWidget* window)
+{
+    static constexpr const char* Refusing = "kmfmRefusesMaximise";
+    QWindow* handle = window->windowHandle();
+    if (CanPlaceWindows() || !handle || handle->property(Refusing).toBool())
+        return;
+    handle->setProperty(Refusing, true);
+    // Once the maximised state has been taken: the window's own state, not
+    // the widget's (which would also draw the old size at once, before the
+    // compositor has agreed to the normal state).
+    QObject::connect(
+        handle, &QWindow::windowStateChanged, handle,
+        [handle](Qt::WindowState state) {
+            if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+                handle->setWindowStates(handle->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        },
+        Qt::QueuedConnection);
+}
+
 namespace {
 // A window manager that puts the window back each time it arrives (or never
 // lets it arrive) would be answered for ever: past this many corrections
@@ -117,7 +136,11 @@ void THold::Request()
 void THold::Apply()
 {
     pending_ = false;
-    if (givenUp_ || !window_->isVisible() || window_->isMinimized())
+    RefuseMaximise(window_);
+    // On Wayland a window resized while the compositor's last word was
+    // another size ends the program; the size the window had comes back with
+    // its normal state, and the place is the compositor's.
+    if (givenUp_ || !CanPlaceWindows() || !window_->isVisible() || window_->isMinimized())
         return;
     if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         // Back to normal, never a size the window system did not give; the
@@ -128,9 +151,8 @@ void THold::Apply()
     if (fitParts_)
         fitParts_();
 
-    const bool placeable = CanPlaceWindows();
     const QSize client = ClientSize(place_.size(), FrameMargins(window_));
-    const bool placed = !placeable || window_->frameGeometry().topLeft() == place_.topLeft();
+    const bool placed = window_->frameGeometry().topLeft() == place_.topLeft();
     if (placed && window_->size() == client) {
         // The settling look after a correction still comes: a window
         // manager's report of the place may be older than its last drag.
@@ -145,8 +167,7 @@ void THold::Apply()
     }
     if (!MayCorrect())
         return;
-    if (placeable)
-        window_->move(place_.topLeft());
+    window_->move(place_.topLeft());
     window_->resize(client);
     StartSettling();
 }
@@ -177,7 +198,7 @@ void THold::Settle()
     // Where the window manager dropped the window after its drag is not
     // always reported, so what Qt believes may be stale: ask for the place
     // even when Qt thinks the window is there.
-    if (QWindow* handle = window_->windowHandle(); handle && CanPlaceWindows())
+    if (QWindow* handle = window_->windowHandle())
         handle->setFramePosition(place_.topLeft());
     Request();
 }

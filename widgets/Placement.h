@@ -35,6 +35,13 @@ QPoint ScreenPlace(const QWidget* window, QSize outer);
 // it is in its normal state.
 bool CanPlaceWindows();
 
+// On Wayland, a window that keeps its size answers a maximise (or full
+// screen) at once by going back to its normal state: the compositor would
+// otherwise insist on the size it configured and end the program when the
+// window draws its own. Call once the window is created; a second call does
+// nothing. Elsewhere it does nothing (the window manager follows the size).
+void RefuseMaximise(QWidget* window);
+
 // Holds a window's outer frame at one place and size: whenever the window is
 // moved, resized, painted or shown away from it, or maximised, a queued
 // correction puts it back, as far as the window manager lets it. A window

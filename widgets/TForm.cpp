@@ -15,7 +15,17 @@ void TForm::SetFixedClientSize(int width, int height)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(width, height);
+    if (CanPlaceWindows()) {
+        setFixedSize(width, height);
+        return;
+    }
+    // Wayland: a compositor's maximise box (it offers one whatever the
+    // window asks) would demand a size a fixed window cannot take and end
+    // the program. The window is given a least size instead; a maximise is
+    // undone at once, and any other size goes back to this one.
+    fixedClient_ = QSize{width, height};
+    setMinimumSize(width, height);
+    resize(width, height);
 }
 
 void TForm::SetOuterSize(int width, int height)
@@ -82,6 +92,9 @@ void TForm::Show()
         centring_ = !outerSize_.isValid();
         Centre(centredFor_);
     }
+    winId();
+    if (fixedClient_.isValid())
+        RefuseMaximise(this);
     show();
     if (opener_ && !openerWaits_)
         BelongToWholeProgram(this);
@@ -96,6 +109,14 @@ bool TForm::event(QEvent* event)
     else if (event->type() == QEvent::WindowUnblocked)
         blocked_ = false;
     const bool handled = QWidget::event(event);
+    if (fixedClient_.isValid() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowState() == Qt::WindowNoState && size() != fixedClient_)
+                    resize(fixedClient_);
+            },
+            Qt::QueuedConnection);
     if (centring_) {
         if (event->type() == QEvent::Hide) {
             centring_ = false;

@@ -66,6 +66,9 @@ private:
     // none of the player's input here.
     bool blocked_{false};
     QSize outerSize_{};
+    // Where the platform cannot keep a window's size fixed (Wayland): the
+    // client size it goes back to.
+    QSize fixedClient_{};
     QPointer<TForm> opener_{};
     // During the first showing, until the window is hidden: the frame the
     // window was centred for. The window manager's frame may turn out other.

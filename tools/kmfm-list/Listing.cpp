@@ -10,6 +10,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
+#include "catalogue/Scan.h"
 #include "catalogue/SortOrder.h"
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
@@ -180,16 +181,16 @@ std::string TableText(const std::string& utf8)
 }
 
 // The main window's eight columns, the two picture columns in words.
-void AppendTable(std::string& out, int count)
+void AppendTable(std::string& out, const TMisEntries& entries)
 {
+    const std::size_t count = entries.size();
     constexpr std::size_t Columns = 8;
     using TRow = std::array<std::string, Columns>;
     constexpr std::array<bool, Columns> RightAligned{false, false, true, false, false, true, false, false};
     std::vector<TRow> rows;
-    rows.reserve(static_cast<std::size_t>(count) + 1);
+    rows.reserve(count + 1);
     rows.push_back({"Time of day", "Mission", "Wing", "Side", "Type", "Flight", "File", "Class"});
-    for (int i = 0; i < count; ++i) {
-        const TMisInfo& e = MisTable[static_cast<std::size_t>(i)];
+    for (const TMisInfo& e : entries) {
         rows.push_back({TimeOfDayToStr(e.TimeOfDay) + " " + WeatherToStr(e.Cloudy), TableText(Win1252ToUtf8(e.MisName)),
                         std::to_string(e.WingSize), SideToStr(e.Side), TableText(Win1252ToUtf8(e.MisType)),
                         std::to_string(e.FTime) + "min", TableText(NameToUtf8(e.FileName)),
@@ -271,22 +272,38 @@ int RunListing(const std::vector<std::string>& args)
         dir += '/';
     const std::string scanDir = dir.empty() ? std::string("./") : dir;
 
-    Filter = opts.Filter;
-    FileType = opts.Video ? FileTypeVideo : FileTypeMission;
-    TMission mission;
-    const TScanResult result = ScanMisFiles(scanDir, mission);
-    MisCount = result.Count;
-    SortEntries(MisTable, static_cast<std::size_t>(MisCount), opts.Sort);
-
-    std::string out;
-    if (opts.Json) {
-        out.reserve(static_cast<std::size_t>(MisCount) * 256);
-        for (int i = 0; i < MisCount; ++i)
-            AppendJson(out, MisTable[static_cast<std::size_t>(i)]);
-    } else {
-        AppendTable(out, MisCount);
+    // The options go to the scan as its parameters. In file-name order (the
+    // listing's own) each JSON line is written as soon as its file is read;
+    // the table needs every row for its column widths, another order every
+    // entry for the sort.
+    const TFileKind kind = opts.Video ? TFileKind::Video : TFileKind::Mission;
+    const bool stream = opts.Json && opts.Sort == TSortKey::FileName;
+    TScanControl control;
+    TScanOptions scanOptions{DefaultScanThreads(), &control};
+    std::string line;
+    if (stream) {
+        scanOptions.Sink = [&line, &control](TMisInfo&& entry) {
+            line.clear();
+            AppendJson(line, entry);
+            Print(line);
+            // Nothing more reaches the reader: no use reading on.
+            if (OutputLost())
+                control.Cancel();
+        };
     }
-    Print(out);
+    TMission mission;
+    TScanOutcome result = Scan(scanDir, kind, opts.Filter, mission, scanOptions);
+    if (!stream) {
+        SortEntries(result.Entries, opts.Sort);
+        std::string out;
+        if (opts.Json) {
+            for (const TMisInfo& entry : result.Entries)
+                AppendJson(out, entry);
+        } else {
+            AppendTable(out, result.Entries);
+        }
+        Print(out);
+    }
     FlushOutput();
 
     for (const TScanFailure& f : result.Failures)
