@@ -73,6 +73,7 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
     // A refresh that fails leaves the dialog open, so the player can choose
     // again. The refresh scans off the user-interface thread; what follows it
     // waits for its end.
+    ConnectGuarded(misList, &TfrmMisList::FileKindChosen, filterSelection, &TfrmFilterSelection::ShowFileKind);
     ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
         SetOKWaiting(filterSelection->btnOK, true);
         const QPointer<TfrmFilterSelection> dialog{filterSelection};

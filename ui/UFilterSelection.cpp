@@ -109,4 +109,9 @@ void TfrmFilterSelection::btnOKClick()
     emit Accepted();
 }
 
+void TfrmFilterSelection::ShowFileKind(TFileKind kind)
+{
+    (kind == FileTypeVideo ? rbtnVideoFiles : rbtnMissionFiles)->setChecked(true);
+}
+
 } // namespace kmfm::ui

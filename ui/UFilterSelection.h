@@ -3,6 +3,7 @@
 // button per category that opens its dialog. Its OK stores the switches and
 // the file kind and reports it; the main window refreshes, comes to the front,
 // and then this dialog closes.
+#include "catalogue/Catalogue.h"
 #include "widgets/TForm.h"
 
 #include <array>
@@ -20,6 +21,10 @@ class TfrmFilterSelection : public TForm {
     Q_OBJECT
 public:
     explicit TfrmFilterSelection(QWidget* parent = nullptr);
+
+    // The file kind chosen elsewhere (the command line): the radio buttons
+    // show it, so that OK keeps it.
+    void ShowFileKind(TFileKind kind);
 
     // One row per category of FilterCategories, in its order: a switch (a
     // box without caption, named cb<Key>) and a button with the category's

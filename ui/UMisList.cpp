@@ -826,6 +826,7 @@ void TfrmMisList::OpenArgument(const QString& argument)
     }
     MissionPath = QFile::encodeName(info.absolutePath()).toStdString() + platform::PathDelim;
     FileType = suffix == QStringLiteral("trk") ? FileTypeVideo : FileTypeMission;
+    emit FileKindChosen(FileType);
     const std::string name = QFile::encodeName(info.fileName()).toStdString();
     RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
         for (int row = 0; row < MisCount; ++row) {

@@ -130,6 +130,8 @@ signals:
     void DirectoryRequested(const std::string& missionPath);
     // The About box is wanted.
     void AboutRequested();
+    // The command line chose the file kind.
+    void FileKindChosen(TFileKind kind);
     // The Mission Route window is wanted ("Show Route", Ctrl+R).
     void RouteRequested();
     // The details panel shows another mission: the full path of its file, or

@@ -133,11 +133,13 @@ void BM_Refresh(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         window.sgrdMisList_SetInfo();
+        while (window.Refreshing())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.repaint();
         QApplication::processEvents();
         Record(state, "refresh", Seconds(start));
     }
-    state.counters["entries"] = kmfm::MisCount;
+    state.counters["entries"] = window.MisCount;
 }
 
 void BM_EmptyWindowFirstPaint(benchmark::State& state)

@@ -4,11 +4,13 @@
 
 #include "tests/support/TestFiles.h"
 #include "ui/CommandLine.h"
+#include "ui/UFilterSelection.h"
 #include "widgets/MisListGrid.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -125,6 +127,8 @@ TEST_F(ArgumentTest, ARecordingSetsTheFileKindAndIsSelected)
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.trk"));
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing b.trk"));
     EXPECT_EQ(Find<QPushButton>("bbtnStartMission").text(), QStringLiteral("Play Video"));
+    // The Filter Setting dialog shows the kind, so that its OK keeps it.
+    EXPECT_TRUE(ui::frmFilterSelection->findChild<QRadioButton*>(QStringLiteral("rbtnVideoFiles"))->isChecked());
     EXPECT_TRUE(errors_.isEmpty());
 }
 

@@ -1,0 +1,353 @@
+// The figures of the refresh off the user-interface thread, each next to its
+// baseline in the same run (ratios; the machine is shared and noisy):
+//  - start-up to the first paint, each child process stopped at its first
+//    paint (it reports the moment through a pipe, so its exit is not
+//    counted): the program over 20 and over many missions, and an empty
+//    800 x 600 Qt window;
+//  - the longest stall of the event loop (a 1 ms timer) during a refresh of
+//    many missions, and while idle;
+//  - the heap kept per entry after that refresh and its peak during it;
+//  - kmfm-list --json's peak resident size over the same folder;
+//  - warm scans against a plain read loop with the same number of threads;
+//  - a cold scan (page cache dropped before each run, where allowed) against
+//    the sequential plain read loop.
+// Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
+//   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
+//   default 500000), made with kmfm_make_missions.
+#include "catalogue/Scan.h"
+#include "mission/TMission.h"
+#include "platform/DirList.h"
+#include "platform/ProgramPath.h"
+#include "ui/AppSetup.h"
+#include "ui/Forms.h"
+#include "ui/UMisList.h"
+#include "widgets/ErrorBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double SecondsSince(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string SelfPath()
+{
+    return fs::canonical("/proc/self/exe").string();
+}
+
+// ---- start-up: child processes stopped at their first paint --------------
+
+class TFirstPaint : public QObject {
+public:
+    explicit TFirstPaint(int fd) : fd_{fd} {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && fd_ >= 0) {
+            const long long now = Clock::now().time_since_epoch().count();
+            (void)!write(fd_, &now, sizeof now);
+            close(fd_);
+            fd_ = -1;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+int Child(int argc, char** argv, const std::string& kind, int fd)
+{
+    QApplication app{argc, argv};
+    TFirstPaint watch{fd};
+    if (kind == "empty") {
+        QWidget window;
+        window.resize(800, 600);
+        window.installEventFilter(&watch);
+        window.show();
+        return app.exec();
+    }
+    kmfm::ui::SetUpApplication(app);
+    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
+    kmfm::ui::TFormSet forms;
+    kmfm::ui::frmMisList->installEventFilter(&watch);
+    kmfm::ui::frmMisList->Show();
+    return app.exec();
+}
+
+// Seconds from fork to the child's first paint.
+double RunChild(const std::string& kind, const std::string& programDir)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string self = SelfPath();
+        const std::string fd = std::to_string(fds[1]);
+        if (!programDir.empty())
+            setenv("KMFM_BENCH_PROGRAM", (programDir + "/kmfm").c_str(), 1);
+        execl(self.c_str(), self.c_str(), "--child", kind.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    long long painted = 0;
+    const bool got = read(fds[0], &painted, sizeof painted) == sizeof painted;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got)
+        return -1;
+    return std::chrono::duration<double>(Clock::time_point{Clock::duration{painted}} - start).count();
+}
+
+// A program folder: Media/ and a settings file naming the mission folder.
+std::string ProgramFolder(const std::string& root, const std::string& name, const std::string& missions)
+{
+    const fs::path dir = fs::path{root} / ("prog-" + name);
+    fs::create_directories(dir / "Media");
+    for (const auto& picture : fs::directory_iterator{KMFM_MEDIA_DIR})
+        if (picture.path().extension() == ".bmp")
+            fs::copy_file(picture.path(), dir / "Media" / picture.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    std::ofstream{dir / "kmfm.ini"} << "[General]\nMissionPath=" << missions << "/\n";
+    return dir.string();
+}
+
+// ---- the event loop during a refresh ---------------------------------------
+
+struct TStall {
+    double longestMs{0};
+    double seconds{0};
+    std::size_t peakHeap{0};
+};
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TStall Probe(const std::function<void()>& start, const std::function<bool()>& running)
+{
+    TStall stall;
+    QElapsedTimer last;
+    QTimer tick;
+    tick.setInterval(1);
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        stall.longestMs = std::max(stall.longestMs, static_cast<double>(last.nsecsElapsed()) / 1e6);
+        stall.peakHeap = std::max(stall.peakHeap, HeapInUse());
+        last.restart();
+    });
+    const auto begin = Clock::now();
+    tick.start();
+    last.start();
+    start();
+    while (running())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stall.seconds = SecondsSince(begin);
+    return stall;
+}
+
+// ---- plain read loops ----------------------------------------------------
+
+// Opens, reads to the end and closes every file, with threads threads.
+double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads)
+{
+    const auto start = Clock::now();
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        std::vector<char> buffer(64 * 1024);
+        for (std::size_t i = next++; i < names.size(); i = next++) {
+            const int fd = open((dir + names[i]).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            while (read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            close(fd);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return SecondsSince(start);
+}
+
+double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = nullptr)
+{
+    const auto start = Clock::now();
+    kmfm::TMission reader;
+    const kmfm::TScanOutcome outcome = kmfm::Scan(dir, kmfm::TFileKind::Mission, {}, reader, {threads, nullptr});
+    if (count)
+        *count = outcome.Entries.size();
+    return SecondsSince(start);
+}
+
+bool DropCaches()
+{
+    sync();
+    std::ofstream drop{"/proc/sys/vm/drop_caches"};
+    drop << "3\n";
+    drop.flush();
+    return static_cast<bool>(drop);
+}
+
+// Peak resident size of kmfm-list --json over dir, in KiB.
+long ListPeakRss(const std::string& kmfmList, const std::string& dir)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(kmfmList.c_str(), kmfmList.c_str(), "--json", dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc == 4 && std::string{argv[1]} == "--child") {
+        if (const char* program = std::getenv("KMFM_BENCH_PROGRAM"))
+            kmfm::platform::SetProgramPathForTesting(program);
+        return Child(1, argv, argv[2], std::atoi(argv[3]));
+    }
+    if (argc != 3) {
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST\n", stderr);
+        return 2;
+    }
+    const std::string root = fs::canonical(argv[1]).string();
+    const std::string kmfmList = fs::canonical(argv[2]).string();
+    const char* bigEnv = std::getenv("KMFM_BENCH_BIG");
+    const std::string bigName = std::string{"m"} + (bigEnv ? bigEnv : "500000");
+    const std::string big = root + "/" + bigName;
+    const unsigned threads = kmfm::DefaultScanThreads();
+    std::printf("threads: %u, big folder: %s\n", threads, bigName.c_str());
+    // First, while this process is small: a child's peak counts the pages it
+    // shares with its parent until it runs the other program.
+    std::printf("kmfm-list --json %s peak RSS: %.1f MiB\n", bigName.c_str(),
+                static_cast<double>(ListPeakRss(kmfmList, big)) / 1024.0);
+
+    // Start-up, interleaved so that all three meet the same load.
+    {
+        const std::string small = ProgramFolder(root, "small", root + "/m20");
+        const std::string large = ProgramFolder(root, "big", big);
+        std::vector<double> empty, program20, programBig;
+        for (int i = 0; i < 15; ++i) {
+            empty.push_back(RunChild("empty", {}));
+            program20.push_back(RunChild("program", small));
+            programBig.push_back(RunChild("program", large));
+        }
+        std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
+                    "15)\n",
+                    Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
+        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n",
+                    Median(programBig) / Median(program20), Median(program20) / Median(empty));
+    }
+
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
+    {
+        const std::string large = ProgramFolder(root, "big-inproc", big);
+        kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
+        kmfm::ui::TFormSet forms;
+        kmfm::ui::TfrmMisList& w = *kmfm::ui::frmMisList;
+        w.Show();
+        const std::size_t before = HeapInUse();
+        const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+        const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+        const std::size_t kept = HeapInUse() - before;
+        const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
+        std::size_t texts = 0;
+        for (const kmfm::TMisInfo& e : w.MisTable())
+            texts += e.FileName.size() + e.MisName.size() + e.MisClass.size() + e.MisType.size();
+        const double n = static_cast<double>(w.MisCount);
+        std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
+                    "a second %.1f ms (%.2f s)\n",
+                    idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+        std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
+                    "second refresh %.2f x kept\n",
+                    static_cast<double>(kept) / n, static_cast<double>(texts) / n,
+                    (static_cast<double>(kept) - static_cast<double>(texts)) / n,
+                    static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
+    }
+
+    for (const char* size : {"m500", "m5000", "m50000"}) {
+        const std::string dir = root + "/" + size + "/";
+        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
+        std::vector<double> scan, plain;
+        TimedScan(dir, threads); // warm the cache
+        for (int i = 0; i < 7; ++i) {
+            scan.push_back(TimedScan(dir, threads));
+            plain.push_back(PlainReadLoop(dir, names, threads));
+        }
+        std::printf("warm %s: scan %.2f ms, plain read loop (%u threads) %.2f ms, ratio %.2f\n", size,
+                    Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain));
+    }
+
+    {
+        const std::string dir = root + "/m100000/";
+        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
+        if (DropCaches()) {
+            std::vector<double> scan, plain;
+            for (int i = 0; i < 3; ++i) {
+                DropCaches();
+                scan.push_back(TimedScan(dir, threads));
+                DropCaches();
+                plain.push_back(PlainReadLoop(dir, names, 1));
+            }
+            std::printf("cold m100000: scan %.2f s, sequential plain read loop %.2f s, ratio %.2f\n", Median(scan),
+                        Median(plain), Median(scan) / Median(plain));
+        } else {
+            std::printf("cold m100000: skipped (the page cache cannot be dropped here)\n");
+        }
+    }
+    return 0;
+}
