@@ -244,9 +244,11 @@ TEST_F(ShellLauncherTest, FullDesktopRoutesAfterEachAnswer)
         bool expectProgram;     // the registered program ran directly
         bool expectWine;        // Wine's start in the player's prefix
         const char* expectText; // part of the message; null: no message
+        bool outside{false};    // the file lies outside every prefix
     };
     const TCase cases[] = {
         {"the desktop opens it", TDesktop::Exits0, false, false, false, nullptr},
+        {"Wine's association failed, outside every prefix", TDesktop::Exits4, true, false, true, nullptr, true},
         {"its opener is missing", TDesktop::Exits3, false, true, false, nullptr},
         {"no xdg-open", TDesktop::Missing, false, true, false, nullptr},
         {"an xdg-open that cannot run", TDesktop::CannotRun, false, true, false, nullptr},
@@ -265,7 +267,7 @@ TEST_F(ShellLauncherTest, FullDesktopRoutesAfterEachAnswer)
         FakeDesktop(c.desktop);
         RegisterProgram(c.wineProgram ? "env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen Korvane.Mission %f"
                                       : FakeProgram() + " --mission %f");
-        const std::string file = mission_ + "a b.mis";
+        const std::string file = c.outside ? At("plain/a b.mis") : mission_ + "a b.mis";
         tmp_.Write(file.substr(root_.string().size() + 1), "x");
 
         OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
@@ -347,6 +349,24 @@ TEST_F(ShellLauncherTest, WithoutAFullDesktopTheEntryIsStartedDirectly)
     EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/ProgIDOpen", "Korvane.Mission", file}));
     QTest::qWait(100);
     EXPECT_EQ(OpenFailedBox(), nullptr);
+}
+
+// A program started from its entry that fails only after its first moments
+// has shown the player whatever it had to say: no message follows.
+TEST_F(ShellLauncherTest, ALateFailureOfTheStartedProgramIsItsOwn)
+{
+    desktop_.Set(nullptr);
+    FakeWine();
+    WriteScript("korvane", "#!/bin/sh\n/bin/sleep 0.6\n: > '" + At("rec/korvane") + "'\nexit 3\n");
+    RegisterProgram(At("bin/korvane") + " %f");
+    platform::SetDesktopAnswerTimeForTesting(200);
+    OpenWithShell(mission_ + "a.mis", "", "", SW_SHOWNORMAL_CURRENT);
+    const bool ended = QTest::qWaitFor([this] { return fs::exists(At("rec/korvane")); }, WaitMs);
+    QTest::qWait(1200);
+    platform::SetDesktopAnswerTimeForTesting(0);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(OpenFailedBox(), nullptr);
+    EXPECT_FALSE(Recorded("wine"));
 }
 
 // Programs that can never run a mission are never chosen: a web browser, a
@@ -460,6 +480,18 @@ TEST_F(ShellLauncherTest, TheWineRouteAndItsRefusals)
             EXPECT_TRUE(box->text().contains(QString::fromStdString(part))) << part << "\n"
                                                                             << box->text().toStdString();
     }
+
+    // A relative WINEPREFIX, which Wine refuses, counts as unset: Wine is
+    // told the prefix chosen here, ~/.wine, not the value it would refuse.
+    FakeWine();
+    Forget();
+    CloseOpenFailedBox();
+    prefixEnv_.Set("games/prefix");
+    const std::string inHome = homeWine_ + "/drive_c/a b.mis";
+    OpenWithShell(inHome, "", "", SW_SHOWNORMAL_CURRENT);
+    const auto relative = WineCall();
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(*relative, (std::vector<std::string>{homeWine_, "start", "/unix", inHome}));
 
     // A prefix that registers nothing for the extension (only user.reg, which
     // Wine's start ignores, or nothing at all), or that does not exist: one
@@ -620,6 +652,22 @@ TEST_F(ShellLauncherTest, NothingWaitsAndAStartWaitingForItsAnswerIsNotRepeated)
     // Answered: the same file may be started again.
     OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
     EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 1u);
+    ASSERT_TRUE(Settle(&owner_));
+
+    // The window's Start button shows the wait as a busy cursor.
+    QWidget button;
+    SetShellBusyWidget(&button);
+    Hold("xdg-open");
+    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
+    EXPECT_EQ(button.cursor().shape(), Qt::BusyCursor);
+    Release("xdg-open");
+    ASSERT_TRUE(QTest::qWaitFor([&button] { return button.cursor().shape() != Qt::BusyCursor; }, WaitMs))
+        << button.cursor().shape() << " " << button.testAttribute(Qt::WA_SetCursor);
+    SetShellBusyWidget(nullptr);
+    platform::SetOpenBusyHook([this, &busy](bool b) {
+        busy.push_back(b);
+        busy_ = b;
+    });
     ASSERT_TRUE(Settle(&owner_));
 
     // A desktop that does not answer holds the file back only for the time

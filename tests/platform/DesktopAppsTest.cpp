@@ -58,7 +58,8 @@ TEST_F(DesktopAppsTest, MimeTypeByName)
                                    "50:application/x-short:*.gz\n"
                                    "50:application/x-long:*.tar.gz\n"
                                    "50:text/x-cs:*.C:cs\n"
-                                   "50:text/x-lower:*.c\n");
+                                   "50:text/x-lower:*.c\n"
+                                   "50:text/x-generic:*.gen\n");
     // The user's database adds a type and drops the system's globs of another.
     tmp_.Write("user/mime/globs2", "50:application/x-korvane-mission:*.mis\n"
                                    "0:text/x-generic:__NOGLOBS__\n");
@@ -75,6 +76,7 @@ TEST_F(DesktopAppsTest, MimeTypeByName)
         {"a.tar.gz", "application/x-long"}, // the longer pattern
         {"a.C", "text/x-cs"},               // a case-sensitive pattern
         {"a.c", "text/x-lower"},
+        {"a.gen", ""}, // the user's __NOGLOBS__ took the system's pattern away
         {"a.mis.bak", ""},
         {"noextension", ""},
     };

@@ -340,13 +340,14 @@ TEST(ProfileWriteFile, LeftoverTemporaryFilesAreRemoved)
     aged(".kmfm.ini.Ab12Cd");
     aged(".kmfm.ini.zzzzzz");
     aged(".kmfm.ini.bak");
+    aged(".kmfm.ini-Ab12Cd");
     aged(".other.ini.Ab12Cd");
     aged("kmfm.ini.Ab12Cd");
     dir.Write(".kmfm.ini.Young1", "being written");
     ASSERT_TRUE(WritePrivateProfileString("General", "MissionPath", "/new/", file));
     EXPECT_EQ(FolderEntries(dir.Path()),
-              (std::vector<std::string>{".kmfm.ini.Young1", ".kmfm.ini.bak", ".other.ini.Ab12Cd", "kmfm.ini",
-                                        "kmfm.ini.Ab12Cd"}));
+              (std::vector<std::string>{".kmfm.ini-Ab12Cd", ".kmfm.ini.Young1", ".kmfm.ini.bak", ".other.ini.Ab12Cd",
+                                        "kmfm.ini", "kmfm.ini.Ab12Cd"}));
 }
 
 // The flushes that make a write survive a power cut: the new file's, while

@@ -34,6 +34,11 @@ TEST(WineOpenCommandTest, TheProgIdsOpenCommand)
          "[Software\\\\Classes\\\\K\\\\shell\\\\fly\\\\command] 1\n@=\"fly.exe %1\"\n\n"
          "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"open.exe %1\"\n",
          ".mis", "fly.exe %1"},
+        {"open before the other verbs",
+         "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\edit\\\\command] 1\n@=\"edit.exe\"\n\n"
+         "[Software\\\\Classes\\\\K\\\\shell\\\\open\\\\command] 1\n@=\"open.exe\"\n",
+         ".mis", "open.exe"},
         {"another verb only",
          "[Software\\\\Classes\\\\.mis] 1\n@=\"K\"\n\n"
          "[Software\\\\Classes\\\\K\\\\shell\\\\play\\\\command] 1\n@=str(2):\"%ProgramFiles%\\\\k.exe\"\n",

@@ -315,6 +315,10 @@ TEST_F(DirListTest, WithoutAWorkingDirectoryTheListStartsAtHome)
 // to list it with) fails, and the working directory is put back where it was.
 TEST_F(DirListTest, AFailedListingPutsTheWorkingDirectoryBack)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need descriptors and misreport without them.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     list_->SetDirectory(tree_);
     const QStringList before = Rows();
     rlimit saved{};
