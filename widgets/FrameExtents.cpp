@@ -34,8 +34,7 @@ bool FrameIsReported(const QWidget* window)
         return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const TReply<xcb_get_property_reply_t> property{
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
         &std::free};
     return property && property->type == XCB_ATOM_CARDINAL && xcb_get_property_value_length(property.get()) == 16;
 }
