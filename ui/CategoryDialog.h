@@ -60,8 +60,8 @@ public:
 protected:
     // An ordinary resizable window of this outer size. The frame is known
     // only once the window is on screen (on X11 even later, when the window
-    // manager has framed it), so the client area is fitted then, once per
-    // frame; later resizes by the player are kept.
+    // manager has framed it), so the client area is fitted then, once for
+    // the first frame; later resizes by the player or a maximise are kept.
     void SetOuterSize(int width, int height)
     {
         outerSize_ = QSize{width, height};
@@ -133,7 +133,10 @@ private:
         if (windowState() != Qt::WindowNoState)
             return;
         const QMargins frame = FrameMargins(this);
-        if (fittedFrame_ && *fittedFrame_ == frame)
+        // Once fitted to a real frame, the size is the player's and the
+        // window manager's: a maximise may take the frame away (xfwm4 does),
+        // and fitting then would shrink the maximised window to its old size.
+        if (fittedFrame_ && (*fittedFrame_ == frame || !fittedFrame_->isNull()))
             return;
         fittedFrame_ = frame;
         resize(ClientSize(outerSize_, frame));
