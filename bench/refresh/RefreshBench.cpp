@@ -258,8 +258,20 @@ int main(int argc, char** argv)
             kmfm::platform::SetProgramPathForTesting(program);
         return Child(1, argv, argv[2], std::atoi(argv[3]));
     }
+    if (argc == 3 && std::string{argv[1]} == "--share") {
+        // A folder on a slow share (kmfm_slow_share): the scan against the
+        // sequential plain read loop, each once (every request costs 1 ms).
+        const std::string dir = fs::canonical(argv[2]).string() + "/";
+        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
+        std::size_t count = 0;
+        const double scan = TimedScan(dir, kmfm::DefaultScanThreads(), &count);
+        const double plain = PlainReadLoop(dir, names, 1);
+        std::printf("share %zu files: scan %.2f s (%zu entries), sequential plain read loop %.2f s, ratio %.2f\n",
+                    names.size(), scan, count, plain, scan / plain);
+        return 0;
+    }
     if (argc != 3) {
-        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST\n", stderr);
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER\n", stderr);
         return 2;
     }
     const std::string root = fs::canonical(argv[1]).string();
