@@ -1,5 +1,6 @@
 #include "widgets/Placement.h"
 
+#include "widgets/FrameExtents.h"
 #include "widgets/PointerState.h"
 
 #include <QEvent>
@@ -13,6 +14,8 @@ namespace kmfm::ui {
 
 QMargins FrameMargins(const QWidget* window)
 {
+    if (!FrameIsReported(window))
+        return {};
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     return QMargins{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -92,6 +95,7 @@ void THold::HoldAt(const QRect& outer)
 {
     place_ = outer;
     givenUp_ = false;
+    placeGivenUp_ = false;
     corrections_.clear();
     settleRetries_ = 0;
     Request();
@@ -117,8 +121,15 @@ bool THold::MayCorrect()
     const qint64 now = clock_.elapsed();
     while (!corrections_.empty() && now - corrections_.front() > CorrectionWindowMs)
         corrections_.pop_front();
-    if (static_cast<int>(corrections_.size()) >= MaxCorrections)
-        givenUp_ = true;
+    if (static_cast<int>(corrections_.size()) >= MaxCorrections) {
+        // First the place goes (a window manager that places windows
+        // itself, like weston's for X programs, refuses every move), then,
+        // when even the size and the normal state are refused, the rest.
+        corrections_.clear();
+        if (placeGivenUp_)
+            givenUp_ = true;
+        placeGivenUp_ = true;
+    }
     if (givenUp_)
         return false;
     corrections_.push_back(now);
@@ -152,7 +163,7 @@ void THold::Apply()
         fitParts_();
 
     const QSize client = ClientSize(place_.size(), FrameMargins(window_));
-    const bool placed = window_->frameGeometry().topLeft() == place_.topLeft();
+    const bool placed = placeGivenUp_ || window_->frameGeometry().topLeft() == place_.topLeft();
     if (placed && window_->size() == client) {
         // The settling look after a correction still comes: a window
         // manager's report of the place may be older than its last drag.
@@ -167,7 +178,8 @@ void THold::Apply()
     }
     if (!MayCorrect())
         return;
-    window_->move(place_.topLeft());
+    if (!placeGivenUp_)
+        window_->move(place_.topLeft());
     window_->resize(client);
     StartSettling();
 }
@@ -198,7 +210,7 @@ void THold::Settle()
     // Where the window manager dropped the window after its drag is not
     // always reported, so what Qt believes may be stale: ask for the place
     // even when Qt thinks the window is there.
-    if (QWindow* handle = window_->windowHandle())
+    if (QWindow* handle = window_->windowHandle(); handle && !placeGivenUp_)
         handle->setFramePosition(place_.topLeft());
     Request();
 }

@@ -16,7 +16,8 @@ class QWidget;
 namespace kmfm::ui {
 
 // The widths of the window manager's frame around a window's client area
-// (none before the window is framed).
+// (none before the window is framed, and none where the window manager does
+// not say: see FrameIsReported).
 QMargins FrameMargins(const QWidget* window);
 // The outer size of a client area of this size in this frame, and back.
 QSize OuterSize(QSize client, const QMargins& frame);
@@ -47,7 +48,8 @@ void RefuseMaximise(QWidget* window);
 // correction puts it back, as far as the window manager lets it. A window
 // manager that insists on its own place (a tiling one, or one that snaps the
 // window back) is given up on after a few corrections: fighting it would
-// never end. While the player holds the window in a drag nothing is sent (a
+// never end. The place goes first; the size and the normal state are still
+// held until they too are refused. While the player holds the window in a drag nothing is sent (a
 // window manager drops it); the window is looked at again once the player
 // lets go.
 class THold : public QObject {
@@ -75,6 +77,7 @@ private:
     std::function<void()> fitParts_;
     QRect place_{};
     bool pending_{false};
+    bool placeGivenUp_{false};
     bool givenUp_{false};
     QElapsedTimer clock_{};
     // When the recent corrections were sent (clock_'s milliseconds).

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kmfm::platform {
@@ -98,6 +103,52 @@ TEST(ListSubFoldersTest, AFolderThatMayNotBeEnteredIsAccessDenied)
     if (!right)
         GTEST_SKIP() << "cannot run as an ordinary user";
     EXPECT_TRUE(*right);
+}
+
+// A listing that fails part-way (a share whose server went away) raises
+// instead of passing the folders read so far off as the whole folder.
+TEST(ListSubFoldersTest, AListingCutShortByAnErrorRaises)
+{
+#ifndef KMFM_FAILING_SHARE
+    GTEST_SKIP() << "built without FUSE";
+#else
+    const test::TTempDir temp;
+    const std::string mount = temp.Dir() + "share";
+    std::filesystem::create_directory(mount);
+    struct stat before {};
+    ASSERT_EQ(::stat(mount.c_str(), &before), 0);
+    const pid_t server = ::fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        ::execl(KMFM_FAILING_SHARE, KMFM_FAILING_SHARE, "-f", "-s", mount.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool mounted = false;
+    for (int i = 0; i < 100 && !mounted; ++i) {
+        struct stat now {};
+        mounted = ::stat(mount.c_str(), &now) == 0 && now.st_dev != before.st_dev;
+        if (!mounted)
+            ::usleep(20000);
+        int status = 0;
+        if (!mounted && ::waitpid(server, &status, WNOHANG) == server)
+            break; // no FUSE here
+    }
+    int code = 0;
+    std::size_t listed = 0;
+    if (mounted) {
+        try {
+            listed = ListSubFolders(mount).size();
+        } catch (const EInOutError& e) {
+            code = e.ErrorCode();
+        }
+        ::umount2(mount.c_str(), MNT_DETACH);
+    }
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    if (!mounted)
+        GTEST_SKIP() << "FUSE cannot be mounted here";
+    EXPECT_EQ(code, EInOutError::DiskReadError) << listed << " folders passed off as the whole listing";
+#endif
 }
 
 } // namespace
