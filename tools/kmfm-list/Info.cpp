@@ -121,13 +121,6 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
     return mission.MisType != OtherUnset;
 }
 
-int UsageError(const std::string& problem)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
-    std::fputs(ShortUsageText(), stderr);
-    return ExitUsage;
-}
-
 } // namespace
 
 int RunInfo(const std::vector<std::string>& args)
@@ -166,7 +159,7 @@ int RunInfo(const std::vector<std::string>& args)
                 Print(JsonErrorLine(file, message));
             } else {
                 FlushOutput();
-                std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(message)).c_str());
+                PrintError(message);
             }
         }
         if (OutputLost())

@@ -217,12 +217,6 @@ void AppendTable(std::string& out, const TMisEntries& entries)
     }
 }
 
-// Messages name files and options as the player typed or downloaded them.
-void PrintError(const std::string& what)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(what)).c_str());
-}
-
 } // namespace
 
 int RunListing(const std::vector<std::string>& args)
@@ -231,9 +225,7 @@ int RunListing(const std::vector<std::string>& args)
     try {
         opts = ParseArgs(args);
     } catch (const TUsageError& e) {
-        PrintError(e.Message);
-        std::fputs(ShortUsageText(), stderr);
-        return ExitUsage;
+        return UsageError(e.Message);
     }
 
     const std::string shownDir = opts.DirGiven ? opts.Dir : std::string(".");

@@ -1,6 +1,9 @@
 #include "tools/kmfm-list/Output.h"
 
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/TerminalText.h"
+
+#include "mission/Text1252.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +43,18 @@ void FlushOutput()
 bool OutputLost()
 {
     return lostErrno != 0 || std::ferror(stdout) != 0;
+}
+
+void PrintError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(message)).c_str());
+}
+
+int UsageError(const std::string& problem)
+{
+    PrintError(problem);
+    std::fputs(ShortUsageText(), stderr);
+    return ExitUsage;
 }
 
 int FinishOutput(int status)

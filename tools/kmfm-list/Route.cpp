@@ -99,17 +99,10 @@ std::string Table(const std::string& file, const TMission& m, const TRoute& rout
     return out;
 }
 
-int UsageError(const std::string& problem)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(problem)).c_str());
-    std::fputs(ShortUsageText(), stderr);
-    return ExitUsage;
-}
-
 void ReportFailure(const std::string& message)
 {
     FlushOutput();
-    std::fprintf(stderr, "%s: %s\n", ProgramName, TerminalText(NameToUtf8(message)).c_str());
+    PrintError(message);
 }
 
 } // namespace
