@@ -104,6 +104,11 @@ screen_h=768
 # Starts Xvfb on a display of its own choosing and points DISPLAY at it; the
 # server's pid is in xvfb_pid. The program must show itself there even when
 # the caller (like the test suite) chose the offscreen platform.
+# -noreset: an X server resets itself when its last client leaves, and a
+# client that connects during the reset is turned away ("could not connect to
+# display"). Here the last client is often the probe below or an xdotool call
+# between two runs of the program, so without it the program's start failed
+# now and then, more often on a loaded machine.
 display_start() { # [WIDTHxHEIGHT]
   local size="${1:-${screen_w}x${screen_h}}" n=$((${display_count:-0} + 1)) numfile log _
   display_count=$n
@@ -111,7 +116,7 @@ display_start() { # [WIDTHxHEIGHT]
   screen_h="${size#*x}"
   numfile="$work/display-$n"
   log="$work/xvfb-$n.log"
-  start_process xvfb_pid sh -c 'exec Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$2" >"$3" 2>&1' \
+  start_process xvfb_pid sh -c 'exec Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$2" >"$3" 2>&1' \
     sh "$size" "$numfile" "$log"
   for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.05; done
   [ -s "$numfile" ] || fail "Xvfb did not start: $(cat "$log")"

@@ -159,7 +159,8 @@ protected:
             "rec='" +
                 At("rec") +
                 "'\n"
-                "echo $$ > \"$rec/xdg-open.pid\"\n"
+                // Whole or not at all: a test reads the pid as soon as the file is there.
+                "echo $$ > \"$rec/xdg-open.pid.part\" && /bin/mv \"$rec/xdg-open.pid.part\" \"$rec/xdg-open.pid\"\n"
                 "printf '%s\\0' \"$@\" > \"$rec/xdg-open\"\n"
                 "n=0; while [ -e \"$rec/hold-xdg-open\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n" +
                 answer + "\n");
