@@ -389,10 +389,11 @@ std::optional<TDesktopApp> ReadDesktopEntry(const std::string& path, const std::
     return std::nullopt;
 }
 
-std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType)
+namespace {
+
+// The program for exactly mimeType, without its parent types.
+std::optional<TDesktopApp> DefaultApplicationForType(const std::string& mimeType)
 {
-    if (mimeType.empty() || mimeType == OctetStream)
-        return std::nullopt;
     const std::vector<std::string> lists = MimeAppsLists();
     std::vector<std::string> added;
     std::vector<std::string> removed;
@@ -429,6 +430,40 @@ std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType)
                         if (auto app = Usable(id))
                             return app;
         }
+    }
+    return std::nullopt;
+}
+
+// The parent types the shared MIME database gives mimeType ("subclasses").
+std::vector<std::string> ParentTypes(const std::string& mimeType)
+{
+    std::vector<std::string> parents;
+    for (const std::string& folder : DataFolders())
+        for (const std::string& line : Lines(folder + "/mime/subclasses")) {
+            const std::size_t blank = line.find(' ');
+            if (blank != std::string::npos && line.compare(0, blank, mimeType) == 0 && blank == mimeType.size() &&
+                !Contains(parents, line.substr(blank + 1)))
+                parents.push_back(line.substr(blank + 1));
+        }
+    return parents;
+}
+
+} // namespace
+
+std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType)
+{
+    // Without a program for the type itself, its parent types are asked in
+    // turn, nearest first; application/octet-stream, every type's last
+    // parent, never.
+    std::vector<std::string> types{mimeType};
+    for (std::size_t i = 0; i < types.size() && i < 16; ++i) {
+        if (types[i].empty() || types[i] == OctetStream)
+            continue;
+        if (auto app = DefaultApplicationForType(types[i]))
+            return app;
+        for (std::string& parent : ParentTypes(types[i]))
+            if (!Contains(types, parent))
+                types.push_back(std::move(parent));
     }
     return std::nullopt;
 }

@@ -43,7 +43,8 @@ std::optional<TDesktopApp> ReadDesktopEntry(const std::string& path, const std::
 // [Default Applications] in the mimeapps.list files in their order of
 // precedence (the desktop's own lists before the shared ones), else the first
 // of [Added Associations] and mimeinfo.cache that no [Removed Associations]
-// takes away. Never one for application/octet-stream or an empty type, never
+// takes away; without one, the same for the type's parent types (the MIME
+// database's subclasses), nearest first. Never one for application/octet-stream or an empty type, never
 // a web browser and never this program's own entry: none of them can run a
 // mission, and a browser only offers to download it.
 std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType);

@@ -92,6 +92,8 @@ const QRect ChangeDirButtonPlace{528, 272, 249, 33};
 const QRect AboutButtonPlace{472, 528, 153, 25};
 const QRect ExitButtonPlace{632, 528, 145, 25};
 
+// The first refresh waits for the window's first paint at most this long.
+constexpr int FirstRefreshLatestMs = 2000;
 // How long a scan runs before its progress is shown, and how often then.
 constexpr int ProgressDelayMs = 500;
 constexpr int ProgressIntervalMs = 100;
@@ -667,8 +669,10 @@ void TfrmMisList::FormCreate()
     // away from X, Y at 800 x 600, it (and the five buttons) goes back.
     hold_->HoldAt(QRect{X, Y, MainWindowWidth, MainWindowHeight});
     // The first refresh starts once the window has painted (paintEvent), so
-    // the window appears as fast with any number of files.
+    // the window appears as fast with any number of files; a window that is
+    // not painted (started minimised, say) gets its list a moment later.
     firstRefreshPending_ = true;
+    QTimer::singleShot(FirstRefreshLatestMs, this, &TfrmMisList::StartPendingRefresh);
 }
 
 void TfrmMisList::LoadPictures()

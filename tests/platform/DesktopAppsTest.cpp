@@ -113,6 +113,23 @@ TEST_F(DesktopAppsTest, DefaultApplicationInTheOrderOfPrecedence)
     EXPECT_EQ(DefaultId(type), std::nullopt) << "removed associations count for the lists after them";
 }
 
+// A type without a program of its own takes its parent type's (as the MIME
+// database lists them), but never octet-stream's, the last parent of all.
+TEST_F(DesktopAppsTest, AParentTypesProgramServesItsSubclass)
+{
+    Entry("user", "parent.desktop");
+    Entry("user", "any.desktop");
+    tmp_.Write("sys1/mime/subclasses", "application/x-korvane-mission application/x-korvane-data\n"
+                                       "application/x-korvane-data application/octet-stream\n"
+                                       "application/x-other application/octet-stream\n");
+    tmp_.Write("config/mimeapps.list", "[Default Applications]\napplication/octet-stream=any.desktop\n");
+    EXPECT_EQ(DefaultId("application/x-korvane-mission"), std::nullopt);
+    EXPECT_EQ(DefaultId("application/x-other"), std::nullopt);
+    tmp_.Write("sys1/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-korvane-data=parent.desktop;\n");
+    EXPECT_EQ(DefaultId("application/x-korvane-mission"), "parent.desktop");
+    EXPECT_EQ(DefaultId("application/x-other"), std::nullopt);
+}
+
 // A browser, a handler of octet-stream and this program's own entry are
 // never the program; nor an entry that is hidden, of another type, without
 // Exec or whose TryExec is missing.
