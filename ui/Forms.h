@@ -2,7 +2,8 @@
 // The program's windows, created once in start-up order and kept for the
 // whole run, and the one place where they are wired to each other: a window
 // reports what the player did through its signals and never reaches into
-// another window. The pointers are for the program entry and the tests.
+// another window. The program entry reaches the windows through the set;
+// the pointers below are what the tests still use.
 #include <memory>
 
 namespace kmfm::ui {
@@ -38,6 +39,14 @@ public:
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;
+
+    // The windows this set owns, for the program entry (and whoever holds the
+    // set); they live as long as it does.
+    TfrmMisList& MisList() const noexcept { return *misList_; }
+    TfrmDirBox& DirBox() const noexcept { return *dirBox_; }
+    TAboutBox& About() const noexcept { return *aboutBox_; }
+    TfrmFilterSelection& FilterSelection() const noexcept { return *filterSelection_; }
+    TfrmRoute& Route() const noexcept { return *route_; }
 
 private:
     std::unique_ptr<TfrmMisList> misList_;

@@ -196,6 +196,8 @@ TClashReply TMissionAdder::AskClash(const std::string& name)
                     QStringLiteral("A different file named \"%1\" is already in the mission directory.").arg(shown),
                     QMessageBox::NoButton, parent};
     box.setObjectName(QStringLiteral("dlgAddClash"));
+    // The name comes from the archive: "<h1>x.mis" is a name, not markup.
+    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(QStringLiteral("Replace moves the file that is there to the Trash."));
     QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
     QPushButton* keepBoth = box.addButton(QStringLiteral("Keep Both"), QMessageBox::AcceptRole);
@@ -244,6 +246,7 @@ void ShowAddReport(QWidget* window, const QString& summary, const QString& detai
     QMessageBox box{warning ? QMessageBox::Warning : QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
                     summary, QMessageBox::Ok, window};
     box.setObjectName(QStringLiteral("dlgAddReport"));
+    box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.exec();

@@ -131,6 +131,9 @@ QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
     QLabel* label = NewLabel(parent, name, QString::fromLatin1(ValuePlaceholder), QRect{at, QSize{1, 1}});
     label->setFont(ArialFont(12, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // File names and titles come from downloads: a title "<h1>Strike" is
+    // shown as it stands, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->adjustSize();
     return label;
 }

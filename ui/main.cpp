@@ -62,10 +62,10 @@ int main(int argc, char* argv[])
     kmfm::ui::SetUpApplication(app);
     kmfm::ui::TFormSet forms;
     if (!line.Path.isEmpty())
-        kmfm::ui::frmMisList->OpenArgument(line.Path);
+        forms.MisList().OpenArgument(line.Path);
     // Closing the main window ends the program, whatever dialogs are open.
-    QObject::connect(kmfm::ui::frmMisList, &kmfm::ui::TfrmMisList::Closed, &app, &QCoreApplication::quit,
+    QObject::connect(&forms.MisList(), &kmfm::ui::TfrmMisList::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    kmfm::ui::frmMisList->Show();
+    forms.MisList().Show();
     return app.exec();
 }

@@ -30,6 +30,8 @@ void ShowErrorBox(const QString& message, const QString& details)
     QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box{QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok};
     box.setWindowModality(Qt::ApplicationModal);
+    // Messages name files as they are on the disk: "<h1>x.mis" is no markup.
+    box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty())
         box.setDetailedText(details);
     // Without an owner Qt names its hidden leader window, and a click on the

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace kmfm::test {
@@ -23,6 +24,8 @@ void InspectAndClose(TSeenBox& seen)
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.textAsItStands = box->textFormat() == Qt::PlainText ||
+                              (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
         seen.details = box->detailedText();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();

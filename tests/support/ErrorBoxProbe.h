@@ -15,6 +15,8 @@ struct TSeenBox {
     bool shown{false};
     QString title;
     QString text;
+    // Qt shows the text as it stands, not as markup.
+    bool textAsItStands{false};
     QString details;
     QMessageBox::Icon icon{QMessageBox::NoIcon};
     QMessageBox::StandardButtons buttons{};

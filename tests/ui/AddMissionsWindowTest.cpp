@@ -17,15 +17,18 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -184,6 +187,48 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
     EXPECT_EQ(buttons, (QStringList{"Keep Both", "Replace", "Skip"}));
     EXPECT_TRUE(fs::exists(MissionDir() + "Same (2).mis"));
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("Same (2).mis"));
+}
+
+// Qt takes a text whose first line holds a tag for markup unless told
+// otherwise.
+bool ShownAsItStands(const QLabel* label)
+{
+    return label->textFormat() == Qt::PlainText ||
+           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
+// Names and titles that look like markup, in the details and in the clash
+// question, are shown with their angle brackets.
+TEST_F(AddMissionsWindowTest, NamesAndTitlesThatLookLikeMarkupAreShownAsTheyStand)
+{
+    AddMission("<h1>Big.mis", "<b>Bold</b>");
+    Show();
+    for (const auto& [name, text] : {std::pair{"lblFileName", "<h1>Big.mis"}, std::pair{"lblMisName", "<b>Bold</b>"}}) {
+        const QLabel* label = Window().findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromLatin1(text)) << name;
+        EXPECT_TRUE(ShownAsItStands(label)) << name;
+    }
+    bool boxShownAsItStands = false;
+    QString boxText;
+    QTimer* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
+            return;
+        poll->deleteLater();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        boxText = label ? label->text() : QString{};
+        boxShownAsItStands = label && ShownAsItStands(label);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Skip"))
+                button->click();
+    });
+    poll->start(20);
+    ASSERT_TRUE(Drop({Local(Source("<h1>Big.mis", MissionBytes("Other")))}));
+    WaitUntilDone();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("\"<h1>Big.mis\""))) << boxText.toStdString();
+    EXPECT_TRUE(boxShownAsItStands);
 }
 
 // Replace puts the old file in the player's real Trash first.

@@ -34,6 +34,8 @@ TEST(ErrorBoxTest, StopBoxWithOneOkAndTheMessageFollowedByAFullStop)
     } cases[] = {
         {"Cannot open file \"a.mis\"", "Cannot open file \"a.mis\"."},
         {"Already ends.", "Already ends.."},
+        // A file name that looks like markup is still a file name.
+        {"Cannot open file \"<h1>a.mis\"", "Cannot open file \"<h1>a.mis\"."},
     };
     for (const auto& c : cases) {
         TSeenBox seen;
@@ -42,6 +44,7 @@ TEST(ErrorBoxTest, StopBoxWithOneOkAndTheMessageFollowedByAFullStop)
         ASSERT_TRUE(seen.shown) << c.message;
         EXPECT_EQ(seen.title.toStdString(), "Korvane Mission File Manager ");
         EXPECT_EQ(seen.text.toStdString(), c.shown);
+        EXPECT_TRUE(seen.textAsItStands) << c.message;
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_EQ(seen.buttons, QMessageBox::Ok);
         EXPECT_EQ(seen.buttonCount, 1);
