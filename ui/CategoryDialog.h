@@ -140,6 +140,11 @@ private:
             return;
         fittedFrame_ = frame;
         resize(ClientSize(outerSize_, frame));
+        // A resize asks for the client area where Qt last knew it. When that
+        // was before the window manager's frame came, the frame would end up
+        // off its place by the frame's width (icewm did so now and then):
+        // the frame goes back to its place.
+        Centre(frame);
     }
 
     QSize outerSize_{};

@@ -54,10 +54,11 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
     // Puts the outer frame at its place on the screen (see ScreenPlace), for
     // a frame of these widths around the client area.
     void Centre(const QMargins& frame);
+
+private:
     void GiveKeyboardBack();
 
     bool shownBefore_{false};
