@@ -1,5 +1,6 @@
 #include "platform/DesktopApps.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/DataDirs.h"
 #include "platform/ProgramPath.h"
 
@@ -20,15 +21,6 @@ namespace {
 constexpr std::string_view OwnEntryId = "org.example.kmfm.desktop";
 constexpr std::string_view OwnProgram = "kmfm";
 constexpr std::string_view OctetStream = "application/octet-stream";
-
-std::string Lower(std::string_view text)
-{
-    std::string out{text};
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string_view Trim(std::string_view text)
 {
@@ -274,7 +266,7 @@ std::vector<std::string> CurrentDesktops()
 {
     std::vector<std::string> desktops;
     for (const std::string& name : Split(Env("XDG_CURRENT_DESKTOP"), ':'))
-        desktops.push_back(Lower(name));
+        desktops.push_back(AsciiLower(name));
     return desktops;
 }
 
@@ -306,7 +298,7 @@ struct TGlob {
 std::string MimeTypeOfName(const std::string& fileName)
 {
     const std::string name = BaseName(fileName);
-    const std::string lowered = Lower(name);
+    const std::string lowered = AsciiLower(name);
     std::vector<TGlob> globs;
     // A folder's __NOGLOBS__ drops the globs that folders of lower precedence
     // give its type.
@@ -349,7 +341,7 @@ std::string MimeTypeOfName(const std::string& fileName)
     const TGlob* best = nullptr;
     for (const TGlob& glob : globs) {
         const bool match = glob.CaseSensitive ? ::fnmatch(glob.Pattern.c_str(), name.c_str(), 0) == 0
-                                              : ::fnmatch(Lower(glob.Pattern).c_str(), lowered.c_str(), 0) == 0;
+                                              : ::fnmatch(AsciiLower(glob.Pattern).c_str(), lowered.c_str(), 0) == 0;
         if (!match)
             continue;
         if (!best || glob.Weight > best->Weight ||

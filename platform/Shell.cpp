@@ -77,6 +77,8 @@ void ShowOpenFailed(QWidget* owner, const std::string& fileName, const QString& 
         box->setWindowModality(Qt::NonModal);
     }
     box->setWindowTitle(caption);
+    // The text names the file, whose name may look like markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->show();
     box->raise();

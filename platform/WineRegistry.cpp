@@ -1,5 +1,7 @@
 #include "platform/WineRegistry.h"
 
+#include "platform/AsciiCase.h"
+
 #include <fstream>
 #include <map>
 #include <optional>
@@ -9,15 +11,6 @@
 namespace kmfm::platform {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out{text};
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // A quoted registry string at text (just after its opening quote), with the
 // file's escapes undone; nullopt when it does not end on this line.
@@ -57,7 +50,7 @@ std::map<std::string, std::string> ClassDefaults(const std::string& systemReg, c
             line.pop_back();
         if (!line.empty() && line.front() == '[') {
             inWanted = false;
-            const std::string lowered = Lower(line);
+            const std::string lowered = AsciiLower(line);
             if (lowered.rfind(Classes, 0) != 0)
                 continue;
             const std::size_t close = lowered.find(']');
@@ -97,7 +90,7 @@ std::string CommandOf(const std::map<std::string, std::string>& values, const st
     const std::string shell = key + "\\shell";
     std::vector<std::string> verbs;
     if (const auto it = values.find(shell); it != values.end() && !it->second.empty())
-        verbs.push_back(Lower(it->second));
+        verbs.push_back(AsciiLower(it->second));
     verbs.push_back("open");
     for (const std::string& verb : verbs)
         if (const auto it = values.find(shell + "\\" + verb + "\\command"); it != values.end() && !it->second.empty())
@@ -115,7 +108,7 @@ std::string WineOpenCommand(const std::string& prefix, const std::string& extens
 {
     if (extension.size() < 2 || extension.front() != '.')
         return {};
-    const std::string ext = Lower(extension);
+    const std::string ext = AsciiLower(extension);
     const std::string systemReg = prefix + "/system.reg";
     const auto first = ClassDefaults(systemReg, {ext});
     // The extension may hold its own command; usually it names a ProgID.
@@ -124,7 +117,7 @@ std::string WineOpenCommand(const std::string& prefix, const std::string& extens
     const auto it = first.find(ext);
     if (it == first.end() || it->second.empty())
         return {};
-    const std::string progId = Lower(it->second);
+    const std::string progId = AsciiLower(it->second);
     return CommandOf(ClassDefaults(systemReg, {progId + "\\"}), progId);
 }
 

@@ -337,8 +337,8 @@ TEST_F(ShellLauncherTest, WithoutAFullDesktopTheEntryIsStartedDirectly)
         << OpenFailedBox()->text().toStdString();
     CloseOpenFailedBox();
 
-    // Upstream Wine's association keeps its quotes in the desktop entry; read
-    // as the specification says, the prefix reaches env without them.
+    // Upstream Wine's association keeps its quotes in the desktop entry; with
+    // the Exec line's quoting rules applied, the prefix reaches env without them.
     Forget();
     WriteScript("wine", "#!/bin/sh\nprintf '%s\\0' \"$WINEPREFIX\" \"$@\" > '" + At("rec/wine") + "'\n: > '" +
                             At("rec/wine.done") + "'\n");
