@@ -26,11 +26,10 @@ QString& MessageCaption()
     return caption;
 }
 
-TShellHook& ShellHook()
-{
-    static TShellHook hook;
-    return hook;
-}
+class TDesktopShellOpener final : public TShellOpener {
+public:
+    void Open(const std::string& fileName) override { OpenWithShell(fileName, "", "", SW_SHOWNORMAL_CURRENT); }
+};
 
 } // namespace
 
@@ -42,10 +41,6 @@ void OpenWithShell(const std::string& FileName, const std::string& Params, const
     (void)Params;
     (void)Dir;
     (void)ShowCmd;
-    if (const TShellHook& hook = ShellHook()) {
-        hook(FileName);
-        return;
-    }
     platform::OpenDocument(ShellOwner().data(), FileName, MessageCaption());
 }
 
@@ -72,9 +67,10 @@ void SetShellBusyWidget(QWidget* widget)
     });
 }
 
-void SetShellHookForTesting(TShellHook hook)
+TShellOpener& DesktopShellOpener()
 {
-    ShellHook() = std::move(hook);
+    static TDesktopShellOpener opener;
+    return opener;
 }
 
 std::string JoinMissionPath(const std::string& missionPath, const std::string& fileName)

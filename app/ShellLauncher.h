@@ -1,6 +1,5 @@
 #pragma once
 // The one place where a mission or track file is handed on to be opened.
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -24,10 +23,16 @@ void SetShellOwner(QWidget* owner, const std::string& caption);
 // (the Start button); null for none.
 void SetShellBusyWidget(QWidget* widget);
 
-// Window tests take the place of the whole opening: the hook receives
-// FileName. Empty restores the real opening.
-using TShellHook = std::function<void(const std::string& fileName)>;
-void SetShellHookForTesting(TShellHook hook);
+// What Start hands a file to; the main window is given one, window tests
+// give their own.
+class TShellOpener {
+public:
+    virtual ~TShellOpener() = default;
+    virtual void Open(const std::string& fileName) = 0;
+};
+
+// The real opening: OpenWithShell with no parameters, shown normally.
+TShellOpener& DesktopShellOpener();
 
 // Joins a mission directory and a file name, inserting "/" only when the
 // directory does not already end in one (hand-edited settings).

@@ -115,9 +115,10 @@ void WireRoute(TfrmMisList* misList, TfrmRoute* route)
 }
 } // namespace
 
-TFormSet::TFormSet()
+TFormSet::TFormSet(TShellOpener* opener)
 {
-    TfrmMisList* misList = Create(misList_);
+    misList_ = std::make_unique<TfrmMisList>(nullptr, opener);
+    TfrmMisList* misList = misList_.get();
     TfrmDirBox* dirBox = Create(dirBox_);
     TAboutBox* aboutBox = Create(aboutBox_);
     TfrmFilterSelection* filterSelection = Create(filterSelection_);

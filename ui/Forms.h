@@ -5,6 +5,10 @@
 // another window. Whoever holds the set reaches the windows through it.
 #include <memory>
 
+namespace kmfm {
+class TShellOpener;
+}
+
 namespace kmfm::ui {
 
 class TfrmMisList;
@@ -20,10 +24,11 @@ class TfrmRoute;
 
 // Owns the windows. Creating it creates them in start-up order (the main
 // window first, which runs its creation sequence), then wires them. Tests
-// create one per case.
+// create one per case. The main window's Start hands its file to opener
+// (null: the desktop's), which must outlive the set.
 class TFormSet {
 public:
-    TFormSet();
+    explicit TFormSet(TShellOpener* opener = nullptr);
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;

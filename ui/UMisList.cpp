@@ -147,7 +147,8 @@ void SetValue(QLabel* label, const QString& text)
 
 } // namespace
 
-TfrmMisList::TfrmMisList(QWidget* parent) : TForm{parent}
+TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener)
+    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}
 {
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
@@ -1117,7 +1118,7 @@ void TfrmMisList::StartSelected()
     const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
     if (!entry)
         return;
-    OpenWithShell(JoinMissionPath(MissionPath, entry->FileName), "", "", SW_SHOWNORMAL_CURRENT);
+    shellOpener_->Open(JoinMissionPath(MissionPath, entry->FileName));
 }
 
 void TfrmMisList::sgrdMisListDblClick()

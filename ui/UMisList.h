@@ -28,6 +28,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace kmfm {
+class TShellOpener;
+}
+
 namespace kmfm::ui {
 
 class TBackgroundScan;
@@ -47,8 +51,10 @@ class TfrmMisList : public TForm {
     Q_OBJECT
 public:
     // Builds the controls, then runs the creation sequence (FormCreate); its
-    // errors are shown in the error box and the window still opens.
-    explicit TfrmMisList(QWidget* parent = nullptr);
+    // errors are shown in the error box and the window still opens. Start
+    // hands the selected file to opener (null: the desktop's), which must
+    // outlive the window.
+    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr);
     ~TfrmMisList() override;
 
     // The refresh the player asks for: scan MissionPath off the user-interface
@@ -232,6 +238,7 @@ private:
     std::string selectedName_;
     std::string selectedStamp_;
     bool waiting_{false};
+    TShellOpener* shellOpener_{};
     bool startWasEnabled_{false};
     // The list's actions that a scan disabled, enabled again after it.
     std::vector<QAction*> waitingActions_;

@@ -776,7 +776,7 @@ TEST_F(ShellLauncherTest, WithoutAWindowTheApplicationHoldsTheOpener)
     EXPECT_EQ(box->parentWidget(), nullptr);
 }
 
-TEST_F(ShellLauncherTest, HooksTakeThePlaceOfTheMessageAndOfTheOpening)
+TEST_F(ShellLauncherTest, TheHookTakesThePlaceOfTheMessageAndTheDesktopOpenerIsTheRealOpening)
 {
     std::vector<std::string> failed;
     platform::SetOpenFailedHookForTesting([&failed](const std::string& name) { failed.push_back(name); });
@@ -785,13 +785,10 @@ TEST_F(ShellLauncherTest, HooksTakeThePlaceOfTheMessageAndOfTheOpening)
     EXPECT_EQ(failed, std::vector<std::string>{path});
     EXPECT_EQ(OpenFailedBox(), nullptr);
 
-    std::vector<std::string> opened;
-    SetShellHookForTesting([&opened](const std::string& name) { opened.push_back(name); });
-    FakeDesktop(TDesktop::Exits0);
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    SetShellHookForTesting({});
-    EXPECT_EQ(opened, std::vector<std::string>{path});
-    EXPECT_TRUE(owner_.findChildren<QProcess*>().isEmpty());
+    // The window's opener reaches the same opening with the whole path.
+    DesktopShellOpener().Open(path);
+    EXPECT_EQ(failed, (std::vector<std::string>{path, path}));
+    EXPECT_EQ(OpenFailedBox(), nullptr);
 }
 
 TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)

@@ -73,7 +73,7 @@ void TProgramFixture::TearDown()
 
 void TProgramFixture::CreateWindows()
 {
-    forms_ = std::make_unique<ui::TFormSet>();
+    forms_ = std::make_unique<ui::TFormSet>(shellOpener_);
     WaitForRefresh();
 }
 

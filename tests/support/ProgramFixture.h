@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace kmfm {
+class TShellOpener;
+}
+
 namespace kmfm::ui {
 class TFormSet;
 class TfrmMisList;
@@ -77,6 +81,8 @@ protected:
     TTempDir temp_{};
     QStringList errors_{};
     std::unique_ptr<ui::TFormSet> forms_{};
+    // What CreateWindows gives the main window's Start; null: the desktop's.
+    TShellOpener* shellOpener_{};
 
 private:
     std::string programFolder_{};

@@ -16,13 +16,12 @@ void MainWindowTest::SetUp()
 {
     TProgramFixture::SetUp();
     fs::create_directories(MissionDir());
-    SetShellHookForTesting([this](const std::string& fileName) { opener_.Open(fileName); });
+    shellOpener_ = &opener_;
 }
 
 void MainWindowTest::TearDown()
 {
     forms_.reset();
-    SetShellHookForTesting({});
     TProgramFixture::TearDown();
 }
 

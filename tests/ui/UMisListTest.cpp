@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
     AddMission("a b.mis", "Alpha");
     WriteSettings(MissionDir());
     Create().Show();
-    SetShellHookForTesting({});
+    opener_.PassOn = true;
     const TEnvVar path{"PATH", MissionDir()};
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
     auto* box = Window().findChild<QMessageBox*>(QStringLiteral("msgOpenFailed"));

@@ -1,5 +1,7 @@
 #pragma once
 // Stands in for the opening of files: records every path Start hands on.
+#include "app/ShellLauncher.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -7,10 +9,18 @@
 
 namespace kmfm::test {
 
-struct TUrlRecorder {
+// PassOn hands the files to the real opening instead.
+struct TUrlRecorder final : TShellOpener {
     QStringList Paths;
+    bool PassOn{false};
 
-    void Open(const std::string& fileName) { Paths << QFile::decodeName(QByteArray::fromStdString(fileName)); }
+    void Open(const std::string& fileName) override
+    {
+        if (PassOn)
+            DesktopShellOpener().Open(fileName);
+        else
+            Paths << QFile::decodeName(QByteArray::fromStdString(fileName));
+    }
 };
 
 } // namespace kmfm::test
