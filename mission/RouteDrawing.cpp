@@ -107,7 +107,16 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
 
     // The map's box: the legend above it when there are several flights, the
     // scale bar below.
-    const double legendHeight = route.Flights.size() > 1 ? LegendLine * static_cast<double>(route.Flights.size()) : 0;
+    // The legend takes at most the upper half of the picture: a mission of
+    // many flights lists them in further columns, so the map stays inside.
+    const int flights = static_cast<int>(route.Flights.size());
+    int legendRows = 0;
+    if (flights > 1) {
+        const double room = std::max(LegendLine, height / 2 - Margin - LabelRoom);
+        legendRows = std::min(flights, std::max(1, static_cast<int>(room / LegendLine)));
+    }
+    const int legendColumns = legendRows > 0 ? (flights + legendRows - 1) / legendRows : 0;
+    const double legendHeight = LegendLine * legendRows;
     const double left = Margin + LabelRoom;
     const double top = Margin + legendHeight + LabelRoom;
     const double mapWidth = std::max(1.0, width - 2 * (Margin + LabelRoom));
@@ -175,16 +184,17 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
         }
     }
 
-    if (route.Flights.size() > 1)
+    if (legendRows > 0) {
+        const double columnWidth = (width - 2 * Margin) / legendColumns;
+        const double swatch = std::clamp(columnWidth - 6, 0.0, LegendSwatch);
         for (int fi = 0; fi < d.Flights; ++fi) {
-            const double y = Margin + LegendLine * (fi + 0.5);
-            d.Lines.push_back({{Margin, y}, {Margin + LegendSwatch, y}, fi, RouteLineWidth * 1.5});
-            d.Texts.push_back({{Margin + LegendSwatch + 6, y},
-                               "Flight " + std::to_string(fi + 1),
-                               TTextAnchor::Start,
-                               TTextRole::Legend,
-                               fi});
+            const double x = Margin + columnWidth * (fi / legendRows);
+            const double y = Margin + LegendLine * (fi % legendRows + 0.5);
+            d.Lines.push_back({{x, y}, {x + swatch, y}, fi, RouteLineWidth * 1.5});
+            d.Texts.push_back(
+                {{x + swatch + 6, y}, "Flight " + std::to_string(fi + 1), TTextAnchor::Start, TTextRole::Legend, fi});
         }
+    }
 
     // The scale bar: a round length of at most a quarter of the map's width.
     d.ScaleBarUnits = NiceLength(mapWidth * ScaleBarShare / ppu);

@@ -20,23 +20,12 @@
 
 namespace kmfm::ui {
 
-TfrmMisList* frmMisList{};
-TfrmDirBox* frmDirBox{};
-TAboutBox* AboutBox{};
-TfrmFilterSelection* frmFilterSelection{};
-TfrmWS* frmWS{};
-TfrmMT* frmMT{};
-TfrmSD* frmSD{};
-TfrmTD* frmTD{};
-TfrmMC* frmMC{};
-TfrmRoute* frmRoute{};
-
 namespace {
 template <class T>
-void Create(std::unique_ptr<T>& owner, T*& global)
+T* Create(std::unique_ptr<T>& owner)
 {
     owner = std::make_unique<T>();
-    global = owner.get();
+    return owner.get();
 }
 
 // A dialog whose OK started a refresh stays open until the refresh ends, its
@@ -128,42 +117,30 @@ void WireRoute(TfrmMisList* misList, TfrmRoute* route)
 
 TFormSet::TFormSet()
 {
-    Create(misList_, frmMisList);
-    Create(dirBox_, frmDirBox);
-    Create(aboutBox_, AboutBox);
-    Create(filterSelection_, frmFilterSelection);
-    Create(ws_, frmWS);
-    Create(mt_, frmMT);
-    Create(sd_, frmSD);
-    Create(td_, frmTD);
-    Create(mc_, frmMC);
-    Create(route_, frmRoute);
+    TfrmMisList* misList = Create(misList_);
+    TfrmDirBox* dirBox = Create(dirBox_);
+    TAboutBox* aboutBox = Create(aboutBox_);
+    TfrmFilterSelection* filterSelection = Create(filterSelection_);
+    TfrmWS* ws = Create(ws_);
+    TfrmMT* mt = Create(mt_);
+    TfrmSD* sd = Create(sd_);
+    TfrmTD* td = Create(td_);
+    TfrmMC* mc = Create(mc_);
+    TfrmRoute* route = Create(route_);
     // Each dialog belongs to the window that opens it. The About box lets
     // the main window go on (and stays usable while the main window waits
     // for another dialog). A dialog becomes a child of its opener, so the
     // owners are destroyed in the reverse order of creation: dialogs first.
     using enum TForm::TOpenerWaits;
-    for (TForm* dialog : std::initializer_list<TForm*>{frmDirBox, frmFilterSelection})
-        dialog->SetOpener(frmMisList, Yes);
-    AboutBox->SetOpener(frmMisList, No);
-    for (TForm* dialog : std::initializer_list<TForm*>{frmWS, frmMT, frmSD, frmTD, frmMC})
-        dialog->SetOpener(frmFilterSelection, Yes);
-    Wire(frmMisList, frmDirBox, AboutBox, frmFilterSelection, {frmWS, frmMT, frmSD, frmTD, frmMC});
-    WireRoute(frmMisList, frmRoute);
+    for (TForm* dialog : std::initializer_list<TForm*>{dirBox, filterSelection})
+        dialog->SetOpener(misList, Yes);
+    aboutBox->SetOpener(misList, No);
+    for (TForm* dialog : std::initializer_list<TForm*>{ws, mt, sd, td, mc})
+        dialog->SetOpener(filterSelection, Yes);
+    Wire(misList, dirBox, aboutBox, filterSelection, {ws, mt, sd, td, mc});
+    WireRoute(misList, route);
 }
 
-TFormSet::~TFormSet()
-{
-    frmRoute = nullptr;
-    frmMC = nullptr;
-    frmTD = nullptr;
-    frmSD = nullptr;
-    frmMT = nullptr;
-    frmWS = nullptr;
-    frmFilterSelection = nullptr;
-    AboutBox = nullptr;
-    frmDirBox = nullptr;
-    frmMisList = nullptr;
-}
+TFormSet::~TFormSet() = default;
 
 } // namespace kmfm::ui

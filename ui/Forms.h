@@ -2,8 +2,7 @@
 // The program's windows, created once in start-up order and kept for the
 // whole run, and the one place where they are wired to each other: a window
 // reports what the player did through its signals and never reaches into
-// another window. The program entry reaches the windows through the set;
-// the pointers below are what the tests still use.
+// another window. Whoever holds the set reaches the windows through it.
 #include <memory>
 
 namespace kmfm::ui {
@@ -19,20 +18,9 @@ class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
 
-extern TfrmMisList* frmMisList;
-extern TfrmDirBox* frmDirBox;
-extern TAboutBox* AboutBox;
-extern TfrmFilterSelection* frmFilterSelection;
-extern TfrmWS* frmWS;
-extern TfrmMT* frmMT;
-extern TfrmSD* frmSD;
-extern TfrmTD* frmTD;
-extern TfrmMC* frmMC;
-extern TfrmRoute* frmRoute;
-
 // Owns the windows. Creating it creates them in start-up order (the main
-// window first, which runs its creation sequence), then wires them;
-// destroying it clears the pointers above. Tests create one per case.
+// window first, which runs its creation sequence), then wires them. Tests
+// create one per case.
 class TFormSet {
 public:
     TFormSet();
@@ -46,6 +34,11 @@ public:
     TfrmDirBox& DirBox() const noexcept { return *dirBox_; }
     TAboutBox& About() const noexcept { return *aboutBox_; }
     TfrmFilterSelection& FilterSelection() const noexcept { return *filterSelection_; }
+    TfrmWS& WS() const noexcept { return *ws_; }
+    TfrmMT& MT() const noexcept { return *mt_; }
+    TfrmSD& SD() const noexcept { return *sd_; }
+    TfrmTD& TD() const noexcept { return *td_; }
+    TfrmMC& MC() const noexcept { return *mc_; }
     TfrmRoute& Route() const noexcept { return *route_; }
 
 private:

@@ -102,8 +102,8 @@ int Child(int argc, char** argv, const std::string& kind, int fd)
     kmfm::ui::SetUpApplication(app);
     kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
     kmfm::ui::TFormSet forms;
-    kmfm::ui::frmMisList->installEventFilter(&watch);
-    kmfm::ui::frmMisList->Show();
+    forms.MisList().installEventFilter(&watch);
+    forms.MisList().Show();
     return app.exec();
 }
 
@@ -310,7 +310,7 @@ int main(int argc, char** argv)
         const std::string large = ProgramFolder(root, "big-inproc", big);
         kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
         kmfm::ui::TFormSet forms;
-        kmfm::ui::TfrmMisList& w = *kmfm::ui::frmMisList;
+        kmfm::ui::TfrmMisList& w = forms.MisList();
         w.Show();
         const std::size_t before = HeapInUse();
         const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });

@@ -256,7 +256,7 @@ int Child(int argc, char* argv[], const std::string& kind)
     if (const char* program = std::getenv("KMFM_BENCH_PROGRAM"))
         kmfm::platform::SetProgramPathForTesting(program);
     kmfm::ui::TFormSet forms;
-    WaitForPaint(*kmfm::ui::frmMisList);
+    WaitForPaint(forms.MisList());
     return 0;
 }
 

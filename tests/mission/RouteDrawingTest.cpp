@@ -122,6 +122,31 @@ TEST(RouteDrawing, SeveralFlightsGetTheirOwnColoursAndALegend)
         EXPECT_NE(FlightColour(0, dark), FlightColour(1, dark));
 }
 
+// Seventeen flights (a fuzzed file had them): one legend entry each, none on
+// another, and the map and the legend stay inside the picture.
+TEST(RouteDrawing, ManyFlightsKeepTheLegendAndTheMapInsideThePicture)
+{
+    TRoute route;
+    for (int i = 0; i < 17; ++i)
+        route.Flights.push_back(Flight({{0, i * Unit, 333}, {10 * Unit, i * Unit, 333}}, {1}));
+    const TRouteDrawing d = DescribeRoute(route, 400, 300);
+    EXPECT_EQ(TextsOf(d, TTextRole::Legend).size(), 17U);
+    std::vector<TDrawPoint> legendAt;
+    for (const auto& text : d.Texts)
+        if (text.Role == TTextRole::Legend)
+            legendAt.push_back(text.At);
+    for (std::size_t i = 0; i < legendAt.size(); ++i)
+        for (std::size_t j = i + 1; j < legendAt.size(); ++j)
+            EXPECT_FALSE(legendAt[i].X == legendAt[j].X && legendAt[i].Y == legendAt[j].Y) << i << " and " << j;
+    for (const auto& line : d.Lines)
+        for (const auto& p : {line.From, line.To}) {
+            EXPECT_GE(p.X, 0);
+            EXPECT_LE(p.X, 400);
+            EXPECT_GE(p.Y, 0);
+            EXPECT_LE(p.Y, 300);
+        }
+}
+
 // Contrast as the accessibility guidelines count it.
 double Luminance(TRgb c)
 {

@@ -30,6 +30,9 @@ fs::path MediaSource()
     return fs::path{KMFM_MEDIA_SOURCE_DIR};
 }
 
+// The fixture of the test that is running; a test runs on one thread.
+TProgramFixture* running{};
+
 void ResetProgramState()
 {
     Filter = {};
@@ -44,6 +47,7 @@ TProgramFixture::~TProgramFixture() = default;
 
 void TProgramFixture::SetUp()
 {
+    running = this;
     savedWorkingDirectory_ = fs::current_path();
     ResetProgramState();
     // The main window loads its pictures from Media/ beside the program.
@@ -64,6 +68,7 @@ void TProgramFixture::TearDown()
     fs::current_path(savedWorkingDirectory_);
     ResetProgramState();
     QApplication::processEvents();
+    running = nullptr;
 }
 
 void TProgramFixture::CreateWindows()
@@ -74,7 +79,7 @@ void TProgramFixture::CreateWindows()
 
 void TProgramFixture::WaitForRefresh()
 {
-    ui::TfrmMisList* window = ui::frmMisList;
+    ui::TfrmMisList* window = MisListForm();
     if (!window)
         return;
     window->StartPendingRefresh();
@@ -85,6 +90,56 @@ void TProgramFixture::WaitForRefresh()
         QThread::msleep(1);
     }
     ASSERT_FALSE(window->Refreshing()) << "the refresh did not end";
+}
+
+ui::TfrmMisList* TProgramFixture::MisListForm()
+{
+    return running && running->forms_ ? &running->forms_->MisList() : nullptr;
+}
+
+ui::TfrmDirBox* TProgramFixture::DirBoxForm()
+{
+    return running && running->forms_ ? &running->forms_->DirBox() : nullptr;
+}
+
+ui::TAboutBox* TProgramFixture::AboutForm()
+{
+    return running && running->forms_ ? &running->forms_->About() : nullptr;
+}
+
+ui::TfrmFilterSelection* TProgramFixture::FilterSelectionForm()
+{
+    return running && running->forms_ ? &running->forms_->FilterSelection() : nullptr;
+}
+
+ui::TfrmWS* TProgramFixture::WSForm()
+{
+    return running && running->forms_ ? &running->forms_->WS() : nullptr;
+}
+
+ui::TfrmMT* TProgramFixture::MTForm()
+{
+    return running && running->forms_ ? &running->forms_->MT() : nullptr;
+}
+
+ui::TfrmSD* TProgramFixture::SDForm()
+{
+    return running && running->forms_ ? &running->forms_->SD() : nullptr;
+}
+
+ui::TfrmTD* TProgramFixture::TDForm()
+{
+    return running && running->forms_ ? &running->forms_->TD() : nullptr;
+}
+
+ui::TfrmMC* TProgramFixture::MCForm()
+{
+    return running && running->forms_ ? &running->forms_->MC() : nullptr;
+}
+
+ui::TfrmRoute* TProgramFixture::RouteForm()
+{
+    return running && running->forms_ ? &running->forms_->Route() : nullptr;
 }
 
 std::string TProgramFixture::MakeDir(const std::string& relative) const

@@ -18,11 +18,36 @@
 
 namespace kmfm::ui {
 class TFormSet;
-}
+class TfrmMisList;
+class TfrmDirBox;
+class TAboutBox;
+class TfrmFilterSelection;
+class TfrmWS;
+class TfrmMT;
+class TfrmSD;
+class TfrmTD;
+class TfrmMC;
+class TfrmRoute;
+} // namespace kmfm::ui
 
 namespace kmfm::test {
 
 class TProgramFixture : public testing::Test {
+public:
+    // The running test's windows (from forms_), null while it has none.
+    // Static, so that a test's lambdas and the free helpers beside it reach
+    // them too.
+    static ui::TfrmMisList* MisListForm();
+    static ui::TfrmDirBox* DirBoxForm();
+    static ui::TAboutBox* AboutForm();
+    static ui::TfrmFilterSelection* FilterSelectionForm();
+    static ui::TfrmWS* WSForm();
+    static ui::TfrmMT* MTForm();
+    static ui::TfrmSD* SDForm();
+    static ui::TfrmTD* TDForm();
+    static ui::TfrmMC* MCForm();
+    static ui::TfrmRoute* RouteForm();
+
 protected:
     // programFolder: where the program sits inside the temporary folder, ""
     // for the folder itself or a sub-folder with a final "/".

@@ -63,11 +63,11 @@ QWidget* Window(ui::TForm* form)
 
 std::vector<QWidget*> AllWindows()
 {
-    return {Window(ui::frmMisList), Window(ui::frmFilterSelection),
-            Window(ui::frmWS),      Window(ui::frmMT),
-            Window(ui::frmSD),      Window(ui::frmTD),
-            Window(ui::frmMC),      Window(ui::frmDirBox),
-            Window(ui::AboutBox)};
+    return {Window(TProgramFixture::MisListForm()), Window(TProgramFixture::FilterSelectionForm()),
+            Window(TProgramFixture::WSForm()),      Window(TProgramFixture::MTForm()),
+            Window(TProgramFixture::SDForm()),      Window(TProgramFixture::TDForm()),
+            Window(TProgramFixture::MCForm()),      Window(TProgramFixture::DirBoxForm()),
+            Window(TProgramFixture::AboutForm())};
 }
 
 // Roles Qt gives to the inner parts of scroll areas (the viewport, the scroll
@@ -94,8 +94,8 @@ protected:
 
     QAccessibleTableInterface* GridTable()
     {
-        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(
-            ui::frmMisList->findChild<QTableView*>(QStringLiteral("sgrdMisList")));
+        QAccessibleInterface* grid =
+            QAccessible::queryAccessibleInterface(MisListForm()->findChild<QTableView*>(QStringLiteral("sgrdMisList")));
         return grid ? grid->tableInterface() : nullptr;
     }
 };
@@ -112,7 +112,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryWindowItsRole)
         const std::vector<TNode> tree = Tree(window);
         ASSERT_FALSE(tree.empty());
         // The main window is the program's frame, the others its dialogs.
-        EXPECT_EQ(tree[0].role, window == ui::frmMisList ? QAccessible::Window : QAccessible::Dialog);
+        EXPECT_EQ(tree[0].role, window == MisListForm() ? QAccessible::Window : QAccessible::Dialog);
         EXPECT_EQ(tree[0].name, window->windowTitle());
         for (const TNode& node : tree) {
             dump.write(node.path.c_str());
@@ -127,7 +127,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryWindowItsRole)
                 EXPECT_NE(node.role, QAccessible::Border) << node.path;
             }
         }
-        if (window != ui::frmMisList)
+        if (window != MisListForm())
             window->hide();
     }
 
@@ -143,16 +143,16 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndEveryWindowItsRole)
         const char* control;
         const char* name;
     } named[] = {
-        {ui::frmFilterSelection, "cbWS", "Wing Size"},     {ui::frmFilterSelection, "cbMT", "Mission Type"},
-        {ui::frmFilterSelection, "cbSD", "Side"},          {ui::frmFilterSelection, "cbTD", "Time of Day"},
-        {ui::frmFilterSelection, "cbMC", "Mission Class"}, {ui::frmMisList, "sgrdMisList", "Mission list"},
-        {ui::frmMisList, "memBriefing", "Briefing"},       {ui::frmDirBox, "dlbMisDir", "Select Mission Directory"},
+        {FilterSelectionForm(), "cbWS", "Wing Size"},     {FilterSelectionForm(), "cbMT", "Mission Type"},
+        {FilterSelectionForm(), "cbSD", "Side"},          {FilterSelectionForm(), "cbTD", "Time of Day"},
+        {FilterSelectionForm(), "cbMC", "Mission Class"}, {MisListForm(), "sgrdMisList", "Mission list"},
+        {MisListForm(), "memBriefing", "Briefing"},       {DirBoxForm(), "dlbMisDir", "Select Mission Directory"},
     };
     for (const auto& n : named)
         EXPECT_EQ(nameOf(n.window, n.control).toStdString(), n.name) << n.control;
     // On Linux a drive selector's name is what it shows, the drive chosen.
-    EXPECT_EQ(nameOf(ui::frmDirBox, "dcbMisDir"),
-              ui::frmDirBox->findChild<QComboBox*>(QStringLiteral("dcbMisDir"))->currentText());
+    EXPECT_EQ(nameOf(DirBoxForm(), "dcbMisDir"),
+              DirBoxForm()->findChild<QComboBox*>(QStringLiteral("dcbMisDir"))->currentText());
 }
 
 // The pictures' words come from the code tables: the time of day with the
@@ -206,7 +206,7 @@ TEST_F(AccessibilityTest, ARowChangeAnnouncesTheRowTitleFirst)
     WriteCoded("b.mis", "Convoy Escort", 600000, false, 3);
     WriteCoded("c.mis", "Dusk Sweep", 1224000, true, 4);
     CreateForms(Root() + "/coded/");
-    auto* grid = ui::frmMisList->findChild<QTableView*>(QStringLiteral("sgrdMisList"));
+    auto* grid = MisListForm()->findChild<QTableView*>(QStringLiteral("sgrdMisList"));
     ASSERT_NE(grid, nullptr);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     ASSERT_NE(table, nullptr);

@@ -30,7 +30,7 @@ protected:
     ui::TfrmMisList& CreateOnly()
     {
         forms_ = std::make_unique<ui::TFormSet>();
-        return *ui::frmMisList;
+        return *MisListForm();
     }
 
     // What the window looked like when each scan started, and how many
@@ -189,7 +189,7 @@ TEST_F(AsyncRefreshTest, ADialogOpenedWhileTheFirstScanRunsStaysAndItsOkWaitsFor
     w.StartPendingRefresh();
     ASSERT_TRUE(w.Refreshing());
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
-    ui::TfrmFilterSelection* dialog = ui::frmFilterSelection;
+    ui::TfrmFilterSelection* dialog = FilterSelectionForm();
     ASSERT_TRUE(dialog->isVisible());
 
     // The first refresh is applied behind the open dialog, which it leaves
@@ -219,7 +219,7 @@ TEST_F(AsyncRefreshTest, ADirectoryOkThatFailsKeepsTheDialogOpenOnceTheScanHasEn
     ui::TfrmMisList& w = Create();
     w.Show();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
-    ui::TfrmDirBox* dialog = ui::frmDirBox;
+    ui::TfrmDirBox* dialog = DirBoxForm();
     ASSERT_TRUE(dialog->isVisible());
     dialog->SetDirectory(OtherDir());
     // Entry 0's briefing is gone by the time the list is filled.

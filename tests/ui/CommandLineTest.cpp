@@ -92,11 +92,11 @@ protected:
     {
         WriteSettings(MissionDir());
         forms_ = std::make_unique<ui::TFormSet>();
-        ui::frmMisList->OpenArgument(QString::fromStdString(argument));
-        ui::frmMisList->Show();
+        MisListForm()->OpenArgument(QString::fromStdString(argument));
+        MisListForm()->Show();
         WaitForRefresh();
         QApplication::processEvents(); // the message, when there is one
-        return *ui::frmMisList;
+        return *MisListForm();
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(ArgumentTest, ARecordingSetsTheFileKindAndIsSelected)
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing b.trk"));
     EXPECT_EQ(Find<QPushButton>("bbtnStartMission").text(), QStringLiteral("Play Video"));
     // The Filter Setting dialog shows the kind, so that its OK keeps it.
-    EXPECT_TRUE(ui::frmFilterSelection->findChild<QRadioButton*>(QStringLiteral("rbtnVideoFiles"))->isChecked());
+    EXPECT_TRUE(FilterSelectionForm()->findChild<QRadioButton*>(QStringLiteral("rbtnVideoFiles"))->isChecked());
     EXPECT_TRUE(errors_.isEmpty());
 }
 

@@ -226,14 +226,14 @@ TEST_F(DarkPaletteTest, EveryTextStandsOutFromItsBackgroundInEveryWindow)
     ASSERT_GT(desktop.color(QPalette::WindowText).lightness(), 155);
 
     CreateForms(missions_ + "/");
-    ASSERT_GE(ui::frmMisList->findChild<ui::TMisListGrid*>(QStringLiteral("sgrdMisList"))->model()->rowCount(), 4);
-    ui::frmFilterSelection->findChild<QCheckBox*>(QStringLiteral("cbSD"))->click();
-    ui::frmDirBox->SetDirectory(missions_);
+    ASSERT_GE(MisListForm()->findChild<ui::TMisListGrid*>(QStringLiteral("sgrdMisList"))->model()->rowCount(), 4);
+    FilterSelectionForm()->findChild<QCheckBox*>(QStringLiteral("cbSD"))->click();
+    DirBoxForm()->SetDirectory(missions_);
 
     const QString folder = QString::fromUtf8(KMFM_SCREENSHOT_DIR) + QStringLiteral("/dark");
     ASSERT_TRUE(QDir{}.mkpath(folder));
-    QWidget* const windows[] = {ui::frmMisList, ui::frmFilterSelection, ui::frmWS,   ui::frmMT, ui::frmSD, ui::frmTD,
-                                ui::frmMC,      ui::frmDirBox,          ui::AboutBox};
+    QWidget* const windows[] = {MisListForm(), FilterSelectionForm(), WSForm(),   MTForm(), SDForm(), TDForm(),
+                                MCForm(),      DirBoxForm(),          AboutForm()};
     std::vector<std::string> measured;
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
@@ -257,7 +257,7 @@ TEST_F(DarkPaletteTest, EveryTextStandsOutFromItsBackgroundInEveryWindow)
             EXPECT_GE(m.ratio, 4.5) << text.what << ": text " << QColor{m.text}.name().toStdString() << " on "
                                     << QColor{m.background}.name().toStdString();
         }
-        if (window != ui::frmMisList)
+        if (window != MisListForm())
             window->hide();
     }
     // The texts on the layout's own colours were among them: the heading,

@@ -30,9 +30,6 @@
 namespace kmfm::test {
 namespace {
 
-using ui::frmFilterSelection;
-using ui::frmMisList;
-
 class DialogHandOverTest : public TFormsFixture {
 protected:
     void SetUp() override
@@ -78,13 +75,13 @@ protected:
         WaitForRefresh();
     }
 
-    static void OpenFilterSetting() { Press(frmMisList, "bbtnMisFileFilter"); }
+    static void OpenFilterSetting() { Press(MisListForm(), "bbtnMisFileFilter"); }
 
     // Ticks the category's switch in Filter Setting and opens its dialog.
     static void OpenCategory(const char* box, const char* button)
     {
-        Press(frmFilterSelection, box);
-        Press(frmFilterSelection, button);
+        Press(FilterSelectionForm(), box);
+        Press(FilterSelectionForm(), button);
     }
 
     // What the window shows, as the screen would get it.
@@ -111,34 +108,34 @@ TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
 {
     CreateForms(missions_ + "/");
     OpenFilterSetting();
-    ExpectTransientOf(frmFilterSelection, frmMisList);
+    ExpectTransientOf(FilterSelectionForm(), MisListForm());
 
     struct TCategory {
         const char* box;
         const char* button;
         QWidget* dialog;
     };
-    for (const TCategory& c : {TCategory{"cbWS", "btnFWS", ui::frmWS}, TCategory{"cbMT", "btnFMT", ui::frmMT},
-                               TCategory{"cbSD", "btnFSD", ui::frmSD}, TCategory{"cbTD", "btnFTD", ui::frmTD},
-                               TCategory{"cbMC", "btnFMC", ui::frmMC}}) {
+    for (const TCategory& c : {TCategory{"cbWS", "btnFWS", WSForm()}, TCategory{"cbMT", "btnFMT", MTForm()},
+                               TCategory{"cbSD", "btnFSD", SDForm()}, TCategory{"cbTD", "btnFTD", TDForm()},
+                               TCategory{"cbMC", "btnFMC", MCForm()}}) {
         OpenCategory(c.box, c.button);
-        ExpectTransientOf(c.dialog, frmFilterSelection);
+        ExpectTransientOf(c.dialog, FilterSelectionForm());
         c.dialog->close();
     }
-    frmFilterSelection->close();
+    FilterSelectionForm()->close();
 
-    Press(frmMisList, "bbtnCngMisDir");
-    ExpectTransientOf(ui::frmDirBox, frmMisList);
-    ui::frmDirBox->close();
+    Press(MisListForm(), "bbtnCngMisDir");
+    ExpectTransientOf(DirBoxForm(), MisListForm());
+    DirBoxForm()->close();
 
     // About belongs to the whole program, not to the main window: a window
     // of the main window would be blocked with it while the main window
     // waits for Filter Setting. (On X11 it names the root window instead, the
     // whole program's group: the window manager keeps it above all of them.)
-    Press(frmMisList, "btnAbout");
-    ASSERT_TRUE(ui::AboutBox->isVisible());
-    EXPECT_EQ(ui::AboutBox->windowHandle()->transientParent(), nullptr);
-    EXPECT_EQ(ui::AboutBox->windowHandle()->type(), Qt::Dialog);
+    Press(MisListForm(), "btnAbout");
+    ASSERT_TRUE(AboutForm()->isVisible());
+    EXPECT_EQ(AboutForm()->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(AboutForm()->windowHandle()->type(), Qt::Dialog);
 }
 
 // Every window has its system menu and close box. A window whose hints leave
@@ -147,8 +144,9 @@ TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
 TEST_F(DialogHandOverTest, EveryWindowAsksForItsCloseBox)
 {
     CreateForms(missions_ + "/");
-    const std::vector<QWidget*> windows{frmMisList, ui::frmDirBox, ui::AboutBox, frmFilterSelection, ui::frmWS,
-                                        ui::frmMT,  ui::frmSD,     ui::frmTD,    ui::frmMC};
+    const std::vector<QWidget*> windows{MisListForm(), DirBoxForm(), AboutForm(), FilterSelectionForm(),
+                                        WSForm(),      MTForm(),     SDForm(),    TDForm(),
+                                        MCForm()};
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
         window->winId();
@@ -166,26 +164,26 @@ TEST_F(DialogHandOverTest, EveryWindowAsksForItsCloseBox)
 TEST_F(DialogHandOverTest, AboutStaysUsableWhileTheMainWindowWaitsForFilterSetting)
 {
     CreateForms(missions_ + "/");
-    Press(frmMisList, "btnAbout");
+    Press(MisListForm(), "btnAbout");
     OpenFilterSetting();
     OpenCategory("cbWS", "btnFWS");
-    ASSERT_TRUE(ui::AboutBox->isVisible());
-    ASSERT_FALSE(TakesInput(frmMisList));
-    ASSERT_FALSE(TakesInput(frmFilterSelection));
+    ASSERT_TRUE(AboutForm()->isVisible());
+    ASSERT_FALSE(TakesInput(MisListForm()));
+    ASSERT_FALSE(TakesInput(FilterSelectionForm()));
 
     // The player's click, through the window system, on About's OK.
-    QWidget* ok = Find(ui::AboutBox, "OKButton");
+    QWidget* ok = Find(AboutForm(), "OKButton");
     ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ui::AboutBox->windowHandle(), Qt::LeftButton, {}, ok->mapTo(ui::AboutBox, ok->rect().center()));
+    QTest::mouseClick(AboutForm()->windowHandle(), Qt::LeftButton, {}, ok->mapTo(AboutForm(), ok->rect().center()));
     QApplication::processEvents();
-    EXPECT_FALSE(ui::AboutBox->isVisible()) << "About's OK was not delivered";
+    EXPECT_FALSE(AboutForm()->isVisible()) << "About's OK was not delivered";
     // OK shows the main window, which is still waiting: the keyboard goes on
     // to the dialog at the end of the chain.
-    EXPECT_TRUE(ui::frmWS->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ui::frmWS; }, 1000))
+    EXPECT_TRUE(WSForm()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == WSForm(); }, 1000))
         << "active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
-    EXPECT_FALSE(TakesInput(frmMisList));
+    EXPECT_FALSE(TakesInput(MisListForm()));
 }
 
 // A taskbar minimises a dialog on its own; a click on the window that waits
@@ -200,14 +198,14 @@ TEST_F(DialogHandOverTest, AClickOnAWindowWaitingForAMinimisedDialogBringsTheDia
         QWidget* (*dialog)();
     };
     const std::vector<TCase> cases{
-        {"Filter Setting", OpenFilterSetting, [] { return static_cast<QWidget*>(frmMisList); },
-         [] { return static_cast<QWidget*>(frmFilterSelection); }},
+        {"Filter Setting", OpenFilterSetting, [] { return static_cast<QWidget*>(MisListForm()); },
+         [] { return static_cast<QWidget*>(FilterSelectionForm()); }},
         {"Side",
          [] {
              OpenFilterSetting();
              OpenCategory("cbSD", "btnFSD");
          },
-         [] { return static_cast<QWidget*>(frmFilterSelection); }, [] { return static_cast<QWidget*>(ui::frmSD); }},
+         [] { return static_cast<QWidget*>(FilterSelectionForm()); }, [] { return static_cast<QWidget*>(SDForm()); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,12 +236,12 @@ TEST_F(DialogHandOverTest, AClickThatActivatesAWaitingWindowActivatesItsDialog)
     OpenCategory("cbWS", "btnFWS");
     // The window manager activates the window clicked; the one waiting hands
     // the activation on, along the chain of dialogs.
-    for (QWidget* waiting : {static_cast<QWidget*>(frmFilterSelection), static_cast<QWidget*>(frmMisList)}) {
+    for (QWidget* waiting : {static_cast<QWidget*>(FilterSelectionForm()), static_cast<QWidget*>(MisListForm())}) {
         SCOPED_TRACE(waiting->objectName().toStdString());
         ASSERT_FALSE(TakesInput(waiting));
         waiting->windowHandle()->requestActivate();
         QApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ui::frmWS; }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == WSForm(); }, 1000))
             << "active: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
     }
@@ -255,18 +253,18 @@ TEST_F(DialogHandOverTest, AWindowWithTwoOpenDialogsHandsTheActivationToTheOneIt
 {
     CreateForms(missions_ + "/");
     for (const char* button : {"btnAbout", "bbtnMisFileFilter"}) {
-        frmMisList->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMisList));
-        Press(frmMisList, button);
+        MisListForm()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MisListForm()));
+        Press(MisListForm(), button);
         QApplication::processEvents();
     }
-    ASSERT_TRUE(ui::AboutBox->isVisible());
-    ASSERT_FALSE(TakesInput(frmMisList));
+    ASSERT_TRUE(AboutForm()->isVisible());
+    ASSERT_FALSE(TakesInput(MisListForm()));
     // Qt lists its windows in an order of its own, which differs from run to
     // run: a hand-over to the first dialog found picks About in some runs.
-    frmMisList->windowHandle()->requestActivate();
+    MisListForm()->windowHandle()->requestActivate();
     QApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == frmFilterSelection; }, 1000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == FilterSelectionForm(); }, 1000))
         << "active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
 }
@@ -280,27 +278,27 @@ TEST_F(DialogHandOverTest, TheWindowEnabledAgainOnCloseIsActiveWithTheKeyboardWh
         QWidget* (*opener)();
         const char* button; // the opener's button that opened the dialog
     };
-    const auto main = [] { return static_cast<QWidget*>(frmMisList); };
-    const auto filter = [] { return static_cast<QWidget*>(frmFilterSelection); };
+    const auto main = [] { return static_cast<QWidget*>(MisListForm()); };
+    const auto filter = [] { return static_cast<QWidget*>(FilterSelectionForm()); };
     const std::vector<TCase> cases{
-        {"Filter Setting, Enter on OK", OpenFilterSetting, [] { EnterOn(frmFilterSelection, "btnOK"); }, main,
+        {"Filter Setting, Enter on OK", OpenFilterSetting, [] { EnterOn(FilterSelectionForm(), "btnOK"); }, main,
          "bbtnMisFileFilter"},
-        {"Filter Setting, close box", OpenFilterSetting, [] { frmFilterSelection->close(); }, main,
+        {"Filter Setting, close box", OpenFilterSetting, [] { FilterSelectionForm()->close(); }, main,
          "bbtnMisFileFilter"},
-        {"directory dialog, Enter on OK", [] { Press(frmMisList, "bbtnCngMisDir"); },
-         [] { EnterOn(ui::frmDirBox, "btnOK"); }, main, "bbtnCngMisDir"},
+        {"directory dialog, Enter on OK", [] { Press(MisListForm(), "bbtnCngMisDir"); },
+         [] { EnterOn(DirBoxForm(), "btnOK"); }, main, "bbtnCngMisDir"},
         {"Wing Size, Enter on OK",
          [] {
              OpenFilterSetting();
              OpenCategory("cbWS", "btnFWS");
          },
-         [] { EnterOn(ui::frmWS, "btnOK"); }, filter, "btnFWS"},
+         [] { EnterOn(WSForm(), "btnOK"); }, filter, "btnFWS"},
         {"Mission Type, close box",
          [] {
              OpenFilterSetting();
              OpenCategory("cbMT", "btnFMT");
          },
-         [] { ui::frmMT->close(); }, filter, "btnFMT"},
+         [] { MTForm()->close(); }, filter, "btnFMT"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,17 +334,18 @@ TEST_F(DialogHandOverTest, AWindowWaitingForItsDialogKeepsItsLook)
         std::function<void()> openDialog;
     };
     const std::vector<TCase> cases{
-        {"main window with its list", "", [] {}, [] { return static_cast<QWidget*>(frmMisList); }, OpenFilterSetting},
+        {"main window with its list", "", [] {}, [] { return static_cast<QWidget*>(MisListForm()); },
+         OpenFilterSetting},
         // Start is disabled on its own there and must keep its disabled look.
-        {"main window showing Not Found", "empty/", [] {}, [] { return static_cast<QWidget*>(frmMisList); },
-         [] { Press(frmMisList, "bbtnCngMisDir"); }},
+        {"main window showing Not Found", "empty/", [] {}, [] { return static_cast<QWidget*>(MisListForm()); },
+         [] { Press(MisListForm(), "bbtnCngMisDir"); }},
         // Four category buttons are disabled on their own, Wing Size's is not.
         {"Filter Setting", "",
          [] {
              OpenFilterSetting();
-             Press(frmFilterSelection, "cbWS");
+             Press(FilterSelectionForm(), "cbWS");
          },
-         [] { return static_cast<QWidget*>(frmFilterSelection); }, [] { Press(frmFilterSelection, "btnFWS"); }},
+         [] { return static_cast<QWidget*>(FilterSelectionForm()); }, [] { Press(FilterSelectionForm(), "btnFWS"); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

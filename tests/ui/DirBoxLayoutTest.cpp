@@ -17,9 +17,6 @@
 namespace kmfm::test {
 namespace {
 
-using ui::AboutBox;
-using ui::frmDirBox;
-
 class LayoutTest : public TFormsFixture {
 protected:
     void SetUp() override
@@ -71,12 +68,12 @@ void ExpectLayout(QWidget* window, QSize client, const char* caption, const std:
 
 TEST_F(LayoutTest, BothWindowsHaveTheirControlsInPlace)
 {
-    ExpectLayout(frmDirBox, {242, 273}, "Mission Directory Selection",
+    ExpectLayout(DirBoxForm(), {242, 273}, "Mission Directory Selection",
                  {{"Label1", {32, 16, -183, 18}, 16, true, true, "Select Mission Directory"},
                   {"dlbMisDir", {32, 48, 177, 145}, 12, false, false, nullptr},
                   {"dcbMisDir", {32, 200, 177, 21}, 12, false, false, nullptr},
                   {"btnOK", {88, 232, 75, 25}, 15, true, false, "OK"}});
-    ExpectLayout(AboutBox, {294, 227}, "About...",
+    ExpectLayout(AboutForm(), {294, 227}, "About...",
                  {{"Panel1", {8, 8, 277, 169}, 13, true, false, nullptr},
                   {"ProgramIcon", {16, 24, 32, 32}, 13, true, false, nullptr},
                   {"ProductName", {62, 24, 0, 0}, 13, true, false, "Korvane Mission File Manager"},
@@ -88,12 +85,12 @@ TEST_F(LayoutTest, BothWindowsHaveTheirControlsInPlace)
                   {"Address2", {48, 142, 0, 0}, 11, false, false, nullptr},
                   {"OKButton", {118, 183, 64, 33}, 13, true, false, "OK"}});
     // Every text of the About box fits inside its panel.
-    for (QLabel* label : AboutBox->findChildren<QLabel*>()) {
-        const QRect inPanel{label->mapTo(AboutBox, QPoint{0, 0}), label->sizeHint()};
+    for (QLabel* label : AboutForm()->findChildren<QLabel*>()) {
+        const QRect inPanel{label->mapTo(AboutForm(), QPoint{0, 0}), label->sizeHint()};
         EXPECT_TRUE(QRect(8, 8, 277, 169).contains(inPanel)) << label->objectName().toStdString();
     }
     // The folder list's rows are the layout's 16 pixels high.
-    const auto* folders = frmDirBox->findChild<ui::TDirectoryListBox*>(QStringLiteral("dlbMisDir"));
+    const auto* folders = DirBoxForm()->findChild<ui::TDirectoryListBox*>(QStringLiteral("dlbMisDir"));
     ASSERT_NE(folders, nullptr);
     ASSERT_GT(folders->count(), 0);
     EXPECT_EQ(folders->visualItemRect(folders->item(0)).height(), 16);
@@ -102,7 +99,7 @@ TEST_F(LayoutTest, BothWindowsHaveTheirControlsInPlace)
 TEST_F(LayoutTest, BothWindowsAreCentredAtTheirFirstShowingOnly)
 {
     const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
-    for (ui::TForm* form : {static_cast<ui::TForm*>(frmDirBox), static_cast<ui::TForm*>(AboutBox)}) {
+    for (ui::TForm* form : {static_cast<ui::TForm*>(DirBoxForm()), static_cast<ui::TForm*>(AboutForm())}) {
         SCOPED_TRACE(form->windowTitle().toStdString());
         form->Show();
         QApplication::processEvents();

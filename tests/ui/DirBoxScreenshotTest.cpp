@@ -22,11 +22,11 @@ TEST_F(ScreenshotTest, DirectoryDialogAndAboutBox)
     const QString folder = QStringLiteral(KMFM_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir{}.mkpath(folder));
 
-    ui::frmDirBox->SetDirectory(missions_ + "/second");
-    ui::frmDirBox->Show();
-    const QPixmap dirBox = ui::frmDirBox->grab();
-    ui::AboutBox->Show();
-    const QPixmap about = ui::AboutBox->grab();
+    DirBoxForm()->SetDirectory(missions_ + "/second");
+    DirBoxForm()->Show();
+    const QPixmap dirBox = DirBoxForm()->grab();
+    AboutForm()->Show();
+    const QPixmap about = AboutForm()->grab();
 
     EXPECT_EQ(dirBox.size(), QSize(242, 273));
     EXPECT_EQ(about.size(), QSize(294, 227));

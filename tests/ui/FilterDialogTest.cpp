@@ -16,31 +16,29 @@
 namespace kmfm::test {
 namespace {
 
-using ui::frmFilterSelection;
-
 QWidget* FilterSetting()
 {
-    return frmFilterSelection;
+    return TProgramFixture::FilterSelectionForm();
 }
 QWidget* WingSize()
 {
-    return ui::frmWS;
+    return TProgramFixture::WSForm();
 }
 QWidget* MissionType()
 {
-    return ui::frmMT;
+    return TProgramFixture::MTForm();
 }
 QWidget* Side()
 {
-    return ui::frmSD;
+    return TProgramFixture::SDForm();
 }
 QWidget* TimeOfDay()
 {
-    return ui::frmTD;
+    return TProgramFixture::TDForm();
 }
 QWidget* MissionClass()
 {
-    return ui::frmMC;
+    return TProgramFixture::MCForm();
 }
 
 struct TCategoryRow {
@@ -122,7 +120,7 @@ protected:
     // Opens Filter Setting, switches the category on and opens its dialog.
     QWidget* OpenCategory(const TCategoryRow& row)
     {
-        frmFilterSelection->Show();
+        FilterSelectionForm()->Show();
         if (!Ticked(FilterSetting(), row.box))
             Click(FilterSetting(), row.box);
         Click(FilterSetting(), row.button);
@@ -344,7 +342,7 @@ TEST_F(FilterDialogs, EachDialogOpensOnTheFirstControlOfItsTabOrderThatTakesInpu
     }
 
     // So Space right after opening ticks Wing Size and enables its button.
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(Ticked(FilterSetting(), "cbWS"));
@@ -355,7 +353,7 @@ TEST_F(FilterDialogs, EachDialogOpensOnTheFirstControlOfItsTabOrderThatTakesInpu
 
 TEST_F(FilterDialogs, EachSwitchEnablesItsButtonExactlyWhileTicked)
 {
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     for (const TCategoryRow& row : Categories) {
         SCOPED_TRACE(row.box);
         auto* box = Find<QCheckBox>(FilterSetting(), row.box);
@@ -403,7 +401,7 @@ TEST_F(FilterDialogs, CategoryButtonDisablesFilterSettingUntilItsDialogCloses)
 
 TEST_F(FilterDialogs, FilterSettingCloseBoxStoresNothingAndKeepsItsControls)
 {
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     Click(FilterSetting(), "rbtnVideoFiles");
     Click(FilterSetting(), "cbSD");
     Click(FilterSetting(), "cbMC");
@@ -413,7 +411,7 @@ TEST_F(FilterDialogs, FilterSettingCloseBoxStoresNothingAndKeepsItsControls)
     EXPECT_EQ(SetFlags(), QStringList{});
     EXPECT_EQ(FileType, FileTypeMission);
 
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     EXPECT_TRUE(Ticked(FilterSetting(), "rbtnVideoFiles"));
     EXPECT_FALSE(Ticked(FilterSetting(), "rbtnMissionFiles"));
     EXPECT_TRUE(Ticked(FilterSetting(), "cbSD"));
@@ -424,7 +422,7 @@ TEST_F(FilterDialogs, FilterSettingCloseBoxStoresNothingAndKeepsItsControls)
 
 TEST_F(FilterDialogs, OkStoresTheSwitchesAndTheFileKindAndCloses)
 {
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     Click(FilterSetting(), "cbWS");
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "rbtnVideoFiles");
@@ -434,9 +432,9 @@ TEST_F(FilterDialogs, OkStoresTheSwitchesAndTheFileKindAndCloses)
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_EQ(errors_, QStringList{});
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(TakesInput(ui::frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
 
-    frmFilterSelection->Show();
+    FilterSelectionForm()->Show();
     Click(FilterSetting(), "cbWS");
     Click(FilterSetting(), "rbtnMissionFiles");
     Click(FilterSetting(), "btnOK");

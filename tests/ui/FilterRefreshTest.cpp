@@ -13,9 +13,6 @@
 namespace kmfm::test {
 namespace {
 
-using ui::frmFilterSelection;
-using ui::frmMisList;
-
 struct TMissionFile {
     const char* file;
     uint8_t side{1};
@@ -32,7 +29,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(temp_.Path() / "Media" / "Misico.bmp")) << "pictures not built";
         ASSERT_EQ(startupErrors, QStringList{});
         std::filesystem::create_directories(missions());
-        frmMisList->MissionPath = missions().string() + "/";
+        MisListForm()->MissionPath = missions().string() + "/";
     }
 
     std::filesystem::path missions() const { return temp_.Path() / "missions"; }
@@ -61,16 +58,16 @@ protected:
     static QStringList Listed()
     {
         QStringList names;
-        for (int i = 0; i < ui::frmMisList->MisCount; ++i)
-            names << QString::fromStdString(ui::frmMisList->MisTable().at(static_cast<std::size_t>(i)).FileName);
+        for (int i = 0; i < MisListForm()->MisCount; ++i)
+            names << QString::fromStdString(MisListForm()->MisTable().at(static_cast<std::size_t>(i)).FileName);
         names.sort();
         return names;
     }
 
     static bool NotFoundShown()
     {
-        QWidget* notFound = Find<QWidget>(frmMisList, "lblMFileNotFound");
-        QWidget* grid = Find<QWidget>(frmMisList, "sgrdMisList");
+        QWidget* notFound = Find<QWidget>(MisListForm(), "lblMFileNotFound");
+        QWidget* grid = Find<QWidget>(MisListForm(), "sgrdMisList");
         EXPECT_NE(notFound->isHidden(), grid->isHidden()) << "exactly one of the two is shown";
         return !notFound->isHidden();
     }
@@ -78,20 +75,20 @@ protected:
     // As the player does it: the main window's filter button.
     void OpenFilterSetting()
     {
-        frmMisList->Show();
-        Click(frmMisList, "bbtnMisFileFilter");
-        ASSERT_TRUE(frmFilterSelection->isVisible());
-        ASSERT_FALSE(TakesInput(frmMisList));
+        MisListForm()->Show();
+        Click(MisListForm(), "bbtnMisFileFilter");
+        ASSERT_TRUE(FilterSelectionForm()->isVisible());
+        ASSERT_FALSE(TakesInput(MisListForm()));
     }
 
-    static QWidget* FilterSetting() { return frmFilterSelection; }
+    static QWidget* FilterSetting() { return FilterSelectionForm(); }
 };
 
 TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
 {
     Write({"a.mis", 1, 1});
     Write({"b.mis", 2, 4});
-    frmMisList->sgrdMisList_SetInfo();
+    MisListForm()->sgrdMisList_SetInfo();
     WaitForRefresh();
     ASSERT_EQ(Listed(), (QStringList{"a.mis", "b.mis"}));
     ASSERT_FALSE(NotFoundShown());
@@ -101,12 +98,12 @@ TEST_F(FilterRefresh, WingSizeOnWithNoSizeTickedEmptiesTheList)
     Click(FilterSetting(), "btnOK");
 
     EXPECT_TRUE(Filter.FilterWS);
-    EXPECT_EQ(ui::frmMisList->MisCount, 0);
+    EXPECT_EQ(MisListForm()->MisCount, 0);
     EXPECT_TRUE(NotFoundShown());
-    EXPECT_FALSE(Find(frmMisList, "bbtnStartMission")->isEnabled());
+    EXPECT_FALSE(Find(MisListForm(), "bbtnStartMission")->isEnabled());
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_TRUE(frmMisList->isVisible());
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_TRUE(MisListForm()->isVisible());
     EXPECT_EQ(errors_, QStringList{});
 }
 
@@ -119,8 +116,8 @@ TEST_F(FilterRefresh, SwitchingACategoryOffKeepsItsTicksForWhenItComesBack)
     OpenFilterSetting();
     Click(FilterSetting(), "cbWS");
     Click(FilterSetting(), "btnFWS");
-    Click(ui::frmWS, "cbWS2");
-    Click(ui::frmWS, "btnOK");
+    Click(WSForm(), "cbWS2");
+    Click(WSForm(), "btnOK");
     Click(FilterSetting(), "btnOK");
     EXPECT_EQ(Listed(), QStringList{"pair.mis"});
 
@@ -135,7 +132,7 @@ TEST_F(FilterRefresh, SwitchingACategoryOffKeepsItsTicksForWhenItComesBack)
     Click(FilterSetting(), "cbWS");
     Click(FilterSetting(), "btnOK");
     EXPECT_EQ(Listed(), QStringList{"pair.mis"});
-    EXPECT_TRUE(Ticked(ui::frmWS, "cbWS2"));
+    EXPECT_TRUE(Ticked(WSForm(), "cbWS2"));
     EXPECT_EQ(errors_, QStringList{});
 }
 
@@ -147,23 +144,23 @@ TEST_F(FilterRefresh, CategoryChangesShowOnlyAtTheNextRefresh)
     OpenFilterSetting();
     Click(FilterSetting(), "cbSD");
     Click(FilterSetting(), "btnFSD");
-    Click(ui::frmSD, "cbSDRussia");
-    Click(ui::frmSD, "btnOK");
+    Click(SDForm(), "cbSDRussia");
+    Click(SDForm(), "btnOK");
     Click(FilterSetting(), "btnOK");
     ASSERT_EQ(Listed(), QStringList{"russia.mis"});
 
     // Ukraine ticked and stored, but Filter Setting closed with its close box.
     OpenFilterSetting();
     Click(FilterSetting(), "btnFSD");
-    Click(ui::frmSD, "cbSDUkraine");
-    Click(ui::frmSD, "btnOK");
+    Click(SDForm(), "cbSDUkraine");
+    Click(SDForm(), "btnOK");
     EXPECT_TRUE(Filter.cbSDUkraine);
     FilterSetting()->close();
-    EXPECT_TRUE(TakesInput(frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
     EXPECT_EQ(Listed(), QStringList{"russia.mis"});
 
     // Any later refresh (a change of directory, say) shows it.
-    frmMisList->sgrdMisList_SetInfo();
+    MisListForm()->sgrdMisList_SetInfo();
     WaitForRefresh();
     EXPECT_EQ(Listed(), (QStringList{"russia.mis", "ukraine.mis"}));
 }
@@ -186,51 +183,51 @@ TEST_F(FilterRefresh, TurkeyAndUsaReachTheirOwnSideCodes)
         if (!FilterSetting()->isVisible())
             OpenFilterSetting();
         Click(FilterSetting(), "btnFSD");
-        Click(ui::frmSD, row.box);
-        Click(ui::frmSD, "btnOK");
+        Click(SDForm(), row.box);
+        Click(SDForm(), "btnOK");
         Click(FilterSetting(), "btnOK");
         EXPECT_EQ(Listed(), QStringList{row.listed});
         // Untick it again for the next row.
         OpenFilterSetting();
         Click(FilterSetting(), "btnFSD");
-        Click(ui::frmSD, row.box);
-        Click(ui::frmSD, "btnOK");
+        Click(SDForm(), row.box);
+        Click(SDForm(), "btnOK");
     }
 }
 
 TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 {
     Write({"a.mis"});
-    frmMisList->sgrdMisList_SetInfo();
+    MisListForm()->sgrdMisList_SetInfo();
     WaitForRefresh();
     OpenFilterSetting();
 
     // The main window ignores clicks while Filter Setting is open.
-    Click(frmMisList, "btnAbout");
-    EXPECT_FALSE(ui::AboutBox->isVisible());
+    Click(MisListForm(), "btnAbout");
+    EXPECT_FALSE(AboutForm()->isVisible());
 
     Click(FilterSetting(), "cbMT");
     Click(FilterSetting(), "btnFMT");
-    ASSERT_TRUE(ui::frmMT->isVisible());
+    ASSERT_TRUE(MTForm()->isVisible());
     EXPECT_FALSE(TakesInput(FilterSetting()));
-    EXPECT_FALSE(TakesInput(frmMisList));
+    EXPECT_FALSE(TakesInput(MisListForm()));
 
     Click(FilterSetting(), "cbTD");
     Click(FilterSetting(), "btnOK");
     PlayerKey(Find(FilterSetting(), "btnOK"), Qt::Key_Return);
     WaitForRefresh();
-    Click(frmMisList, "bbtnCngMisDir");
+    Click(MisListForm(), "bbtnCngMisDir");
     EXPECT_FALSE(Ticked(FilterSetting(), "cbTD"));
     EXPECT_TRUE(FilterSetting()->isVisible());
-    EXPECT_FALSE(ui::frmDirBox->isVisible());
+    EXPECT_FALSE(DirBoxForm()->isVisible());
     EXPECT_FALSE(Filter.FilterMT);
 
     // Closing the category dialog gives input back to Filter Setting only.
-    ui::frmMT->close();
+    MTForm()->close();
     EXPECT_TRUE(TakesInput(FilterSetting()));
-    EXPECT_FALSE(TakesInput(frmMisList));
+    EXPECT_FALSE(TakesInput(MisListForm()));
     FilterSetting()->close();
-    EXPECT_TRUE(TakesInput(frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
     EXPECT_FALSE(Filter.FilterMT);
     EXPECT_EQ(errors_, QStringList{});
 }
@@ -238,10 +235,10 @@ TEST_F(FilterRefresh, OpenersTakeNoInputWhileTheirDialogIsOpen)
 TEST_F(FilterRefresh, VideoFilesRelabelTheButtonsEvenWhenNoneIsFound)
 {
     Write({"a.mis"});
-    frmMisList->sgrdMisList_SetInfo();
+    MisListForm()->sgrdMisList_SetInfo();
     WaitForRefresh();
-    auto* start = Find(frmMisList, "bbtnStartMission");
-    auto* filter = Find(frmMisList, "bbtnMisFileFilter");
+    auto* start = Find(MisListForm(), "bbtnStartMission");
+    auto* filter = Find(MisListForm(), "bbtnMisFileFilter");
 
     OpenFilterSetting();
     Click(FilterSetting(), "rbtnVideoFiles");
@@ -273,10 +270,10 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     Click(FilterSetting(), "btnOK");
     // The side switch is on with no side ticked: nothing passes, yet both
     // unreadable files are still reported, in one box.
-    EXPECT_EQ(ui::frmMisList->MisCount, 0);
+    EXPECT_EQ(MisListForm()->MisCount, 0);
     EXPECT_EQ(errors_.size(), 1) << errors_.join("|").toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
 
     errors_.clear();
     OpenFilterSetting();
@@ -287,13 +284,13 @@ TEST_F(FilterRefresh, UnreadableFilesAreReportedOnceAndTheRestListed)
     EXPECT_TRUE(errors_.front().contains("broken1.mis")) << errors_.front().toStdString();
     EXPECT_TRUE(errors_.front().contains("broken2.mis")) << errors_.front().toStdString();
     EXPECT_FALSE(FilterSetting()->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
 }
 
 TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
 {
     Write({"a.mis"});
-    frmMisList->sgrdMisList_SetInfo();
+    MisListForm()->sgrdMisList_SetInfo();
     WaitForRefresh();
     std::filesystem::remove(temp_.Path() / "Media" / "Trkico.bmp");
 
@@ -306,12 +303,12 @@ TEST_F(FilterRefresh, ARefreshThatFailsLeavesTheDialogOpenWithTheSwitchesStored)
     EXPECT_TRUE(Filter.FilterTD);
     EXPECT_EQ(FileType, FileTypeVideo);
     EXPECT_TRUE(FilterSetting()->isVisible());
-    EXPECT_FALSE(TakesInput(frmMisList));
+    EXPECT_FALSE(TakesInput(MisListForm()));
     // The buttons keep the previous file kind.
-    EXPECT_EQ(Find(frmMisList, "bbtnStartMission")->text(), "Start Mission");
+    EXPECT_EQ(Find(MisListForm(), "bbtnStartMission")->text(), "Start Mission");
 
     FilterSetting()->close();
-    EXPECT_TRUE(TakesInput(frmMisList));
+    EXPECT_TRUE(TakesInput(MisListForm()));
 }
 
 } // namespace

@@ -16,21 +16,21 @@ TEST_F(FilterDialogScreenshots, RenderAllSix)
     ASSERT_TRUE(QDir{}.mkpath(folder));
 
     // The Filter Setting dialog with one category on, so both button looks show.
-    ui::frmFilterSelection->Show();
-    Click(ui::frmFilterSelection, "cbSD");
-    Click(ui::frmFilterSelection, "rbtnVideoFiles");
+    FilterSelectionForm()->Show();
+    Click(FilterSelectionForm(), "cbSD");
+    Click(FilterSelectionForm(), "rbtnVideoFiles");
 
     struct TShot {
         QWidget* window;
         const char* file;
     };
     const TShot shots[] = {
-        {ui::frmFilterSelection, "FilterSetting.png"},
-        {ui::frmWS, "WingSize.png"},
-        {ui::frmMT, "MissionType.png"},
-        {ui::frmSD, "Side.png"},
-        {ui::frmTD, "TimeOfDay.png"},
-        {ui::frmMC, "MissionClass.png"},
+        {FilterSelectionForm(), "FilterSetting.png"},
+        {WSForm(), "WingSize.png"},
+        {MTForm(), "MissionType.png"},
+        {SDForm(), "Side.png"},
+        {TDForm(), "TimeOfDay.png"},
+        {MCForm(), "MissionClass.png"},
     };
     for (const TShot& shot : shots) {
         shot.window->show();

@@ -36,7 +36,7 @@ void TFormsFixture::CreateForms(const std::string& missionPath)
 {
     temp_.Write("kmfm.ini", "[General]\nMissionPath=" + missionPath + "\n");
     CreateWindows();
-    ui::frmMisList->Show();
+    MisListForm()->Show();
 }
 
 void TFormsFixture::Click(QWidget* button)

@@ -55,7 +55,7 @@ void MainWindowTest::AddMissions(int n) const
 ui::TfrmMisList& MainWindowTest::Create()
 {
     CreateWindows();
-    return *ui::frmMisList;
+    return *MisListForm();
 }
 
 QString MainWindowTest::Briefing()

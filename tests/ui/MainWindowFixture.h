@@ -42,12 +42,12 @@ protected:
     void AddMissions(int n) const;
 
     ui::TfrmMisList& Create();
-    ui::TfrmMisList& Window() { return *ui::frmMisList; }
+    ui::TfrmMisList& Window() { return *MisListForm(); }
 
     template <class T>
     T& Find(const char* name)
     {
-        T* widget = ui::frmMisList->findChild<T*>(QString::fromLatin1(name));
+        T* widget = MisListForm()->findChild<T*>(QString::fromLatin1(name));
         if (!widget)
             throw std::runtime_error(std::string{"no control "} + name);
         return *widget;

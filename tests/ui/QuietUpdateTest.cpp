@@ -152,17 +152,17 @@ TEST_F(QuietUpdateTest, HeldWhileABlockingWindowIsOpenButNotByAbout)
     AddMissions(2);
     ShowWindow();
     QTest::mouseClick(&Find<QPushButton>("btnAbout"), Qt::LeftButton);
-    ASSERT_TRUE(ui::AboutBox->isVisible());
+    ASSERT_TRUE(AboutForm()->isVisible());
     AddMission("m05.mis", "Mission 05");
     EXPECT_TRUE(WaitUntil([&] { return GridTitles().size() == 3; }));
-    ui::AboutBox->close();
+    AboutForm()->close();
 
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
-    ASSERT_TRUE(ui::frmFilterSelection->isVisible());
+    ASSERT_TRUE(FilterSelectionForm()->isVisible());
     AddMission("m06.mis", "Mission 06");
     Idle(WellPastMs);
     EXPECT_EQ(GridTitles().size(), 3);
-    ui::frmFilterSelection->close();
+    FilterSelectionForm()->close();
     EXPECT_TRUE(WaitUntil([&] { return GridTitles().size() == 4; }));
     EXPECT_TRUE(errors_.isEmpty());
 }

@@ -72,7 +72,7 @@ protected:
         Create().Show();
         emit Window().RouteRequested();
         QApplication::processEvents();
-        return *ui::frmRoute;
+        return *RouteForm();
     }
 
     static QString Dir()

@@ -70,12 +70,12 @@ TEST_F(MainWindowTest, TheWindowsFitAHighDensityScreenAtTheScale)
     EXPECT_EQ(w.frameGeometry().topLeft(), screen->main);
 
     QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("bbtnMisFileFilter")), Qt::LeftButton);
-    ASSERT_TRUE(ui::frmFilterSelection->isVisible());
+    ASSERT_TRUE(FilterSelectionForm()->isVisible());
     // Its frame centred (a pixel either way: the scale rounds the place).
-    const QRect frame = ui::frmFilterSelection->frameGeometry();
+    const QRect frame = FilterSelectionForm()->frameGeometry();
     EXPECT_NEAR(frame.x(), (screen->logical.width() - frame.width()) / 2, 1);
     EXPECT_NEAR(frame.y(), (screen->logical.height() - frame.height()) / 2, 1);
-    EXPECT_EQ(ui::frmFilterSelection->size(), QSize(298, 381));
+    EXPECT_EQ(FilterSelectionForm()->size(), QSize(298, 381));
 
     const QString shots = QDir{QString::fromLatin1(KMFM_SCREENSHOT_DIR)}.filePath(QStringLiteral("screens"));
     QDir{}.mkpath(shots);

@@ -11,9 +11,6 @@
 namespace kmfm::test {
 namespace {
 
-using ui::AboutBox;
-using ui::frmMisList;
-
 class AboutBoxTest : public TFormsFixture {
 protected:
     void SetUp() override
@@ -25,39 +22,39 @@ protected:
 
 TEST_F(AboutBoxTest, OpensWithoutDisablingTheMainWindowAndWithTheFocusOnOk)
 {
-    Click(Find(frmMisList, "btnAbout"));
-    EXPECT_TRUE(AboutBox->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_EQ(AboutBox->focusWidget(), Find(AboutBox, "OKButton"));
-    EXPECT_TRUE(Find<QPushButton>(AboutBox, "OKButton")->isDefault());
+    Click(Find(MisListForm(), "btnAbout"));
+    EXPECT_TRUE(AboutForm()->isVisible());
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_EQ(AboutForm()->focusWidget(), Find(AboutForm(), "OKButton"));
+    EXPECT_TRUE(Find<QPushButton>(AboutForm(), "OKButton")->isDefault());
 }
 
 TEST_F(AboutBoxTest, OkShowsTheMainWindowThenCloses)
 {
-    frmMisList->hide();
-    AboutBox->Show();
-    Click(Find(AboutBox, "OKButton"));
-    EXPECT_FALSE(AboutBox->isVisible());
-    EXPECT_TRUE(frmMisList->isVisible());
+    MisListForm()->hide();
+    AboutForm()->Show();
+    Click(Find(AboutForm(), "OKButton"));
+    EXPECT_FALSE(AboutForm()->isVisible());
+    EXPECT_TRUE(MisListForm()->isVisible());
 }
 
 TEST_F(AboutBoxTest, EnterMeansOkWhereverTheFocusIs)
 {
     for (const char* target : {"OKButton", "ProductName", "Comments", "Panel1", ""}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            frmMisList->hide();
-            AboutBox->Show();
-            QWidget* widget = *target ? Find(AboutBox, target) : AboutBox;
+            MisListForm()->hide();
+            AboutForm()->Show();
+            QWidget* widget = *target ? Find(AboutForm(), target) : AboutForm();
             ASSERT_NE(widget, nullptr) << target;
             QTest::keyClick(widget, key);
-            EXPECT_FALSE(AboutBox->isVisible()) << target << " " << key;
-            EXPECT_TRUE(frmMisList->isVisible()) << target << " " << key;
+            EXPECT_FALSE(AboutForm()->isVisible()) << target << " " << key;
+            EXPECT_TRUE(MisListForm()->isVisible()) << target << " " << key;
         }
     }
     // Escape does nothing.
-    AboutBox->Show();
-    QTest::keyClick(AboutBox, Qt::Key_Escape);
-    EXPECT_TRUE(AboutBox->isVisible());
+    AboutForm()->Show();
+    QTest::keyClick(AboutForm(), Qt::Key_Escape);
+    EXPECT_TRUE(AboutForm()->isVisible());
 }
 
 } // namespace

@@ -19,15 +19,13 @@ namespace kmfm::test {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::frmDirBox;
-using ui::frmMisList;
 using ui::TDirectoryListBox;
 
 class DirBoxTest : public TFormsFixture {
 protected:
-    TDirectoryListBox* List() const { return Find<TDirectoryListBox>(frmDirBox, "dlbMisDir"); }
+    TDirectoryListBox* List() const { return Find<TDirectoryListBox>(DirBoxForm(), "dlbMisDir"); }
 
-    void OpenDialog() const { Click(Find(frmMisList, "bbtnCngMisDir")); }
+    void OpenDialog() const { Click(Find(MisListForm(), "bbtnCngMisDir")); }
 
     void OpenRow(const QString& text) const
     {
@@ -50,7 +48,7 @@ protected:
     static QStringList Titles()
     {
         QStringList titles;
-        auto* grid = Find<QTableView>(frmMisList, "sgrdMisList");
+        auto* grid = Find<QTableView>(MisListForm(), "sgrdMisList");
         if (!grid || !grid->model())
             return {QStringLiteral("<no grid>")};
         for (int row = 0; row < grid->model()->rowCount(); ++row)
@@ -60,8 +58,8 @@ protected:
 
     static bool NotFoundShown()
     {
-        auto* grid = Find(frmMisList, "sgrdMisList");
-        auto* label = Find(frmMisList, "lblMFileNotFound");
+        auto* grid = Find(MisListForm(), "sgrdMisList");
+        auto* label = Find(MisListForm(), "lblMFileNotFound");
         return grid && label && label->isVisible() && !grid->isVisible();
     }
 };
@@ -70,11 +68,11 @@ TEST_F(DirBoxTest, TheChangeDirectoryButtonOpensTheDialogAtTheMissionPath)
 {
     CreateForms(missions_ + "/");
     OpenDialog();
-    EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_FALSE(TakesInput(frmMisList));
+    EXPECT_TRUE(DirBoxForm()->isVisible());
+    EXPECT_FALSE(TakesInput(MisListForm()));
     EXPECT_EQ(List()->Directory(), missions_);
     EXPECT_EQ(WorkingDirectory(), missions_);
-    EXPECT_EQ(Find<ui::TDriveComboBox>(frmDirBox, "dcbMisDir")->Drive(), "/");
+    EXPECT_EQ(Find<ui::TDriveComboBox>(DirBoxForm(), "dcbMisDir")->Drive(), "/");
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
@@ -87,11 +85,11 @@ TEST_F(DirBoxTest, OkTakesTheFolderLastOpenedNotTheOneHighlighted)
     HighlightRow("inner");
     EXPECT_EQ(List()->Directory(), missions_ + "/second");
 
-    Click(Find(frmDirBox, "btnOK"));
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_TRUE(frmMisList->isVisible());
-    EXPECT_FALSE(frmDirBox->isVisible());
+    Click(Find(DirBoxForm(), "btnOK"));
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/second/");
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_TRUE(MisListForm()->isVisible());
+    EXPECT_FALSE(DirBoxForm()->isVisible());
     // The list changed at once.
     EXPECT_EQ(Titles(), (QStringList{"Second Wave", "Third Wave"}));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
@@ -102,25 +100,25 @@ TEST_F(DirBoxTest, EnterPressesOnlyTheFocusedButtonAndEscapeDoesNothing)
     CreateForms(missions_ + "/");
     OpenDialog();
     OpenRow("second");
-    auto* drives = Find(frmDirBox, "dcbMisDir");
-    auto* ok = Find(frmDirBox, "btnOK");
+    auto* drives = Find(DirBoxForm(), "dcbMisDir");
+    auto* ok = Find(DirBoxForm(), "btnOK");
     ASSERT_TRUE(drives && ok);
 
     // No default button and no cancel button.
-    for (QWidget* target : {static_cast<QWidget*>(List()), drives, static_cast<QWidget*>(frmDirBox)})
+    for (QWidget* target : {static_cast<QWidget*>(List()), drives, static_cast<QWidget*>(DirBoxForm())})
         QTest::keyClick(target, Qt::Key_Escape);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
         QTest::keyClick(drives, key);
-    EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_FALSE(TakesInput(frmMisList));
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
+    EXPECT_TRUE(DirBoxForm()->isVisible());
+    EXPECT_FALSE(TakesInput(MisListForm()));
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/");
 
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
     WaitForRefresh();
-    EXPECT_FALSE(frmDirBox->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
+    EXPECT_FALSE(DirBoxForm()->isVisible());
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/second/");
 }
 
 TEST_F(DirBoxTest, TheRootGivesAMissionPathEndingInTwoSeparators)
@@ -129,9 +127,9 @@ TEST_F(DirBoxTest, TheRootGivesAMissionPathEndingInTwoSeparators)
     OpenDialog();
     OpenRow("/");
     EXPECT_EQ(List()->Directory(), "/");
-    Click(Find(frmDirBox, "btnOK"));
-    EXPECT_EQ(frmMisList->MissionPath, "//");
-    EXPECT_FALSE(frmDirBox->isVisible());
+    Click(Find(DirBoxForm(), "btnOK"));
+    EXPECT_EQ(MisListForm()->MissionPath, "//");
+    EXPECT_FALSE(DirBoxForm()->isVisible());
 }
 
 TEST_F(DirBoxTest, TheCloseBoxKeepsTheMissionPathAndGivesTheMainWindowBack)
@@ -139,13 +137,13 @@ TEST_F(DirBoxTest, TheCloseBoxKeepsTheMissionPathAndGivesTheMainWindowBack)
     CreateForms(missions_ + "/");
     OpenDialog();
     OpenRow("second");
-    frmMisList->hide();
+    MisListForm()->hide();
 
-    frmDirBox->close();
-    EXPECT_FALSE(frmDirBox->isVisible());
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/");
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_TRUE(frmMisList->isVisible());
+    DirBoxForm()->close();
+    EXPECT_FALSE(DirBoxForm()->isVisible());
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/");
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_TRUE(MisListForm()->isVisible());
     EXPECT_EQ(Titles(), QStringList{"First Light"});
     // The working directory stays where the list last went.
     EXPECT_EQ(WorkingDirectory(), missions_ + "/second");
@@ -161,10 +159,10 @@ TEST_F(DirBoxTest, AFolderWithoutMissionsShowsTheNotFoundStateAtOnce)
     ASSERT_FALSE(NotFoundShown());
     OpenDialog();
     OpenRow("empty");
-    Click(Find(frmDirBox, "btnOK"));
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/empty/");
+    Click(Find(DirBoxForm(), "btnOK"));
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/empty/");
     EXPECT_TRUE(NotFoundShown());
-    auto* start = Find(frmMisList, "bbtnStartMission");
+    auto* start = Find(MisListForm(), "bbtnStartMission");
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->isEnabled());
 }
@@ -176,13 +174,13 @@ TEST_F(DirBoxTest, ARefreshThatFailsOnOkShowsTheErrorAndTheDialogStays)
     OpenRow("second");
     // The refresh loads the start button's picture again: without it, it raises.
     fs::remove(temp_.Path() / "Media" / "Misico.bmp");
-    Click(Find(frmDirBox, "btnOK"));
+    Click(Find(DirBoxForm(), "btnOK"));
 
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_.front().contains(QStringLiteral("Misico.bmp"))) << errors_.front().toStdString();
-    EXPECT_TRUE(frmDirBox->isVisible());
-    EXPECT_TRUE(TakesInput(frmMisList));
-    EXPECT_EQ(frmMisList->MissionPath, missions_ + "/second/");
+    EXPECT_TRUE(DirBoxForm()->isVisible());
+    EXPECT_TRUE(TakesInput(MisListForm()));
+    EXPECT_EQ(MisListForm()->MissionPath, missions_ + "/second/");
 }
 
 TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
@@ -202,11 +200,11 @@ TEST_F(DirBoxTest, AMissionPathThatCannotBeEnteredOpensAtTheNearestFolderAbove)
     };
     CreateForms(missions_ + "/");
     for (const Case& c : cases) {
-        frmDirBox->close();
-        frmMisList->MissionPath = c.missionPath;
+        DirBoxForm()->close();
+        MisListForm()->MissionPath = c.missionPath;
         OpenDialog();
-        EXPECT_TRUE(frmDirBox->isVisible()) << c.missionPath;
-        EXPECT_FALSE(TakesInput(frmMisList)) << c.missionPath;
+        EXPECT_TRUE(DirBoxForm()->isVisible()) << c.missionPath;
+        EXPECT_FALSE(TakesInput(MisListForm())) << c.missionPath;
         EXPECT_EQ(List()->Directory(), c.opensAt) << c.missionPath;
         EXPECT_EQ(WorkingDirectory(), c.opensAt) << c.missionPath;
     }
@@ -217,7 +215,7 @@ TEST_F(DirBoxTest, ReopeningOnTheSameFolderShowsFoldersMadeMeanwhile)
 {
     CreateForms(missions_ + "/");
     OpenDialog();
-    frmDirBox->close();
+    DirBoxForm()->close();
     MakeDir("missions/later");
     OpenDialog();
     EXPECT_FALSE(List()->findItems(QStringLiteral("later"), Qt::MatchExactly).isEmpty());

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, CreationReadsSettingsAndShowsTheListWithEntryZero)
     EXPECT_EQ(w.MissionPath, MissionDir());
     EXPECT_EQ(w.ExeDir, ProgramDir());
     EXPECT_EQ(FileType, FileTypeMission);
-    EXPECT_EQ(ui::frmMisList->MisCount, 2);
+    EXPECT_EQ(MisListForm()->MisCount, 2);
     EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Bravo"}));
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_TRUE(Find<QLabel>("lblMFileNotFound").isHidden());
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, EmptyFolderShowsTheNotFoundState)
 {
     WriteSettings(MissionDir());
     Create();
-    EXPECT_EQ(ui::frmMisList->MisCount, 0);
+    EXPECT_EQ(MisListForm()->MisCount, 0);
     EXPECT_TRUE(Find<ui::TMisListGrid>("sgrdMisList").isHidden());
     EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
     EXPECT_EQ(Text("lblMFileNotFound"), QStringLiteral("Mission / Video File Not Found"));
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, MissingPictureIsShownAndTheWindowStillOpens)
         // refresh, no position.
         EXPECT_EQ(w.MissionPath, MissionDir());
         EXPECT_EQ(w.ExeDir, ProgramDir());
-        EXPECT_EQ(ui::frmMisList->MisCount, 0);
+        EXPECT_EQ(MisListForm()->MisCount, 0);
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("__"));
         EXPECT_EQ(Text("lblMisName"), QStringLiteral("__"));
         EXPECT_EQ(GridTitles().size(), ui::InitialGridRows);
@@ -590,16 +590,16 @@ TEST_F(MainWindowTest, ButtonsOpenTheirDialogs)
     ui::TfrmMisList& w = Create();
     w.Show();
     QTest::mouseClick(&Find<QPushButton>("btnAbout"), Qt::LeftButton);
-    EXPECT_TRUE(ui::AboutBox->isVisible());
+    EXPECT_TRUE(AboutForm()->isVisible());
     EXPECT_TRUE(TakesInput(&w));
 
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
-    EXPECT_TRUE(ui::frmFilterSelection->isVisible());
+    EXPECT_TRUE(FilterSelectionForm()->isVisible());
     EXPECT_FALSE(TakesInput(&w));
 
-    ui::frmFilterSelection->close();
+    FilterSelectionForm()->close();
     QTest::mouseClick(&Find<ui::TBitBtn>("bbtnCngMisDir"), Qt::LeftButton);
-    EXPECT_TRUE(ui::frmDirBox->isVisible());
+    EXPECT_TRUE(DirBoxForm()->isVisible());
     EXPECT_FALSE(TakesInput(&w));
 }
 
@@ -617,17 +617,17 @@ TEST_F(MainWindowTest, WindowWaitingForItsDialogRefusesTheCloseBox)
     EXPECT_FALSE(CloseBoxAccepted(&w));
     EXPECT_TRUE(w.isVisible());
 
-    auto* wingSize = ui::frmFilterSelection->findChild<QPushButton*>(QStringLiteral("btnFWS"));
+    auto* wingSize = FilterSelectionForm()->findChild<QPushButton*>(QStringLiteral("btnFWS"));
     ASSERT_NE(wingSize, nullptr);
     wingSize->setEnabled(true);
     QTest::mouseClick(wingSize, Qt::LeftButton);
-    ASSERT_FALSE(TakesInput(ui::frmFilterSelection));
-    EXPECT_FALSE(CloseBoxAccepted(ui::frmFilterSelection));
-    EXPECT_TRUE(ui::frmFilterSelection->isVisible());
+    ASSERT_FALSE(TakesInput(FilterSelectionForm()));
+    EXPECT_FALSE(CloseBoxAccepted(FilterSelectionForm()));
+    EXPECT_TRUE(FilterSelectionForm()->isVisible());
     EXPECT_FALSE(TakesInput(&w)) << "the main window took input back under a dialog";
 
-    EXPECT_TRUE(CloseBoxAccepted(ui::frmWS));
-    EXPECT_TRUE(CloseBoxAccepted(ui::frmFilterSelection));
+    EXPECT_TRUE(CloseBoxAccepted(WSForm()));
+    EXPECT_TRUE(CloseBoxAccepted(FilterSelectionForm()));
     EXPECT_TRUE(TakesInput(&w));
     EXPECT_TRUE(CloseBoxAccepted(&w));
 }

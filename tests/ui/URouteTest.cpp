@@ -48,7 +48,7 @@ protected:
         Create().Show();
         QApplication::processEvents();
     }
-    ui::TfrmRoute& Route() { return *ui::frmRoute; }
+    ui::TfrmRoute& Route() { return *RouteForm(); }
     QString Summary() { return Route().lblRouteSummary->text(); }
     void ClickRow(int row)
     {
