@@ -50,7 +50,7 @@ std::optional<TDesktopApp> ReadDesktopEntry(const std::string& path, const std::
 std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType);
 
 // The command line an entry's Exec gives for file, split and unquoted as the
-// Desktop Entry specification says (no shell reads it): %f and %F become the
+// freedesktop Desktop Entry rules say (no shell reads it): %f and %F become the
 // path, %u and %U its file URL, %i the icon option, %c the name, %k the
 // entry's file, %% a percent sign; deprecated codes go. An Exec without a
 // file code gets the path as its last argument. Empty when Exec cannot be

@@ -165,7 +165,7 @@ TEST_F(DesktopAppsTest, ProgramsThatCannotRunAMissionAreNeverChosen)
     EXPECT_FALSE(ReadDesktopEntry(At("user/applications/link.desktop"), "link.desktop"));
 }
 
-// The Exec line, split and unquoted as the Desktop Entry specification says,
+// The Exec line, split and unquoted as the freedesktop Desktop Entry rules say,
 // with the field codes expanded; no shell reads it.
 TEST(ExecArgumentsTest, FieldCodesAndQuoting)
 {
