@@ -124,7 +124,9 @@ protected:
     // with status.
     std::string FakeProgram(int status = 0) const
     {
-        WriteScript("korvane", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + At("rec/korvane") + "'\nexit " +
+        // Written aside and renamed, so a test that sees the record sees it whole.
+        WriteScript("korvane", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + At("rec/korvane.part") + "'\n/bin/mv '" +
+                                   At("rec/korvane.part") + "' '" + At("rec/korvane") + "'\nexit " +
                                    std::to_string(status) + "\n");
         return At("bin/korvane");
     }
