@@ -892,6 +892,21 @@ void TfrmMisList::ApplyScan(TScanOutcome outcome)
         ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
 
+// The not-found state: no list, nothing to start, the details empty; the
+// briefing stays as it was. The route window follows the details panel.
+void TfrmMisList::ShowNotFound()
+{
+    sgrdMisList->hide();
+    bbtnStartMission->setEnabled(false);
+    actStart_->setEnabled(false);
+    lblMFileNotFound->show();
+    lblMisName->clear();
+    for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
+        SetValue(value, QString{});
+    shownPath_.clear();
+    emit MissionShown(shownPath_);
+}
+
 void TfrmMisList::ShowCatalogue(TMisEntries entries)
 {
     const bool video = scanKind_ == TFileKind::Video;
@@ -904,15 +919,7 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
     MisCount = count;
 
     if (count < 1) {
-        sgrdMisList->hide();
-        bbtnStartMission->setEnabled(false);
-        actStart_->setEnabled(false);
-        lblMFileNotFound->show();
-        lblMisName->clear();
-        for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
-            SetValue(value, QString{});
-        shownPath_.clear();
-        emit MissionShown(shownPath_);
+        ShowNotFound();
         return;
     }
 
@@ -1070,13 +1077,7 @@ void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
         const bool unchanged = found >= 0 && wasListed && !selectedStamp_.empty() && SelectedStamp() == selectedStamp_;
         MisCount = count;
         if (count < 1) {
-            sgrdMisList->hide();
-            bbtnStartMission->setEnabled(false);
-            actStart_->setEnabled(false);
-            lblMFileNotFound->show();
-            lblMisName->clear();
-            for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
-                SetValue(value, QString{});
+            ShowNotFound();
             selectedName_.clear();
             selectedStamp_.clear();
             return;

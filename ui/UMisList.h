@@ -170,6 +170,7 @@ private:
     // entries or the not-found state, then the unreadable files.
     void ApplyScan(TScanOutcome outcome);
     void ShowCatalogue(TMisEntries entries);
+    void ShowNotFound();
     void SetWaiting(bool waiting);
     void ShowProgress();
     void StartSelected();

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 namespace kmfm::test {
 namespace {
@@ -106,11 +107,18 @@ TEST_F(QuietUpdateTest, TheSelectedFileChangedOrGoneIsShownAgain)
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("m03.mis"));
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing 03"));
 
-    // All gone: the not-found state.
+    // All gone: the not-found state, and the route window, which follows
+    // the details panel, is told that no mission is shown.
+    QObject guard;
+    std::string lastShown = "none";
+    QObject::connect(&Window(), &ui::TfrmMisList::MissionShown, &guard,
+                     [&](const std::string& path) { lastShown = path; });
     for (const char* name : {"m00.mis", "m01.mis", "m03.mis"})
         fs::remove(MissionDir() + name);
     ASSERT_TRUE(WaitUntil([&] { return !Find<QLabel>("lblMFileNotFound").isHidden(); }));
     EXPECT_FALSE(Find<ui::TBitBtn>("bbtnStartMission").isEnabled());
+    EXPECT_EQ(Text("lblFileName"), QString{});
+    EXPECT_EQ(lastShown, "");
     EXPECT_TRUE(errors_.isEmpty());
 }
 
