@@ -12,6 +12,7 @@
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
+//        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
 #include "catalogue/Scan.h"
@@ -247,6 +248,36 @@ long ListPeakRss(const std::string& kmfmList, const std::string& dir)
     return usage.ru_maxrss;
 }
 
+// The refresh inside this process: the event loop's stalls and the heap.
+void InProcessRefresh(int argc, char** argv, const std::string& root, const std::string& big)
+{
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
+    const std::string large = ProgramFolder(root, "big-inproc", big);
+    kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
+    kmfm::ui::TFormSet forms;
+    kmfm::ui::TfrmMisList& w = forms.MisList();
+    w.Show();
+    const std::size_t before = HeapInUse();
+    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+    const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+    const std::size_t kept = HeapInUse() - before;
+    const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
+    // The texts each entry has of its own: the file name and the title (the
+    // class and type texts are held once for all).
+    const std::size_t texts = w.MisTable().Store().TextBytes();
+    const double n = static_cast<double>(w.MisCount);
+    std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
+                "a second %.1f ms (%.2f s)\n",
+                idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+    std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
+                "second refresh %.2f x kept\n",
+                static_cast<double>(kept) / n, static_cast<double>(texts) / n,
+                (static_cast<double>(kept) - static_cast<double>(texts)) / n,
+                static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,8 +301,15 @@ int main(int argc, char** argv)
                     names.size(), scan, count, plain, scan / plain);
         return 0;
     }
+    if (argc == 3 && std::string{argv[1]} == "--refresh") {
+        // Only the refresh inside this process, over one folder (for a heap
+        // profiler, which would make the rest far too slow).
+        const fs::path dir = fs::canonical(argv[2]);
+        InProcessRefresh(1, argv, dir.parent_path().string(), dir.string());
+        return 0;
+    }
     if (argc != 3) {
-        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER\n", stderr);
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --refresh FOLDER\n", stderr);
         return 2;
     }
     const std::string root = fs::canonical(argv[1]).string();
@@ -303,33 +341,7 @@ int main(int argc, char** argv)
                     Median(programBig) / Median(program20), Median(program20) / Median(empty));
     }
 
-    QApplication app{argc, argv};
-    kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    {
-        const std::string large = ProgramFolder(root, "big-inproc", big);
-        kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
-        kmfm::ui::TFormSet forms;
-        kmfm::ui::TfrmMisList& w = forms.MisList();
-        w.Show();
-        const std::size_t before = HeapInUse();
-        const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
-        const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
-        const std::size_t kept = HeapInUse() - before;
-        const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
-        std::size_t texts = 0;
-        for (const kmfm::TMisInfo& e : w.MisTable())
-            texts += e.FileName.size() + e.MisName.size() + e.MisClass.size() + e.MisType.size();
-        const double n = static_cast<double>(w.MisCount);
-        std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
-                    "a second %.1f ms (%.2f s)\n",
-                    idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
-        std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
-                    "second refresh %.2f x kept\n",
-                    static_cast<double>(kept) / n, static_cast<double>(texts) / n,
-                    (static_cast<double>(kept) - static_cast<double>(texts)) / n,
-                    static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
-    }
+    InProcessRefresh(argc, argv, root, big);
 
     for (const char* size : {"m500", "m5000", "m50000"}) {
         const std::string dir = root + "/" + size + "/";
