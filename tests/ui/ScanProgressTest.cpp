@@ -35,6 +35,12 @@ struct TProgressCase {
     bool ListAfter;       // the refresh ends with a list (or not found)
 };
 
+// The case's name in ctest's list, not its bytes.
+void PrintTo(const TProgressCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class ScanProgressTest : public MainWindowTest, public testing::WithParamInterface<TProgressCase> {};
 
 TEST_P(ScanProgressTest, ShownInTheNotFoundLabelsPlaceAfterHalfASecondAndGoneAfterTheScan)
