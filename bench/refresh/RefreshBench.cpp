@@ -69,6 +69,12 @@ std::string SelfPath()
     return fs::canonical("/proc/self/exe").string();
 }
 
+// The windows' errors are dropped: a modal box would stop the timing.
+class TNoErrorBox final : public kmfm::ui::TErrorSink {
+public:
+    void Show(const QString&, const QString&) override {}
+};
+
 // ---- start-up: child processes stopped at their first paint --------------
 
 class TFirstPaint : public QObject {
@@ -102,8 +108,8 @@ int Child(int argc, char** argv, const std::string& kind, int fd)
         return app.exec();
     }
     kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    kmfm::ui::TFormSet forms;
+    TNoErrorBox errors;
+    kmfm::ui::TFormSet forms{nullptr, &errors};
     forms.MisList().installEventFilter(&watch);
     forms.MisList().Show();
     return app.exec();
@@ -352,11 +358,11 @@ int main(int argc, char** argv)
 
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
+    TNoErrorBox errors;
     {
         const std::string large = ProgramFolder(root, "big-inproc", big);
         kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
-        kmfm::ui::TFormSet forms;
+        kmfm::ui::TFormSet forms{nullptr, &errors};
         kmfm::ui::TfrmMisList& w = forms.MisList();
         w.Show();
         const std::size_t before = HeapInUse();
