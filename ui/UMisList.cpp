@@ -147,16 +147,17 @@ void SetValue(QLabel* label, const QString& text)
 
 } // namespace
 
-TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener)
+TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors)
     : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}
 {
+    SetErrorSink(errors);
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
     SetShellBusyWidget(bbtnStartMission);
-    Guarded([this] { FormCreate(); });
+    Guarded(ErrorSink(), [this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
@@ -400,7 +401,7 @@ void TfrmMisList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // The drag source waits for the drop to end: add once it has.
-    QTimer::singleShot(0, this, [this, paths] { Guarded([this, &paths] { AddMissionFiles(paths); }); });
+    QTimer::singleShot(0, this, [this, paths] { Guarded(ErrorSink(), [this, &paths] { AddMissionFiles(paths); }); });
 }
 
 void TfrmMisList::AddMissionsClick()
@@ -444,7 +445,7 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
         return;
     setEnabled(false);
     adder_->Start(paths, folder, [this](const TAddResult& result, const std::string& error) {
-        Guarded([&] { AdditionDone(result, error); });
+        Guarded(ErrorSink(), [&] { AdditionDone(result, error); });
     });
 }
 
@@ -457,7 +458,8 @@ void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& erro
         ShowAdditionReport(result);
         return;
     }
-    RequestRefresh(TRefreshReason::Player, [this, result](bool) { Guarded([&] { ShowAdditionReport(result); }); });
+    RequestRefresh(TRefreshReason::Player,
+                   [this, result](bool) { Guarded(ErrorSink(), [&] { ShowAdditionReport(result); }); });
 }
 
 void TfrmMisList::ShowAdditionReport(const TAddResult& result)
@@ -503,7 +505,7 @@ void TfrmMisList::contextMenuEvent(QContextMenuEvent* event)
     const bool keyboard = event->reason() != QContextMenuEvent::Mouse;
     if (sgrdMisList->isHidden() && (keyboard || sgrdMisList->geometry().contains(event->pos()))) {
         event->accept();
-        Guarded([&] {
+        Guarded(ErrorSink(), [&] {
             ShowContextMenu(keyboard ? mapToGlobal(lblMFileNotFound->geometry().center()) : event->globalPos(), false);
         });
         return;
@@ -517,7 +519,7 @@ void TfrmMisList::keyPressEvent(QKeyEvent* event)
         event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (menuKey && sgrdMisList->isHidden()) {
         event->accept();
-        Guarded([this] { ShowContextMenu(mapToGlobal(lblMFileNotFound->geometry().center()), false); });
+        Guarded(ErrorSink(), [this] { ShowContextMenu(mapToGlobal(lblMFileNotFound->geometry().center()), false); });
         return;
     }
     TForm::keyPressEvent(event);
@@ -590,7 +592,7 @@ void TfrmMisList::RenameClick()
     RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
-                Guarded([this, row] { ClickRow(row); });
+                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
                 return;
             }
         }
@@ -611,7 +613,7 @@ void TfrmMisList::TrashClick()
     // The row now at the same place, or the new last one.
     RequestRefresh(TRefreshReason::Player, [this, place](bool) {
         if (MisCount > 0 && !sgrdMisList->isHidden())
-            Guarded([this, place] { ClickRow(std::min(place, MisCount - 1)); });
+            Guarded(ErrorSink(), [this, place] { ClickRow(std::min(place, MisCount - 1)); });
     });
 }
 
@@ -796,10 +798,10 @@ void TfrmMisList::ScanFinished()
         ApplyScan(scan_->TakeOutcome());
     } catch (const std::exception& error) {
         ok = false;
-        ShowException(error);
+        ShowException(ErrorSink(), error);
     } catch (...) {
         ok = false;
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        ShowErrorBox(ErrorSink(), QStringLiteral("Unknown error"));
     }
     emit RefreshFinished(ok);
     for (const auto& f : done)
@@ -813,7 +815,7 @@ void TfrmMisList::ScanFinished()
 void TfrmMisList::OpenArgument(const QString& argument)
 {
     const auto later = [this](const QString& message) {
-        QTimer::singleShot(0, this, [message] { ShowErrorBox(message); });
+        QTimer::singleShot(0, this, [this, message] { ShowErrorBox(ErrorSink(), message); });
     };
     const std::string path = QFile::encodeName(argument).toStdString();
     struct stat st {};
@@ -839,7 +841,7 @@ void TfrmMisList::OpenArgument(const QString& argument)
     RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
-                Guarded([this, row] { ClickRow(row); });
+                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
                 return;
             }
         }
@@ -888,7 +890,7 @@ void TfrmMisList::ApplyScan(TStoredScan outcome)
         throw EDetailedError{report.Summary + ".\n\n" + error.what(), report.Details};
     }
     if (!report.Summary.empty())
-        ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
+        ShowErrorBox(ErrorSink(), QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
 
 // The not-found state: no list, nothing to start, the details empty; the

@@ -51,10 +51,10 @@ class TfrmMisList : public TForm {
     Q_OBJECT
 public:
     // Builds the controls, then runs the creation sequence (FormCreate); its
-    // errors are shown in the error box and the window still opens. Start
-    // hands the selected file to opener (null: the desktop's), which must
-    // outlive the window.
-    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr);
+    // errors are shown in errors (null: the real box) and the window still
+    // opens. Start hands the selected file to opener (null: the desktop's).
+    // Both must outlive the window.
+    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr, TErrorSink* errors = nullptr);
     ~TfrmMisList() override;
 
     // The refresh the player asks for: scan MissionPath off the user-interface
