@@ -15,6 +15,8 @@
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
+// kmfm_bench_refresh --startup FOLDERS_ROOT: only the start-up figures (m20
+//   and mBIG).
 #include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "platform/DirList.h"
@@ -295,6 +297,24 @@ void WarmScans(const std::string& root, unsigned threads)
     }
 }
 
+// Start-up, interleaved so that all three meet the same load.
+void StartUpFigures(const std::string& root, const std::string& big, const std::string& bigName)
+{
+    const std::string small = ProgramFolder(root, "small", root + "/m20");
+    const std::string large = ProgramFolder(root, "big", big);
+    std::vector<double> empty, program20, programBig;
+    for (int i = 0; i < 15; ++i) {
+        empty.push_back(RunChild("empty", {}));
+        program20.push_back(RunChild("program", small));
+        programBig.push_back(RunChild("program", large));
+    }
+    std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
+                "15)\n",
+                Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
+    std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n", Median(programBig) / Median(program20),
+                Median(program20) / Median(empty));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -324,14 +344,22 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc != 3) {
-        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT\n", stderr);
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
+                   "--startup FOLDERS_ROOT\n",
+                   stderr);
         return 2;
     }
-    const std::string root = fs::canonical(argv[1]).string();
-    const std::string kmfmList = fs::canonical(argv[2]).string();
+    const bool startUpOnly = std::string{argv[1]} == "--startup";
+    const std::string root = fs::canonical(argv[startUpOnly ? 2 : 1]).string();
     const char* bigEnv = std::getenv("KMFM_BENCH_BIG");
     const std::string bigName = std::string{"m"} + (bigEnv ? bigEnv : "500000");
     const std::string big = root + "/" + bigName;
+    if (startUpOnly) {
+        // Only the start-up figures (m20 and the big folder under FOLDERS_ROOT).
+        StartUpFigures(root, big, bigName);
+        return 0;
+    }
+    const std::string kmfmList = fs::canonical(argv[2]).string();
     const unsigned threads = kmfm::DefaultScanThreads();
     std::printf("threads: %u, big folder: %s\n", threads, bigName.c_str());
     // First, while this process is small: a child's peak counts the pages it
@@ -339,22 +367,7 @@ int main(int argc, char** argv)
     std::printf("kmfm-list --json %s peak RSS: %.1f MiB\n", bigName.c_str(),
                 static_cast<double>(ListPeakRss(kmfmList, big)) / 1024.0);
 
-    // Start-up, interleaved so that all three meet the same load.
-    {
-        const std::string small = ProgramFolder(root, "small", root + "/m20");
-        const std::string large = ProgramFolder(root, "big", big);
-        std::vector<double> empty, program20, programBig;
-        for (int i = 0; i < 15; ++i) {
-            empty.push_back(RunChild("empty", {}));
-            program20.push_back(RunChild("program", small));
-            programBig.push_back(RunChild("program", large));
-        }
-        std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
-                    "15)\n",
-                    Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
-        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n",
-                    Median(programBig) / Median(program20), Median(program20) / Median(empty));
-    }
+    StartUpFigures(root, big, bigName);
 
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
