@@ -22,9 +22,10 @@ namespace kmfm::ui {
 
 namespace {
 template <class T>
-T* Create(std::unique_ptr<T>& owner)
+T* Create(std::unique_ptr<T>& owner, TErrorSink* errors)
 {
     owner = std::make_unique<T>();
+    owner->SetErrorSink(errors);
     return owner.get();
 }
 
@@ -71,7 +72,7 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
                 return;
             SetOKWaiting(dialog->btnOK, false);
             if (ok) {
-                Guarded([=] {
+                Guarded(misList->ErrorSink(), [=] {
                     misList->Show();
                     dialog->close();
                 });
@@ -87,7 +88,7 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
                 return;
             SetOKWaiting(dialog->btnOK, false);
             if (ok)
-                Guarded([=] { dialog->close(); });
+                Guarded(misList->ErrorSink(), [=] { dialog->close(); });
             else
                 // The dialog stays open beside a main window that takes
                 // input again.
@@ -115,19 +116,19 @@ void WireRoute(TfrmMisList* misList, TfrmRoute* route)
 }
 } // namespace
 
-TFormSet::TFormSet(TShellOpener* opener)
+TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors)
 {
-    misList_ = std::make_unique<TfrmMisList>(nullptr, opener);
+    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors);
     TfrmMisList* misList = misList_.get();
-    TfrmDirBox* dirBox = Create(dirBox_);
-    TAboutBox* aboutBox = Create(aboutBox_);
-    TfrmFilterSelection* filterSelection = Create(filterSelection_);
-    TfrmWS* ws = Create(ws_);
-    TfrmMT* mt = Create(mt_);
-    TfrmSD* sd = Create(sd_);
-    TfrmTD* td = Create(td_);
-    TfrmMC* mc = Create(mc_);
-    TfrmRoute* route = Create(route_);
+    TfrmDirBox* dirBox = Create(dirBox_, errors);
+    TAboutBox* aboutBox = Create(aboutBox_, errors);
+    TfrmFilterSelection* filterSelection = Create(filterSelection_, errors);
+    TfrmWS* ws = Create(ws_, errors);
+    TfrmMT* mt = Create(mt_, errors);
+    TfrmSD* sd = Create(sd_, errors);
+    TfrmTD* td = Create(td_, errors);
+    TfrmMC* mc = Create(mc_, errors);
+    TfrmRoute* route = Create(route_, errors);
     // Each dialog belongs to the window that opens it. The About box lets
     // the main window go on (and stays usable while the main window waits
     // for another dialog). A dialog becomes a child of its opener, so the

@@ -21,14 +21,16 @@ class TfrmSD;
 class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
+class TErrorSink;
 
 // Owns the windows. Creating it creates them in start-up order (the main
 // window first, which runs its creation sequence), then wires them. Tests
 // create one per case. The main window's Start hands its file to opener
-// (null: the desktop's), which must outlive the set.
+// (null: the desktop's); every window shows its errors in errors (null: the
+// real box). Both must outlive the set.
 class TFormSet {
 public:
-    explicit TFormSet(TShellOpener* opener = nullptr);
+    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr);
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;

@@ -1,5 +1,6 @@
 #include "widgets/TForm.h"
 
+#include "widgets/ErrorBox.h"
 #include "widgets/GroupTransient.h"
 #include "widgets/Placement.h"
 
@@ -10,6 +11,11 @@
 namespace kmfm::ui {
 
 TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window} {}
+
+TErrorSink& TForm::ErrorSink() const noexcept
+{
+    return errorSink_ ? *errorSink_ : ErrorBox();
+}
 
 void TForm::SetFixedClientSize(int width, int height)
 {

@@ -8,10 +8,12 @@
 //    many missions, and while idle;
 //  - the heap kept per entry after that refresh and its peak during it;
 //  - kmfm-list --json's peak resident size over the same folder;
-//  - warm scans against a plain read loop with the same number of threads;
+//  - warm scans against a plain loop that lists the folder and reads its
+//    files with the same number of threads;
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
+//        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
 #include "catalogue/Scan.h"
@@ -38,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -66,6 +69,12 @@ std::string SelfPath()
 {
     return fs::canonical("/proc/self/exe").string();
 }
+
+// The windows' errors are dropped: a modal box would stop the timing.
+class TNoErrorBox final : public kmfm::ui::TErrorSink {
+public:
+    void Show(const QString&, const QString&) override {}
+};
 
 // ---- start-up: child processes stopped at their first paint --------------
 
@@ -100,8 +109,8 @@ int Child(int argc, char** argv, const std::string& kind, int fd)
         return app.exec();
     }
     kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    kmfm::ui::TFormSet forms;
+    TNoErrorBox errors;
+    kmfm::ui::TFormSet forms{nullptr, &errors};
     forms.MisList().installEventFilter(&watch);
     forms.MisList().Show();
     return app.exec();
@@ -211,6 +220,26 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
     return SecondsSince(start);
 }
 
+// The plain loop over a folder, as a scan has it: it lists the folder
+// (readdir, the regular files named *.mis, in the order the folder gives
+// them, not sorted) and then reads the files with threads threads. A scan
+// cannot read a folder without listing it, and the folder's listing costs the
+// system as much as a third of reading its files on 15 threads, so the loop
+// given the names for nothing makes the scan look slower than it is.
+double ListingReadLoop(const std::string& dir, unsigned threads)
+{
+    const auto start = Clock::now();
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(folder))
+            if (e->d_type == DT_REG && kmfm::platform::MatchesWildcard(e->d_name, "*.mis"))
+                names.emplace_back(e->d_name);
+        closedir(folder);
+    }
+    const double listing = SecondsSince(start);
+    return listing + PlainReadLoop(dir, names, threads);
+}
+
 double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = nullptr)
 {
     const auto start = Clock::now();
@@ -247,6 +276,56 @@ long ListPeakRss(const std::string& kmfmList, const std::string& dir)
     return usage.ru_maxrss;
 }
 
+// The refresh inside this process: the event loop's stalls and the heap.
+void InProcessRefresh(int argc, char** argv, const std::string& root, const std::string& big)
+{
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    TNoErrorBox errors;
+    const std::string large = ProgramFolder(root, "big-inproc", big);
+    kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
+    kmfm::ui::TFormSet forms{nullptr, &errors};
+    kmfm::ui::TfrmMisList& w = forms.MisList();
+    w.Show();
+    const std::size_t before = HeapInUse();
+    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+    const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+    const std::size_t kept = HeapInUse() - before;
+    const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
+    // The texts each entry has of its own: the file name and the title (the
+    // class and type texts are held once for all).
+    const std::size_t texts = w.MisTable().Store().TextBytes();
+    const double n = static_cast<double>(w.MisCount);
+    std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
+                "a second %.1f ms (%.2f s)\n",
+                idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+    std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
+                "second refresh %.2f x kept\n",
+                static_cast<double>(kept) / n, static_cast<double>(texts) / n,
+                (static_cast<double>(kept) - static_cast<double>(texts)) / n,
+                static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
+}
+
+// Warm scans against the plain read loop with the same number of threads.
+void WarmScans(const std::string& root, unsigned threads)
+{
+    for (const char* size : {"m500", "m5000", "m50000"}) {
+        const std::string dir = root + "/" + size + "/";
+        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
+        std::vector<double> scan, plain, given;
+        TimedScan(dir, threads); // warm the cache
+        for (int i = 0; i < 7; ++i) {
+            scan.push_back(TimedScan(dir, threads));
+            plain.push_back(ListingReadLoop(dir, threads));
+            given.push_back(PlainReadLoop(dir, names, threads));
+        }
+        std::printf("warm %s: scan %.2f ms, plain loop listing and reading (%u threads) %.2f ms, ratio %.2f; "
+                    "against the loop given the names %.2f ms, %.2f\n",
+                    size, Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain),
+                    Median(given) * 1e3, Median(scan) / Median(given));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,8 +349,22 @@ int main(int argc, char** argv)
                     names.size(), scan, count, plain, scan / plain);
         return 0;
     }
+    if (argc == 3 && std::string{argv[1]} == "--refresh") {
+        // Only the refresh inside this process, over one folder (for a heap
+        // profiler, which would make the rest far too slow).
+        const fs::path dir = fs::canonical(argv[2]);
+        InProcessRefresh(1, argv, dir.parent_path().string(), dir.string());
+        return 0;
+    }
+    if (argc == 3 && std::string{argv[1]} == "--warm") {
+        // Only the warm scans (m500, m5000, m50000 under FOLDERS_ROOT).
+        WarmScans(fs::canonical(argv[2]).string(), kmfm::DefaultScanThreads());
+        return 0;
+    }
     if (argc != 3) {
-        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER\n", stderr);
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
+                   "--refresh FOLDER\n",
+                   stderr);
         return 2;
     }
     const std::string root = fs::canonical(argv[1]).string();
@@ -303,46 +396,9 @@ int main(int argc, char** argv)
                     Median(programBig) / Median(program20), Median(program20) / Median(empty));
     }
 
-    QApplication app{argc, argv};
-    kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    {
-        const std::string large = ProgramFolder(root, "big-inproc", big);
-        kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
-        kmfm::ui::TFormSet forms;
-        kmfm::ui::TfrmMisList& w = forms.MisList();
-        w.Show();
-        const std::size_t before = HeapInUse();
-        const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
-        const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
-        const std::size_t kept = HeapInUse() - before;
-        const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
-        std::size_t texts = 0;
-        for (const kmfm::TMisInfo& e : w.MisTable())
-            texts += e.FileName.size() + e.MisName.size() + e.MisClass.size() + e.MisType.size();
-        const double n = static_cast<double>(w.MisCount);
-        std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
-                    "a second %.1f ms (%.2f s)\n",
-                    idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
-        std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
-                    "second refresh %.2f x kept\n",
-                    static_cast<double>(kept) / n, static_cast<double>(texts) / n,
-                    (static_cast<double>(kept) - static_cast<double>(texts)) / n,
-                    static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
-    }
+    InProcessRefresh(argc, argv, root, big);
 
-    for (const char* size : {"m500", "m5000", "m50000"}) {
-        const std::string dir = root + "/" + size + "/";
-        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
-        std::vector<double> scan, plain;
-        TimedScan(dir, threads); // warm the cache
-        for (int i = 0; i < 7; ++i) {
-            scan.push_back(TimedScan(dir, threads));
-            plain.push_back(PlainReadLoop(dir, names, threads));
-        }
-        std::printf("warm %s: scan %.2f ms, plain read loop (%u threads) %.2f ms, ratio %.2f\n", size,
-                    Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain));
-    }
+    WarmScans(root, threads);
 
     {
         const std::string dir = root + "/m100000/";
