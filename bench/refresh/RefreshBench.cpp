@@ -13,10 +13,11 @@
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
+//        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
+//        kmfm_bench_refresh --startup FOLDERS_ROOT (only the start-up figures:
+//        m20 and mBIG)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
-// kmfm_bench_refresh --startup FOLDERS_ROOT: only the start-up figures (m20
-//   and mBIG).
 #include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "platform/DirList.h"
@@ -277,6 +278,36 @@ long ListPeakRss(const std::string& kmfmList, const std::string& dir)
     return usage.ru_maxrss;
 }
 
+// The refresh inside this process: the event loop's stalls and the heap.
+void InProcessRefresh(int argc, char** argv, const std::string& root, const std::string& big)
+{
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    TNoErrorBox errors;
+    const std::string large = ProgramFolder(root, "big-inproc", big);
+    kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
+    kmfm::ui::TFormSet forms{nullptr, &errors};
+    kmfm::ui::TfrmMisList& w = forms.MisList();
+    w.Show();
+    const std::size_t before = HeapInUse();
+    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+    const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+    const std::size_t kept = HeapInUse() - before;
+    const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
+    // The texts each entry has of its own: the file name and the title (the
+    // class and type texts are held once for all).
+    const std::size_t texts = w.MisTable().Store().TextBytes();
+    const double n = static_cast<double>(w.MisCount);
+    std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
+                "a second %.1f ms (%.2f s)\n",
+                idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+    std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
+                "second refresh %.2f x kept\n",
+                static_cast<double>(kept) / n, static_cast<double>(texts) / n,
+                (static_cast<double>(kept) - static_cast<double>(texts)) / n,
+                static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
+}
+
 // Warm scans against the plain read loop with the same number of threads.
 void WarmScans(const std::string& root, unsigned threads)
 {
@@ -338,6 +369,13 @@ int main(int argc, char** argv)
                     names.size(), scan, count, plain, scan / plain);
         return 0;
     }
+    if (argc == 3 && std::string{argv[1]} == "--refresh") {
+        // Only the refresh inside this process, over one folder (for a heap
+        // profiler, which would make the rest far too slow).
+        const fs::path dir = fs::canonical(argv[2]);
+        InProcessRefresh(1, argv, dir.parent_path().string(), dir.string());
+        return 0;
+    }
     if (argc == 3 && std::string{argv[1]} == "--warm") {
         // Only the warm scans (m500, m5000, m50000 under FOLDERS_ROOT).
         WarmScans(fs::canonical(argv[2]).string(), kmfm::DefaultScanThreads());
@@ -345,7 +383,7 @@ int main(int argc, char** argv)
     }
     if (argc != 3) {
         std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
-                   "--startup FOLDERS_ROOT\n",
+                   "--refresh FOLDER | --startup FOLDERS_ROOT\n",
                    stderr);
         return 2;
     }
@@ -369,33 +407,7 @@ int main(int argc, char** argv)
 
     StartUpFigures(root, big, bigName);
 
-    QApplication app{argc, argv};
-    kmfm::ui::SetUpApplication(app);
-    TNoErrorBox errors;
-    {
-        const std::string large = ProgramFolder(root, "big-inproc", big);
-        kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
-        kmfm::ui::TFormSet forms{nullptr, &errors};
-        kmfm::ui::TfrmMisList& w = forms.MisList();
-        w.Show();
-        const std::size_t before = HeapInUse();
-        const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
-        const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
-        const std::size_t kept = HeapInUse() - before;
-        const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
-        std::size_t texts = 0;
-        for (const kmfm::TMisInfo& e : w.MisTable())
-            texts += e.FileName.size() + e.MisName.size() + e.MisClass.size() + e.MisType.size();
-        const double n = static_cast<double>(w.MisCount);
-        std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
-                    "a second %.1f ms (%.2f s)\n",
-                    idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
-        std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
-                    "second refresh %.2f x kept\n",
-                    static_cast<double>(kept) / n, static_cast<double>(texts) / n,
-                    (static_cast<double>(kept) - static_cast<double>(texts)) / n,
-                    static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
-    }
+    InProcessRefresh(argc, argv, root, big);
 
     WarmScans(root, threads);
 
