@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <thread>
 
 namespace kmfm {
@@ -30,7 +31,7 @@ void AssignWithoutLeadingControls(std::string& name, const std::string& title)
     name.assign(title, first);
 }
 
-void FillEntry(TMisInfo& entry, const std::string& fileName, const TMission& m)
+void FillEntry(TMisInfo& entry, std::string_view fileName, const TMission& m)
 {
     entry.FileName = fileName;
     entry.StartTime = m.StartTime;
@@ -81,13 +82,13 @@ struct TBatch {
 };
 
 // Reads names[begin, end) in order into batch.
-void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::size_t end, const std::string& directory,
+void ReadBatch(const platform::TFileListing& names, std::size_t begin, std::size_t end, const std::string& directory,
                const platform::TListedFolder& folder, const TFilterSettings& filter, TMission& reader, TBatch& batch)
 {
     std::string path = directory;
     TMisInfo entry;
     for (std::size_t i = begin; i < end; ++i) {
-        const std::string& name = names[i];
+        const std::string_view name = names[i];
         path.resize(directory.size());
         path += name;
         try {
@@ -95,7 +96,7 @@ void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::si
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& e) {
-            batch.Failures.push_back({name, ReasonOf(e)});
+            batch.Failures.push_back({std::string{name}, ReasonOf(e)});
             continue;
         }
         if (reader.WingSize == 0)
@@ -139,7 +140,7 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
 {
     TScanControl* control = options.Control;
     TScanOutcome outcome;
-    const std::vector<std::string> names = platform::ListMatchingFiles(directory + PatternOf(kind));
+    const platform::TFileListing names = platform::ListFiles(directory + PatternOf(kind));
     if (control)
         control->SetListed(names.size());
     const platform::TListedFolder folder{directory};

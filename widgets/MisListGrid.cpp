@@ -100,17 +100,28 @@ void TMisListGrid::SelectRow(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TMisListGrid::SetRows(TMisEntries entries)
+template <typename TChange>
+void TMisListGrid::Refill(TChange change)
 {
     const int row = std::max(CurrentRow(), 0);
     const int scroll = verticalScrollBar()->value();
-    model_->SetRows(std::move(entries));
+    change();
     const int count = model_->rowCount();
     if (count > 0)
         SelectRow(std::min(row, count - 1));
     verticalScrollBar()->setValue(scroll);
     if (count > 0)
         scrollTo(model_->index(std::min(row, count - 1), 0));
+}
+
+void TMisListGrid::SetRows(TMisStore entries, std::vector<uint32_t> order)
+{
+    Refill([&] { model_->SetRows(std::move(entries), std::move(order)); });
+}
+
+void TMisListGrid::SetOrder(std::vector<uint32_t> order)
+{
+    Refill([&] { model_->SetOrder(std::move(order)); });
 }
 
 bool TMisListGrid::viewportEvent(QEvent* event)

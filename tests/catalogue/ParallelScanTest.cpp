@@ -1,7 +1,8 @@
 // The scan with several reading threads: the same entries, the same figures
-// and the same failures, in the same order, as the independent reading; a
-// cancelled scan says so.
+// and the same failures, in the same order, as the independent reading, also
+// when they go straight into the compact store; a cancelled scan says so.
 #include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "tests/support/Reference.h"
 #include "tests/support/TempDir.h"
@@ -17,7 +18,8 @@
 namespace kmfm::test {
 namespace {
 
-void ExpectSame(const TScanOutcome& got, const TRefCatalogue& want, const TFilterSettings& filter,
+template <typename TOutcome>
+void ExpectSame(const TOutcome& got, const TRefCatalogue& want, const TFilterSettings& filter,
                 const std::string& context)
 {
     std::vector<const TRefEntry*> passing;
@@ -26,7 +28,7 @@ void ExpectSame(const TScanOutcome& got, const TRefCatalogue& want, const TFilte
             passing.push_back(&e);
     ASSERT_EQ(got.Entries.size(), passing.size()) << context;
     for (std::size_t i = 0; i < passing.size(); ++i) {
-        const TMisInfo& g = got.Entries[i];
+        const auto g = got.Entries[i]; // an entry of a table, or a view into a store
         const TRefEntry& w = *passing[i];
         EXPECT_EQ(g.FileName, w.FileName) << context << " row " << i;
         EXPECT_EQ(g.StartTime, w.StartTime) << context << " row " << i;
@@ -69,6 +71,8 @@ TEST(ParallelScan, AnyNumberOfThreadsGivesTheReferenceCatalogueInListingOrder)
                                                 std::to_string(threads) + " threads";
                     TMission reader;
                     ExpectSame(Scan(tmp.Dir(), kind, filter, reader, {threads, nullptr}), want, filter, context);
+                    ExpectSame(ScanToStore(tmp.Dir(), kind, filter, reader, {threads, nullptr}), want, filter,
+                               context + ", into the store");
                 }
             }
         }
@@ -110,6 +114,9 @@ TEST(ParallelScan, ACancelledScanStopsAndSaysSo)
         EXPECT_TRUE(got.Entries.empty()) << threads;
         // What was listed is known even so.
         EXPECT_GT(control.Listed(), 0U) << threads;
+        const TStoredScan stored = ScanToStore(tmp.Dir(), TFileKind::Mission, {}, reader, {threads, &control});
+        EXPECT_TRUE(stored.Cancelled) << threads;
+        EXPECT_TRUE(stored.Entries.empty()) << threads;
     }
     // Not cancelled: every listed file is counted as read.
     TScanControl control;
