@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirList.h"
 #include "platform/Errors.h"
+#include "platform/ThreadFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -199,6 +200,8 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
             ready.notify_one();
     };
     const auto work = [&](TMission& own) {
+        // A reader needs no descriptor but the folder's and its own files'.
+        platform::UseOwnDescriptorTable(folder.Fd());
         for (;;) {
             if (control && control->Cancelled())
                 return;
