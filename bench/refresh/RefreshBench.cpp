@@ -9,17 +9,21 @@
 //  - the heap kept per entry after that refresh and its peak during it;
 //  - kmfm-list --json's peak resident size over the same folder;
 //  - warm scans against a plain loop that lists the folder and reads its
-//    files with the same number of threads;
+//    files with the same number of threads (each with a descriptor table of
+//    its own, as the scan's; and sharing one, as threads do by default);
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
 //        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
+//        kmfm_bench_refresh --startup FOLDERS_ROOT (only the start-up figures:
+//        m20 and mBIG)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
 #include "catalogue/Scan.h"
 #include "mission/TMission.h"
 #include "platform/DirList.h"
 #include "platform/ProgramPath.h"
+#include "platform/ThreadFiles.h"
 #include "ui/AppSetup.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
@@ -195,12 +199,22 @@ TStall Probe(const std::function<void()>& start, const std::function<bool()>& ru
 
 // ---- plain read loops ----------------------------------------------------
 
-// Opens, reads to the end and closes every file, with threads threads.
-double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads)
+// How the plain loop's threads hold their descriptors.
+enum class TTables {
+    Shared, // the process's one table, as threads have it
+    Own,    // the started threads each with a table of its own, as the scan's
+};
+
+// Opens, reads to the end and closes every file, with threads threads (the
+// calling one among them).
+double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads,
+                     TTables tables = TTables::Shared)
 {
     const auto start = Clock::now();
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&](bool started) {
+        if (started && tables == TTables::Own)
+            kmfm::platform::UseOwnDescriptorTable(-1);
         std::vector<char> buffer(64 * 1024);
         for (std::size_t i = next++; i < names.size(); i = next++) {
             const int fd = open((dir + names[i]).c_str(), O_RDONLY | O_CLOEXEC);
@@ -213,8 +227,8 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, true);
+    work(false);
     for (std::thread& t : pool)
         t.join();
     return SecondsSince(start);
@@ -226,7 +240,7 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
 // cannot read a folder without listing it, and the folder's listing costs the
 // system as much as a third of reading its files on 15 threads, so the loop
 // given the names for nothing makes the scan look slower than it is.
-double ListingReadLoop(const std::string& dir, unsigned threads)
+double ListingReadLoop(const std::string& dir, unsigned threads, TTables tables)
 {
     const auto start = Clock::now();
     std::vector<std::string> names;
@@ -237,7 +251,7 @@ double ListingReadLoop(const std::string& dir, unsigned threads)
         closedir(folder);
     }
     const double listing = SecondsSince(start);
-    return listing + PlainReadLoop(dir, names, threads);
+    return listing + PlainReadLoop(dir, names, threads, tables);
 }
 
 double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = nullptr)
@@ -307,23 +321,47 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
 }
 
 // Warm scans against the plain read loop with the same number of threads.
+// The scan's own cost is its time against the loop that lists and reads as
+// it does (descriptor tables of their own); beside it, the loops as threads
+// have them by default, with and without the listing.
 void WarmScans(const std::string& root, unsigned threads)
 {
     for (const char* size : {"m500", "m5000", "m50000"}) {
         const std::string dir = root + "/" + size + "/";
         const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
-        std::vector<double> scan, plain, given;
+        std::vector<double> scan, own, shared, given;
         TimedScan(dir, threads); // warm the cache
         for (int i = 0; i < 7; ++i) {
             scan.push_back(TimedScan(dir, threads));
-            plain.push_back(ListingReadLoop(dir, threads));
+            own.push_back(ListingReadLoop(dir, threads, TTables::Own));
+            shared.push_back(ListingReadLoop(dir, threads, TTables::Shared));
             given.push_back(PlainReadLoop(dir, names, threads));
         }
-        std::printf("warm %s: scan %.2f ms, plain loop listing and reading (%u threads) %.2f ms, ratio %.2f; "
-                    "against the loop given the names %.2f ms, %.2f\n",
-                    size, Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain),
-                    Median(given) * 1e3, Median(scan) / Median(given));
+        const double s = Median(scan);
+        std::printf("warm %s, %u threads: scan %.2f ms; plain loop listing and reading, tables of their own "
+                    "%.2f ms, ratio %.2f; one shared table %.2f ms, ratio %.2f; given the names, one shared "
+                    "table %.2f ms, ratio %.2f\n",
+                    size, threads, s * 1e3, Median(own) * 1e3, s / Median(own), Median(shared) * 1e3,
+                    s / Median(shared), Median(given) * 1e3, s / Median(given));
     }
+}
+
+// Start-up, interleaved so that all three meet the same load.
+void StartUpFigures(const std::string& root, const std::string& big, const std::string& bigName)
+{
+    const std::string small = ProgramFolder(root, "small", root + "/m20");
+    const std::string large = ProgramFolder(root, "big", big);
+    std::vector<double> empty, program20, programBig;
+    for (int i = 0; i < 15; ++i) {
+        empty.push_back(RunChild("empty", {}));
+        program20.push_back(RunChild("program", small));
+        programBig.push_back(RunChild("program", large));
+    }
+    std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
+                "15)\n",
+                Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
+    std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n", Median(programBig) / Median(program20),
+                Median(program20) / Median(empty));
 }
 
 } // namespace
@@ -363,15 +401,21 @@ int main(int argc, char** argv)
     }
     if (argc != 3) {
         std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
-                   "--refresh FOLDER\n",
+                   "--refresh FOLDER | --startup FOLDERS_ROOT\n",
                    stderr);
         return 2;
     }
-    const std::string root = fs::canonical(argv[1]).string();
-    const std::string kmfmList = fs::canonical(argv[2]).string();
+    const bool startUpOnly = std::string{argv[1]} == "--startup";
+    const std::string root = fs::canonical(argv[startUpOnly ? 2 : 1]).string();
     const char* bigEnv = std::getenv("KMFM_BENCH_BIG");
     const std::string bigName = std::string{"m"} + (bigEnv ? bigEnv : "500000");
     const std::string big = root + "/" + bigName;
+    if (startUpOnly) {
+        // Only the start-up figures (m20 and the big folder under FOLDERS_ROOT).
+        StartUpFigures(root, big, bigName);
+        return 0;
+    }
+    const std::string kmfmList = fs::canonical(argv[2]).string();
     const unsigned threads = kmfm::DefaultScanThreads();
     std::printf("threads: %u, big folder: %s\n", threads, bigName.c_str());
     // First, while this process is small: a child's peak counts the pages it
@@ -379,22 +423,7 @@ int main(int argc, char** argv)
     std::printf("kmfm-list --json %s peak RSS: %.1f MiB\n", bigName.c_str(),
                 static_cast<double>(ListPeakRss(kmfmList, big)) / 1024.0);
 
-    // Start-up, interleaved so that all three meet the same load.
-    {
-        const std::string small = ProgramFolder(root, "small", root + "/m20");
-        const std::string large = ProgramFolder(root, "big", big);
-        std::vector<double> empty, program20, programBig;
-        for (int i = 0; i < 15; ++i) {
-            empty.push_back(RunChild("empty", {}));
-            program20.push_back(RunChild("program", small));
-            programBig.push_back(RunChild("program", large));
-        }
-        std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
-                    "15)\n",
-                    Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
-        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n",
-                    Median(programBig) / Median(program20), Median(program20) / Median(empty));
-    }
+    StartUpFigures(root, big, bigName);
 
     InProcessRefresh(argc, argv, root, big);
 
