@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirList.h"
 #include "platform/Errors.h"
+#include "platform/ThreadFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -198,7 +199,20 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
         if (wake)
             ready.notify_one();
     };
+    // The first failure ends the scan; it is raised once the threads are joined.
+    const auto fail = [&](std::exception_ptr error) {
+        {
+            const std::lock_guard<std::mutex> hold{lock};
+            if (!raised)
+                raised = std::move(error);
+            stop = true;
+        }
+        ready.notify_one();
+        room.notify_all();
+    };
     const auto work = [&](TMission& own) {
+        // A reader needs no descriptor but the folder's and its own files'.
+        platform::UseOwnDescriptorTable(folder.Fd());
         for (;;) {
             if (control && control->Cancelled())
                 return;
@@ -217,35 +231,44 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
             try {
                 read(b, own);
             } catch (...) {
-                {
-                    const std::lock_guard<std::mutex> hold{lock};
-                    if (!raised)
-                        raised = std::current_exception();
-                    stop = true;
-                }
-                ready.notify_one();
-                room.notify_all();
+                fail(std::current_exception());
                 return;
             }
         }
     };
-    // The readers outlive the threads (the pool is joined first).
+    // The readers outlive the threads (the pool is joined first). A thread
+    // of its own starts the others: the calling thread reads meanwhile, where
+    // it waited about half a millisecond for 15 threads to be started.
     std::vector<std::unique_ptr<TMission>> readers;
     std::vector<std::jthread> pool;
+    std::jthread starter;
     const auto stopAll = [&] {
         {
             const std::lock_guard<std::mutex> hold{lock};
             stop = true;
         }
         room.notify_all();
-        pool.clear(); // joins
+        if (starter.joinable())
+            starter.join(); // starts no more once stopped
+        pool.clear();       // joins
     };
     try {
-        pool.reserve(threads - 1);
-        for (unsigned t = 1; t < threads; ++t) {
-            readers.push_back(std::make_unique<TMission>());
-            pool.emplace_back(work, std::ref(*readers.back()));
-        }
+        starter = std::jthread{[&] {
+            try {
+                pool.reserve(threads - 1);
+                for (unsigned t = 1; t < threads; ++t) {
+                    {
+                        const std::lock_guard<std::mutex> hold{lock};
+                        if (stop || next >= batches)
+                            return;
+                    }
+                    readers.push_back(std::make_unique<TMission>());
+                    pool.emplace_back(work, std::ref(*readers.back()));
+                }
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        }};
         while (handed < batches) {
             if (control && control->Cancelled())
                 break;

@@ -9,7 +9,8 @@
 //  - the heap kept per entry after that refresh and its peak during it;
 //  - kmfm-list --json's peak resident size over the same folder;
 //  - warm scans against a plain loop that lists the folder and reads its
-//    files with the same number of threads;
+//    files with the same number of threads (each with a descriptor table of
+//    its own, as the scan's; and sharing one, as threads do by default);
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
@@ -22,6 +23,7 @@
 #include "mission/TMission.h"
 #include "platform/DirList.h"
 #include "platform/ProgramPath.h"
+#include "platform/ThreadFiles.h"
 #include "ui/AppSetup.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
@@ -197,12 +199,22 @@ TStall Probe(const std::function<void()>& start, const std::function<bool()>& ru
 
 // ---- plain read loops ----------------------------------------------------
 
-// Opens, reads to the end and closes every file, with threads threads.
-double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads)
+// How the plain loop's threads hold their descriptors.
+enum class TTables {
+    Shared, // the process's one table, as threads have it
+    Own,    // the started threads each with a table of its own, as the scan's
+};
+
+// Opens, reads to the end and closes every file, with threads threads (the
+// calling one among them).
+double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads,
+                     TTables tables = TTables::Shared)
 {
     const auto start = Clock::now();
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&](bool started) {
+        if (started && tables == TTables::Own)
+            kmfm::platform::UseOwnDescriptorTable(-1);
         std::vector<char> buffer(64 * 1024);
         for (std::size_t i = next++; i < names.size(); i = next++) {
             const int fd = open((dir + names[i]).c_str(), O_RDONLY | O_CLOEXEC);
@@ -215,8 +227,8 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, true);
+    work(false);
     for (std::thread& t : pool)
         t.join();
     return SecondsSince(start);
@@ -228,7 +240,7 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
 // cannot read a folder without listing it, and the folder's listing costs the
 // system as much as a third of reading its files on 15 threads, so the loop
 // given the names for nothing makes the scan look slower than it is.
-double ListingReadLoop(const std::string& dir, unsigned threads)
+double ListingReadLoop(const std::string& dir, unsigned threads, TTables tables)
 {
     const auto start = Clock::now();
     std::vector<std::string> names;
@@ -239,7 +251,7 @@ double ListingReadLoop(const std::string& dir, unsigned threads)
         closedir(folder);
     }
     const double listing = SecondsSince(start);
-    return listing + PlainReadLoop(dir, names, threads);
+    return listing + PlainReadLoop(dir, names, threads, tables);
 }
 
 double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = nullptr)
@@ -309,22 +321,28 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
 }
 
 // Warm scans against the plain read loop with the same number of threads.
+// The scan's own cost is its time against the loop that lists and reads as
+// it does (descriptor tables of their own); beside it, the loops as threads
+// have them by default, with and without the listing.
 void WarmScans(const std::string& root, unsigned threads)
 {
     for (const char* size : {"m500", "m5000", "m50000"}) {
         const std::string dir = root + "/" + size + "/";
         const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
-        std::vector<double> scan, plain, given;
+        std::vector<double> scan, own, shared, given;
         TimedScan(dir, threads); // warm the cache
         for (int i = 0; i < 7; ++i) {
             scan.push_back(TimedScan(dir, threads));
-            plain.push_back(ListingReadLoop(dir, threads));
+            own.push_back(ListingReadLoop(dir, threads, TTables::Own));
+            shared.push_back(ListingReadLoop(dir, threads, TTables::Shared));
             given.push_back(PlainReadLoop(dir, names, threads));
         }
-        std::printf("warm %s: scan %.2f ms, plain loop listing and reading (%u threads) %.2f ms, ratio %.2f; "
-                    "against the loop given the names %.2f ms, %.2f\n",
-                    size, Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain),
-                    Median(given) * 1e3, Median(scan) / Median(given));
+        const double s = Median(scan);
+        std::printf("warm %s, %u threads: scan %.2f ms; plain loop listing and reading, tables of their own "
+                    "%.2f ms, ratio %.2f; one shared table %.2f ms, ratio %.2f; given the names, one shared "
+                    "table %.2f ms, ratio %.2f\n",
+                    size, threads, s * 1e3, Median(own) * 1e3, s / Median(own), Median(shared) * 1e3,
+                    s / Median(shared), Median(given) * 1e3, s / Median(given));
     }
 }
 
