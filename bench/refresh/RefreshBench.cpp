@@ -42,6 +42,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -326,12 +327,15 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
 // have them by default, with and without the listing.
 void WarmScans(const std::string& root, unsigned threads)
 {
-    for (const char* size : {"m500", "m5000", "m50000"}) {
+    // More runs of the smaller folders, whose scans last a millisecond or two
+    // and meet the machine's other work in a few of them.
+    const std::pair<const char*, int> sizes[] = {{"m500", 41}, {"m5000", 15}, {"m50000", 7}};
+    for (const auto& [size, runs] : sizes) {
         const std::string dir = root + "/" + size + "/";
         const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
         std::vector<double> scan, own, shared, given;
         TimedScan(dir, threads); // warm the cache
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < runs; ++i) {
             scan.push_back(TimedScan(dir, threads));
             own.push_back(ListingReadLoop(dir, threads, TTables::Own));
             shared.push_back(ListingReadLoop(dir, threads, TTables::Shared));
