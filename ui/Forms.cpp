@@ -116,9 +116,9 @@ void WireRoute(TfrmMisList* misList, TfrmRoute* route)
 }
 } // namespace
 
-TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors)
+TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts)
 {
-    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors);
+    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors, prompts);
     TfrmMisList* misList = misList_.get();
     TfrmDirBox* dirBox = Create(dirBox_, errors);
     TAboutBox* aboutBox = Create(aboutBox_, errors);

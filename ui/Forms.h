@@ -22,15 +22,17 @@ class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
 class TErrorSink;
+class TAddPrompts;
 
 // Owns the windows. Creating it creates them in start-up order (the main
 // window first, which runs its creation sequence), then wires them. Tests
 // create one per case. The main window's Start hands its file to opener
-// (null: the desktop's); every window shows its errors in errors (null: the
-// real box). Both must outlive the set.
+// (null: the desktop's) and its additions ask and report through prompts
+// (null: the real boxes); every window shows its errors in errors (null: the
+// real box). All must outlive the set.
 class TFormSet {
 public:
-    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr);
+    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr, TAddPrompts* prompts = nullptr);
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;
