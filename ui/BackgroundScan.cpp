@@ -13,7 +13,7 @@ namespace kmfm::ui {
 
 struct TBackgroundScan::TRun {
     TScanControl Control;
-    TScanOutcome Outcome;
+    TStoredScan Outcome;
     std::exception_ptr Error;
     std::atomic<bool> Ended{false};
     std::thread Thread;
@@ -55,7 +55,7 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
     run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads] {
         try {
             TMission reader;
-            self->Outcome = Scan(directory, kind, filter, reader, {threads, &self->Control});
+            self->Outcome = ScanToStore(directory, kind, filter, reader, {threads, &self->Control});
         } catch (...) {
             self->Error = std::current_exception();
         }
@@ -112,7 +112,7 @@ std::size_t TBackgroundScan::Listed() const noexcept
     return current_ ? current_->Control.Listed() : 0;
 }
 
-TScanOutcome TBackgroundScan::TakeOutcome()
+TStoredScan TBackgroundScan::TakeOutcome()
 {
     if (!done_)
         return {};

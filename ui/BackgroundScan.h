@@ -3,7 +3,7 @@
 // and answering while the files are read. Its inputs are copied when it
 // starts; its outcome is handed over on the thread that owns this object, in
 // one piece, when Finished is emitted.
-#include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 
 #include <QObject>
 
@@ -39,7 +39,7 @@ public:
     std::size_t Listed() const noexcept;
 
     // The outcome of the scan that has just finished; once.
-    TScanOutcome TakeOutcome();
+    TStoredScan TakeOutcome();
 
 signals:
     // The scan started last has ended (not emitted for a cancelled one).

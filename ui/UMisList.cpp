@@ -107,14 +107,14 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-QString FromFile1252(const std::string& bytes)
+QString FromFile1252(std::string_view bytes)
 {
     return QString::fromUtf8(Win1252ToUtf8(bytes));
 }
 
-QString FromListing(const std::string& name)
+QString FromListing(std::string_view name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return QFile::decodeName(QByteArray{name.data(), static_cast<qsizetype>(name.size())});
 }
 
 QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
@@ -465,7 +465,7 @@ void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& erro
 void TfrmMisList::ShowAdditionReport(const TAddResult& result)
 {
     // The first added file the list shows is selected, as a click would.
-    const TMisEntries& shownEntries = MisTable();
+    const TMisListModel& shownEntries = MisTable();
     std::vector<std::string> hidden;
     int first = -1;
     for (const std::string& name : result.Added) {
@@ -529,7 +529,7 @@ std::string TfrmMisList::SelectedPath() const
 {
     if (MisCount < 1 || SelIndex < 0 || SelIndex >= MisCount)
         return {};
-    return JoinMissionPath(MissionPath, MisTable()[static_cast<std::size_t>(SelIndex)].FileName);
+    return JoinMissionPath(MissionPath, std::string{MisTable()[static_cast<std::size_t>(SelIndex)].FileName});
 }
 
 void TfrmMisList::OpenContainingFolder()
@@ -579,7 +579,7 @@ void TfrmMisList::RenameClick()
 {
     if (!ClickHighlightedRow())
         return;
-    const std::string oldName = MisTable()[static_cast<std::size_t>(SelIndex)].FileName;
+    const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
     const std::optional<QString> typed =
         AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
                    FromListing(ExtensionOf(oldName)));
@@ -855,11 +855,9 @@ void TfrmMisList::SetSortOrder(TSortKey key)
         choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
     if (MisCount < 1 || sgrdMisList->isHidden())
         return;
-    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
-    const std::string name = selected ? selected->FileName : std::string{};
-    TMisEntries entries = listed_;
-    SortEntries(entries, key);
-    sgrdMisList->SetRows(std::move(entries));
+    const std::optional<TMisView> selected = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::string name = selected ? std::string{selected->FileName} : std::string{};
+    sgrdMisList->SetOrder(SortedOrder(sgrdMisList->Model().Store(), key));
     // The file SelIndex named stays selected at its new row, as a click
     // there would select it.
     for (int row = 0; row < MisCount; ++row) {
@@ -870,21 +868,22 @@ void TfrmMisList::SetSortOrder(TSortKey key)
     }
 }
 
-void TfrmMisList::ApplyScan(TScanOutcome outcome)
+void TfrmMisList::ApplyScan(TStoredScan outcome)
 {
     if (!outcome.Cancelled)
         WatchFolder(outcome);
-    listed_ = outcome.Entries;
-    SortEntries(outcome.Entries, sortKey_);
+    // The store stays in the listing's order, which every order sorts from
+    // (so equal keys stay in file-name order); the rows follow this order.
+    std::vector<uint32_t> order = SortedOrder(outcome.Entries, sortKey_);
     if (scanReason_ == TRefreshReason::Quiet) {
-        ApplyQuietScan(std::move(outcome));
+        ApplyQuietScan(std::move(outcome), std::move(order));
         return;
     }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
     const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
     try {
-        ShowCatalogue(std::move(outcome.Entries));
+        ShowCatalogue(std::move(outcome.Entries), std::move(order));
     } catch (const std::exception& error) {
         if (report.Summary.empty())
             throw;
@@ -909,7 +908,7 @@ void TfrmMisList::ShowNotFound()
     emit MissionShown(shownPath_);
 }
 
-void TfrmMisList::ShowCatalogue(TMisEntries entries)
+void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order)
 {
     const bool video = scanKind_ == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
@@ -927,30 +926,30 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
 
     lblMFileNotFound->hide();
     sgrdMisList->show();
-    sgrdMisList->SetRows(std::move(entries));
+    sgrdMisList->SetRows(std::move(entries), std::move(order));
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
-    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
-    selectedName_ = selected ? selected->FileName : std::string{};
+    const std::optional<TMisView> selected = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = selected ? std::string{selected->FileName} : std::string{};
     selectedStamp_ = SelectedStamp();
     SetLabels(0);
     SetBriefingTxt(0);
 }
 
-const TMisEntries& TfrmMisList::MisTable() const noexcept
+const TMisListModel& TfrmMisList::MisTable() const noexcept
 {
-    return sgrdMisList->Model().Entries();
+    return sgrdMisList->Model();
 }
 
 void TfrmMisList::SetLabels(int i)
 {
-    const TMisInfo* shown = sgrdMisList->Model().EntryAt(i);
+    const std::optional<TMisView> shown = sgrdMisList->Model().EntryAt(i);
     if (!shown)
         return;
-    const TMisInfo& entry = *shown;
+    const TMisView& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
     lblMisName->setText(FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
@@ -959,18 +958,18 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
-    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    shownPath_ = JoinMissionPath(MissionPath, std::string{entry.FileName});
     emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)
 {
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(i);
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(i);
     if (!entry)
         return;
     {
         TBusyCursor busy;
-        Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
+        Mission.Load(JoinMissionPath(MissionPath, std::string{entry->FileName}));
     }
     memBriefing->setPlainText(QString::fromUtf8(BriefingText(Mission.Briefing)));
 }
@@ -980,8 +979,8 @@ void TfrmMisList::SetBriefingTxt(int i)
 void TfrmMisList::sgrdMisListClick()
 {
     SelIndex = sgrdMisList->CurrentRow();
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
-    selectedName_ = entry ? entry->FileName : std::string{};
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = entry ? std::string{entry->FileName} : std::string{};
     selectedStamp_ = SelectedStamp();
     SetLabels(SelIndex);
     SetBriefingTxt(SelIndex);
@@ -999,7 +998,7 @@ constexpr int HeldRetryMs = 250;
 constexpr std::size_t MaxWatchedFiles = 2048;
 } // namespace
 
-void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
+void TfrmMisList::WatchFolder(const TStoredScan& outcome)
 {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher{this};
@@ -1014,8 +1013,8 @@ void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
     if (outcome.Entries.size() + outcome.Failures.size() <= MaxWatchedFiles) {
         // A file being written shows only as changes of its own; one that
         // could not be read yet is watched too, so its completion is seen.
-        for (const TMisInfo& entry : outcome.Entries)
-            files << folder + QFile::decodeName(QByteArray::fromStdString(entry.FileName));
+        for (const TMisView entry : outcome.Entries)
+            files << folder + FromListing(entry.FileName);
         for (const TScanFailure& failure : outcome.Failures)
             files << folder + QFile::decodeName(QByteArray::fromStdString(failure.FileName));
     }
@@ -1063,14 +1062,15 @@ std::string TfrmMisList::SelectedStamp() const
            "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
+void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order) noexcept
 {
     try {
         const int count = static_cast<int>(outcome.Entries.size());
         const int oldPlace = SelIndex;
         int found = -1;
         for (int row = 0; row < count; ++row) {
-            if (outcome.Entries[static_cast<std::size_t>(row)].FileName == selectedName_) {
+            const auto r = static_cast<std::size_t>(row);
+            if (outcome.Entries[order.empty() ? r : order[r]].FileName == selectedName_) {
                 found = row;
                 break;
             }
@@ -1088,7 +1088,7 @@ void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
         const int scroll = bar->value();
         lblMFileNotFound->hide();
         sgrdMisList->show();
-        sgrdMisList->SetRows(std::move(outcome.Entries));
+        sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
         bbtnStartMission->setEnabled(true);
         actStart_->setEnabled(true);
         if (unchanged) {
@@ -1118,10 +1118,10 @@ void TfrmMisList::StartSelected()
     // While a scan runs the list is not there yet.
     if (waiting_)
         return;
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
     if (!entry)
         return;
-    shellOpener_->Open(JoinMissionPath(MissionPath, entry->FileName));
+    shellOpener_->Open(JoinMissionPath(MissionPath, std::string{entry->FileName}));
 }
 
 void TfrmMisList::sgrdMisListDblClick()
