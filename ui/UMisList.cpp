@@ -735,7 +735,9 @@ void TfrmMisList::StartScan()
     // The inputs as they are now: the dialogs may change them meanwhile.
     scanFolder_ = JoinMissionPath(MissionPath, {});
     scanKind_ = FileType;
-    scan_->Start(scanFolder_, scanKind_, Filter);
+    // The list on show stays until the scan is done; the new one shares with
+    // it the texts that did not change.
+    scan_->Start(scanFolder_, scanKind_, Filter, DefaultScanThreads(), &sgrdMisList->Model().Store());
     // A quiet update keeps the window as it is while it scans.
     if (scanReason_ != TRefreshReason::Quiet)
         SetWaiting(true);
