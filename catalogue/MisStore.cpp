@@ -1,5 +1,6 @@
 #include "catalogue/MisStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -19,6 +20,24 @@ uint8_t Byte(int value, const char* what)
     return static_cast<uint8_t>(value);
 }
 
+// The listing's order (letters compared upper-cased, then the bytes), which
+// both stores' entries follow; only equal names share, so an order that
+// differed would cost sharing, never a wrong entry.
+int ListingCompare(std::string_view a, std::string_view b) noexcept
+{
+    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int fa = fold(static_cast<unsigned char>(a[i]));
+        const int fb = fold(static_cast<unsigned char>(b[i]));
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
 uint16_t Length(std::size_t len, const char* what)
 {
     if (len > MaxTextLen)
@@ -26,6 +45,34 @@ uint16_t Length(std::size_t len, const char* what)
     return static_cast<uint16_t>(len);
 }
 } // namespace
+
+// What a store made by After holds of the one before while it is filled.
+struct TMisStore::TPrevious {
+    std::vector<std::shared_ptr<char[]>> TextChunks;
+    std::vector<std::shared_ptr<TRecord[]>> RecordChunks;
+    std::size_t Count{0};
+    std::size_t Next{0}; // the first entry not yet passed
+    // The previous store's chunk numbers in this store's (its unused ones
+    // are not taken over), and the bytes of each taken over chunk that this
+    // store's entries use.
+    std::vector<uint32_t> ChunkIn;
+    std::size_t TakenOver{0};
+    std::vector<std::size_t> Used;
+
+    std::string_view Text(uint32_t pos, std::size_t len) const noexcept
+    {
+        return {TextChunks[pos >> TextChunkBits].get() + (pos & (TextChunkBytes - 1)), len};
+    }
+    const TRecord& Record(std::size_t i) const noexcept
+    {
+        return RecordChunks[i / RecordsPerChunk][i % RecordsPerChunk];
+    }
+};
+
+TMisStore::TMisStore() = default;
+TMisStore::TMisStore(TMisStore&&) noexcept = default;
+TMisStore& TMisStore::operator=(TMisStore&&) noexcept = default;
+TMisStore::~TMisStore() = default;
 
 TMisInfo TMisView::Info() const
 {
@@ -52,7 +99,7 @@ uint32_t TMisStore::Place(std::string_view first, std::string_view second)
             throw std::length_error{"the catalogue's texts are full"};
         // Reserved first: a failing push_back must not lose the new chunk.
         textChunks_.reserve(textChunks_.size() + 1);
-        textChunks_.push_back(std::make_unique_for_overwrite<char[]>(TextChunkBytes));
+        textChunks_.push_back(std::make_shared_for_overwrite<char[]>(TextChunkBytes));
         textUsed_ = 0;
     }
     char* at = textChunks_.back().get() + textUsed_;
@@ -103,11 +150,12 @@ void TMisStore::Append(const TMisInfo& entry)
     r.MisType = Shared(entry.MisType);
     if (count_ % RecordsPerChunk == 0 && count_ / RecordsPerChunk == recordChunks_.size()) {
         recordChunks_.reserve(recordChunks_.size() + 1);
-        recordChunks_.push_back(std::make_unique_for_overwrite<TRecord[]>(RecordsPerChunk));
+        recordChunks_.push_back(std::make_shared_for_overwrite<TRecord[]>(RecordsPerChunk));
     }
     // Last, so that a failure above leaves the store as it was (apart from
     // texts nobody points to).
-    r.Text = Place(entry.FileName, entry.MisName);
+    if (!SharedTexts(entry, r.Text))
+        r.Text = Place(entry.FileName, entry.MisName);
     recordChunks_[count_ / RecordsPerChunk][count_ % RecordsPerChunk] = r;
     ++count_;
     textBytes_ += entry.FileName.size() + entry.MisName.size();
@@ -120,7 +168,7 @@ void TMisStore::Clear() noexcept
 
 TMisView TMisStore::operator[](std::size_t i) const noexcept
 {
-    const TRecord& r = recordChunks_[i / RecordsPerChunk][i % RecordsPerChunk];
+    const TRecord& r = RecordAt(i);
     TMisView v;
     const std::string_view texts = TextAt(r.Text, std::size_t{r.NameLen} + r.TitleLen);
     v.FileName = texts.substr(0, r.NameLen);
@@ -134,6 +182,95 @@ TMisView TMisStore::operator[](std::size_t i) const noexcept
     v.FTime = r.FTime;
     v.WingSize = r.WingSize;
     return v;
+}
+
+std::size_t TMisStore::HeldTextBytes() const noexcept
+{
+    std::size_t held = 0;
+    for (const auto& chunk : textChunks_)
+        held += chunk ? TextChunkBytes : 0;
+    return held;
+}
+
+TMisStore TMisStore::After(const TMisStore& previous)
+{
+    TMisStore next;
+    if (previous.empty())
+        return next;
+    auto p = std::make_unique<TPrevious>();
+    p->TextChunks = previous.textChunks_;
+    p->RecordChunks = previous.recordChunks_;
+    p->Count = previous.count_;
+    // Which chunks the previous store's entries use: the others (let go by
+    // its own Finish) are not taken over, so the chunk numbers stay few
+    // however many refreshes come.
+    p->ChunkIn.assign(previous.textChunks_.size(), std::numeric_limits<uint32_t>::max());
+    for (std::size_t c = 0; c < previous.textChunks_.size(); ++c) {
+        if (!previous.textChunks_[c])
+            continue;
+        p->ChunkIn[c] = static_cast<uint32_t>(next.textChunks_.size());
+        next.textChunks_.push_back(previous.textChunks_[c]);
+    }
+    p->TakenOver = next.textChunks_.size();
+    p->Used.assign(p->TakenOver, 0);
+    // This store's own texts begin in a chunk of its own.
+    next.textUsed_ = TextChunkBytes;
+    next.previous_ = std::move(p);
+    return next;
+}
+
+bool TMisStore::SharedTexts(const TMisInfo& entry, uint32_t& pos)
+{
+    if (!previous_)
+        return false;
+    TPrevious& p = *previous_;
+    // Both stores are in the listing's order: pass the previous entries
+    // that come before this one (gone, or left out by the filter).
+    while (p.Next < p.Count) {
+        const TRecord& old = p.Record(p.Next);
+        if (ListingCompare(p.Text(old.Text, old.NameLen), entry.FileName) >= 0)
+            break;
+        ++p.Next;
+    }
+    if (p.Next == p.Count)
+        return false;
+    const TRecord& old = p.Record(p.Next);
+    const std::string_view texts = p.Text(old.Text, std::size_t{old.NameLen} + old.TitleLen);
+    if (texts.substr(0, old.NameLen) != entry.FileName || texts.substr(old.NameLen) != entry.MisName)
+        return false;
+    ++p.Next;
+    const uint32_t chunk = p.ChunkIn[old.Text >> TextChunkBits];
+    pos = (chunk << TextChunkBits) | (old.Text & (TextChunkBytes - 1));
+    p.Used[chunk] += texts.size();
+    return true;
+}
+
+void TMisStore::Finish()
+{
+    if (!previous_)
+        return;
+    const std::unique_ptr<TPrevious> p = std::move(previous_);
+    // A taken over chunk that this store's entries use for less than half is
+    // let go, its few texts copied into this store's own chunks.
+    std::vector<char> sparse(p->TakenOver, 0);
+    bool any = false;
+    for (std::size_t c = 0; c < p->TakenOver; ++c) {
+        sparse[c] = p->Used[c] < TextChunkBytes / 2;
+        any = any || (sparse[c] && p->Used[c] > 0);
+    }
+    if (any) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            TRecord& r = recordChunks_[i / RecordsPerChunk][i % RecordsPerChunk];
+            const std::size_t chunk = r.Text >> TextChunkBits;
+            if (chunk < p->TakenOver && sparse[chunk]) {
+                const std::string_view texts = TextAt(r.Text, std::size_t{r.NameLen} + r.TitleLen);
+                r.Text = Place(texts.substr(0, r.NameLen), texts.substr(r.NameLen));
+            }
+        }
+    }
+    for (std::size_t c = 0; c < p->TakenOver; ++c)
+        if (sparse[c])
+            textChunks_[c].reset();
 }
 
 } // namespace kmfm

@@ -3,7 +3,9 @@
 // store, held once. A folder of half a million missions is read into it, so
 // every byte per entry counts: each text is stored once in chunks that are
 // never moved, the class and type texts (a few distinct ones) once for all
-// entries, and the numbers in a packed record.
+// entries, and the numbers in a packed record. A refresh keeps the list it
+// replaces on show until it is done, so the store it fills shares the texts
+// that did not change with that one instead of holding them a second time.
 #include "catalogue/Catalogue.h"
 
 #include <cstddef>
@@ -34,13 +36,27 @@ struct TMisView {
 
 class TMisStore {
 public:
-    TMisStore() = default;
-    TMisStore(TMisStore&&) noexcept = default;
-    TMisStore& operator=(TMisStore&&) noexcept = default;
+    TMisStore();
+    TMisStore(TMisStore&&) noexcept;
+    TMisStore& operator=(TMisStore&&) noexcept;
     // A copy would hold the whole catalogue twice: move it, or copy entries.
     TMisStore(const TMisStore&) = delete;
     TMisStore& operator=(const TMisStore&) = delete;
-    ~TMisStore() = default;
+    ~TMisStore();
+
+    // An empty store for the next scan of what previous holds: an appended
+    // entry whose file name and title are those of an entry of previous
+    // shares their bytes with it. Entries are looked for in the listing's
+    // order (a miss only costs the bytes). previous may be destroyed or
+    // moved, on any thread, while this store lives; neither store may be
+    // appended to from another thread, but both may be read.
+    static TMisStore After(const TMisStore& previous);
+    // The end of appending to a store made by After: it lets go of what it
+    // held of the previous store's (its records, and the texts no entry
+    // shares), and copies out the few shared texts of a chunk that is mostly
+    // unused, so that what a store holds stays within about twice its texts
+    // however many refreshes it has come through.
+    void Finish();
 
     // Adds entry after the last. Raises std::length_error for a file name or
     // title longer than 65,535 bytes (a title's length field is 16-bit) or past
@@ -54,8 +70,11 @@ public:
     // Entry i (i < size()).
     TMisView operator[](std::size_t i) const noexcept;
 
-    // The bytes of the entries' own texts (file names and titles).
+    // The bytes of the entries' own texts (file names and titles), and those
+    // of the chunks this store holds them in (some may be shared with the
+    // store before or after it).
     std::size_t TextBytes() const noexcept { return textBytes_; }
+    std::size_t HeldTextBytes() const noexcept;
 
     class const_iterator {
     public:
@@ -117,10 +136,22 @@ private:
     uint16_t Shared(std::string_view text);
     std::string_view TextAt(uint32_t pos, std::size_t len) const noexcept;
 
-    std::vector<std::unique_ptr<char[]>> textChunks_;
+    struct TPrevious;
+    const TRecord& RecordAt(std::size_t i) const noexcept
+    {
+        return recordChunks_[i / RecordsPerChunk][i % RecordsPerChunk];
+    }
+    // The previous store's texts for entry, when it has the same file name
+    // and title: their place in this store.
+    bool SharedTexts(const TMisInfo& entry, uint32_t& pos);
+
+    // Shared with the stores before and after this one; a chunk is written
+    // only by the store that made it, before any other sees it.
+    std::vector<std::shared_ptr<char[]>> textChunks_;
     std::size_t textUsed_{0}; // bytes used in the last text chunk
-    std::vector<std::unique_ptr<TRecord[]>> recordChunks_;
-    std::vector<TShared> shared_; // the distinct class and type texts
+    std::vector<std::shared_ptr<TRecord[]>> recordChunks_;
+    std::unique_ptr<TPrevious> previous_; // while a store made by After is filled
+    std::vector<TShared> shared_;         // the distinct class and type texts
     std::size_t count_{0};
     std::size_t textBytes_{0};
 };

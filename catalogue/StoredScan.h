@@ -12,8 +12,9 @@ struct TStoredScan {
     bool Cancelled{false};              // stopped early: Entries is empty, Failures partial
 };
 
-// Scan() with options.Sink replaced by the store.
+// Scan() with options.Sink replaced by the store: into, which may be a store
+// made by TMisStore::After the one the refresh replaces (it is finished).
 TStoredScan ScanToStore(const std::string& directory, TFileKind kind, const TFilterSettings& filter, TMission& reader,
-                        TScanOptions options = {});
+                        TScanOptions options = {}, TMisStore into = {});
 
 } // namespace kmfm

@@ -47,15 +47,18 @@ TBackgroundScan::~TBackgroundScan()
         done_->Join();
 }
 
-void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, unsigned threads)
+void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, unsigned threads,
+                            const TMisStore* shown)
 {
     Cancel();
     auto run = std::make_shared<TRun>();
     TRun* self = run.get();
-    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads] {
+    TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
+    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads,
+                               into = std::move(into)]() mutable {
         try {
             TMission reader;
-            self->Outcome = ScanToStore(directory, kind, filter, reader, {threads, &self->Control});
+            self->Outcome = ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
         } catch (...) {
             self->Error = std::current_exception();
         }

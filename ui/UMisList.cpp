@@ -147,8 +147,8 @@ void SetValue(QLabel* label, const QString& text)
 
 } // namespace
 
-TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors)
-    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}
+TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts)
+    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}, addPrompts_{prompts ? prompts : &AddBoxes()}
 {
     SetErrorSink(errors);
     setObjectName(QStringLiteral("frmMisList"));
@@ -327,7 +327,7 @@ void TfrmMisList::CreateActions()
                                     QKeySequence{Qt::CTRL | Qt::Key_O});
     actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
     ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
-    adder_ = new TMissionAdder{this};
+    adder_ = new TMissionAdder{this, *addPrompts_};
     setAcceptDrops(true);
 }
 
@@ -489,8 +489,8 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
     }
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        ShowAddReport(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                      !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
+                            !result.Skipped.empty());
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -735,7 +735,9 @@ void TfrmMisList::StartScan()
     // The inputs as they are now: the dialogs may change them meanwhile.
     scanFolder_ = JoinMissionPath(MissionPath, {});
     scanKind_ = FileType;
-    scan_->Start(scanFolder_, scanKind_, Filter);
+    // The list on show stays until the scan is done; the new one shares with
+    // it the texts that did not change.
+    scan_->Start(scanFolder_, scanKind_, Filter, DefaultScanThreads(), &sgrdMisList->Model().Store());
     // A quiet update keeps the window as it is while it scans.
     if (scanReason_ != TRefreshReason::Quiet)
         SetWaiting(true);

@@ -51,8 +51,8 @@ void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     : QTableView{parent}, model_{new TMisListModel{pictures, this}}
 {
-    setModel(model_);
-    setItemDelegate(new TMisListDelegate{this});
+    // The headers are set up before the model comes: hidden headers are not
+    // measured, and the sections are made at their size at once.
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -61,6 +61,8 @@ TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A section holds its cell and the grid line drawn over its last pixel.
     verticalHeader()->setDefaultSectionSize(GridRowHeight + 1);
+    setModel(model_);
+    setItemDelegate(new TMisListDelegate{this});
     for (int c = 0; c < MisListColumns; ++c)
         setColumnWidth(c, GridColumnWidths[static_cast<std::size_t>(c)] + 1);
     setShowGrid(true);

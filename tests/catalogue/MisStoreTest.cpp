@@ -1,12 +1,19 @@
 // The compact store: every entry comes back as it went in, at the widths a
 // mission stores (16-bit text lengths, byte-sized codes), across the chunks
 // the store grows by, with texts that never move; what does not fit is
-// refused and leaves the store as it was.
+// refused and leaves the store as it was. A store filled after another
+// shares the unchanged texts with it, outlives it, and does not keep what
+// it no longer uses.
 #include "catalogue/MisStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,6 +162,122 @@ TEST(MisStore, MovedAndClearedStores)
     EXPECT_EQ(b.TextBytes(), 0U);
     b.Append(Entry("b.mis", "B"));
     EXPECT_EQ(b[0].FileName, "b.mis");
+}
+
+// The entries of one refresh, in the listing's order (letters without regard
+// to case): name i, with title i's text of generation gen.
+std::vector<TMisInfo> Listing(const std::vector<int>& numbers, const std::function<std::string(int)>& title)
+{
+    std::vector<TMisInfo> entries;
+    for (const int i : numbers) {
+        char name[32];
+        // Upper and lower case in turn: the listing's order ignores it.
+        std::snprintf(name, sizeof name, i % 2 == 0 ? "m%05d.mis" : "M%05d.MIS", i);
+        entries.push_back(Entry(name, title(i)));
+    }
+    return entries;
+}
+
+std::vector<int> Range(int from, int to, int step = 1)
+{
+    std::vector<int> numbers;
+    for (int i = from; i < to; i += step)
+        numbers.push_back(i);
+    return numbers;
+}
+
+TMisStore Fill(TMisStore store, const std::vector<TMisInfo>& entries)
+{
+    for (const TMisInfo& e : entries)
+        store.Append(e);
+    store.Finish();
+    return store;
+}
+
+TEST(MisStoreAfter, UnchangedTextsAreSharedAndOutliveThePreviousStore)
+{
+    const auto title = [](int i) { return "Operation " + std::to_string(i) + ": strike on the river crossing"; };
+    struct TCase {
+        const char* what;
+        std::vector<int> before, after;
+        int retitled;    // this entry's title changes (-1: none)
+        bool sharesMost; // else the previous store's chunks are mostly unused: their texts are copied
+    };
+    const TCase cases[] = {
+        {"the same folder", Range(0, 12000), Range(0, 12000), -1, true},
+        {"a title changed", Range(0, 12000), Range(0, 12000), 6000, true},
+        {"a wider filter", Range(0, 12000, 7), Range(0, 12000), -1, true},
+        {"files gone and added", Range(0, 12000, 2), Range(0, 12000, 3), -1, false},
+        {"a narrower filter", Range(0, 12000), Range(0, 12000, 7), -1, false},
+    };
+    for (const TCase& c : cases) {
+        auto previous = std::make_unique<TMisStore>(Fill({}, Listing(c.before, title)));
+        const std::vector<TMisInfo> want =
+            Listing(c.after, [&](int i) { return i == c.retitled ? std::string{"Retitled"} : title(i); });
+        TMisStore next = Fill(TMisStore::After(*previous), want);
+        ASSERT_EQ(next.size(), want.size()) << c.what;
+        std::map<std::string_view, const char*> before;
+        for (const TMisView v : *previous)
+            before[v.FileName] = v.FileName.data();
+        std::size_t shared = 0;
+        std::size_t ownBytes = 0; // the texts next holds on its own
+        for (const TMisView v : next) {
+            const bool same = before.count(v.FileName) > 0 && before[v.FileName] == v.FileName.data();
+            shared += same;
+            ownBytes += same ? 0 : v.FileName.size() + v.MisName.size();
+        }
+        if (c.sharesMost) {
+            // All but what the previous store's last, part-filled chunk held.
+            EXPECT_GE(shared, std::min(c.before.size(), c.after.size()) * 4 / 5) << c.what;
+            EXPECT_LE(next.HeldTextBytes(), previous->HeldTextBytes() + ownBytes + 2 * TMisStore::TextChunkBytes)
+                << c.what;
+        } else {
+            EXPECT_EQ(shared, 0U) << c.what;
+        }
+        if (c.retitled >= 0) {
+            EXPECT_EQ(next[static_cast<std::size_t>(c.retitled)].MisName, "Retitled");
+        }
+        previous.reset();
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ExpectEntry(next[i], want[i],
+                        std::string{c.what} + ", the previous store gone, entry " + std::to_string(i));
+        EXPECT_LE(next.HeldTextBytes(), 2 * next.TextBytes() + 2 * TMisStore::TextChunkBytes) << c.what;
+    }
+}
+
+TEST(MisStoreAfter, OtherEntriesShareNothingAndKeepNothingOfThePreviousStore)
+{
+    const TMisStore previous = Fill({}, Listing(Range(0, 3000), [](int i) { return "Old " + std::to_string(i); }));
+    const std::vector<TMisInfo> want = Listing(Range(5000, 5100), [](int i) { return "New " + std::to_string(i); });
+    const TMisStore next = Fill(TMisStore::After(previous), want);
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ExpectEntry(next[i], want[i], "entry " + std::to_string(i));
+    // Its own chunk only.
+    EXPECT_EQ(next.HeldTextBytes(), TMisStore::TextChunkBytes);
+}
+
+// Refresh after refresh, each changing the titles of the entries that have
+// not settled yet, and settling a few more: each refresh's chunks end up
+// mostly unused, and the chunks held still stay within about twice the texts.
+TEST(MisStoreAfter, WhatIsHeldStaysBoundedOverManyRefreshes)
+{
+    constexpr int Refreshes = 30;
+    const auto title = [](int gen) {
+        return [gen](int i) { return std::to_string(gen) + std::string(150, 't') + std::to_string(i); };
+    };
+    const std::vector<int> numbers = Range(0, 4000);
+    TMisStore store = Fill({}, Listing(numbers, title(0)));
+    for (int gen = 1; gen <= Refreshes; ++gen) {
+        std::vector<TMisInfo> want;
+        for (const int i : numbers) // entry i settles at refresh i % Refreshes
+            want.push_back(Listing({i}, title(std::min(gen, i % Refreshes))).front());
+        TMisStore next = Fill(TMisStore::After(store), want);
+        store = std::move(next);
+        ASSERT_EQ(store.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); i += 101)
+            ExpectEntry(store[i], want[i], "refresh " + std::to_string(gen) + ", entry " + std::to_string(i));
+        EXPECT_LE(store.HeldTextBytes(), 2 * store.TextBytes() + 2 * TMisStore::TextChunkBytes) << "refresh " << gen;
+    }
 }
 
 } // namespace
