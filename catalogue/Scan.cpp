@@ -64,11 +64,12 @@ constexpr std::size_t ParallelFrom = 2 * BatchSize;
 // 8 batches, and 15 threads waited for the 8 that had one.
 constexpr std::size_t BatchesPerThread = 8;
 constexpr std::size_t SmallestBatch = 4;
-// How many batches the readers may be ahead of the hand-over, per thread:
-// what waits to be handed on stays small however large the folder, when the
-// sink is slower than the reads, and the readers never wait for a hand-over
-// that is only a little late (a thread that the system has not run for a few
-// milliseconds, as happens on a busy machine).
+// How many batches the readers may be ahead of a sink, per thread: what waits
+// to be handed on stays small however large the folder, when the sink is
+// slower than the reads, and the readers never wait for a hand-over that is
+// only a little late (a thread that the system has not run for a few
+// milliseconds, as happens on a busy machine). Without a sink the outcome
+// holds every entry in the end anyway, and the readers never wait.
 constexpr std::size_t WindowPerThread = 16;
 
 std::size_t ParallelBatchSize(std::size_t files, unsigned threads)
@@ -232,7 +233,7 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
     // waiting reader and wakes one. (Waking every thread at every batch, with
     // a window of 4 batches per thread, kept them queuing for the lock behind
     // a late hand-over: 50,000 files were read at the speed of one thread.)
-    const std::size_t window = WindowPerThread * std::size_t{threads};
+    const std::size_t window = options.Sink ? WindowPerThread * std::size_t{threads} : batches;
     std::vector<TBatch> results(batches);
     std::vector<char> done(batches, 0);
     std::mutex lock;

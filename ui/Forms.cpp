@@ -101,9 +101,9 @@ void WireAbout(TfrmMisList* misList, TAboutBox* aboutBox)
 }
 } // namespace
 
-TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors) : errors_{errors}
+TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts) : errors_{errors}
 {
-    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors);
+    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors, prompts);
     TfrmMisList* misList = misList_.get();
     // The main window waits (takes no input) while the Filter Setting or the
     // directory dialog is open: they are its window-modal dialogs.

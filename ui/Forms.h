@@ -26,6 +26,7 @@ class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
 class TErrorSink;
+class TAddPrompts;
 
 // Owns the windows. Creating it creates the main window (which runs its
 // creation sequence); the dialogs and the route window are created when they
@@ -33,11 +34,12 @@ class TErrorSink;
 // opens one, none holds anything the player could see, so the main window
 // appears without waiting for them. A dialog's opener is created before it.
 // Tests create one per case. The main window's Start hands its file to opener
-// (null: the desktop's); every window shows its errors in errors (null: the
-// real box). Both must outlive the set.
+// (null: the desktop's) and its additions ask and report through prompts
+// (null: the real boxes); every window shows its errors in errors (null: the
+// real box). All must outlive the set.
 class TFormSet {
 public:
-    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr);
+    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr, TAddPrompts* prompts = nullptr);
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;

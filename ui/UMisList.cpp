@@ -147,8 +147,8 @@ void SetValue(QLabel* label, const QString& text)
 
 } // namespace
 
-TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors)
-    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}
+TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts)
+    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}, addPrompts_{prompts ? prompts : &AddBoxes()}
 {
     SetErrorSink(errors);
     setObjectName(QStringLiteral("frmMisList"));
@@ -327,7 +327,7 @@ void TfrmMisList::CreateActions()
                                     QKeySequence{Qt::CTRL | Qt::Key_O});
     actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
     ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
-    adder_ = new TMissionAdder{this};
+    adder_ = new TMissionAdder{this, *addPrompts_};
     setAcceptDrops(true);
 }
 
@@ -489,8 +489,8 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
     }
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        ShowAddReport(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                      !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
+                            !result.Skipped.empty());
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)

@@ -35,6 +35,7 @@ class TShellOpener;
 namespace kmfm::ui {
 
 class TBackgroundScan;
+class TAddPrompts;
 class TBitBtn;
 class TMissionAdder;
 
@@ -52,9 +53,11 @@ class TfrmMisList : public TForm {
 public:
     // Builds the controls, then runs the creation sequence (FormCreate); its
     // errors are shown in errors (null: the real box) and the window still
-    // opens. Start hands the selected file to opener (null: the desktop's).
-    // Both must outlive the window.
-    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr, TErrorSink* errors = nullptr);
+    // opens. Start hands the selected file to opener (null: the desktop's);
+    // an addition asks and reports through prompts (null: the real boxes).
+    // All must outlive the window.
+    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr, TErrorSink* errors = nullptr,
+                         TAddPrompts* prompts = nullptr);
     ~TfrmMisList() override;
 
     // The refresh the player asks for: scan MissionPath off the user-interface
@@ -277,6 +280,7 @@ private:
     std::string shownPath_;
     QMenu* mnuSortBy_{};
     QAction* actAddMissions_{};
+    TAddPrompts* addPrompts_{};
     TMissionAdder* adder_{};
     // Where the file dialog of "Add Missions..." opens.
     QString addFolder_{};

@@ -20,6 +20,7 @@
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
 #include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "platform/DirList.h"
 #include "platform/ProgramPath.h"
@@ -42,6 +43,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -264,6 +266,17 @@ double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = 
     return SecondsSince(start);
 }
 
+// The scan as a refresh makes it: each entry handed on into the store.
+double TimedStoredScan(const std::string& dir, unsigned threads)
+{
+    const auto start = Clock::now();
+    kmfm::TMission reader;
+    const kmfm::TStoredScan stored = kmfm::ScanToStore(dir, kmfm::TFileKind::Mission, {}, reader, {threads, nullptr});
+    if (stored.Entries.size() == 0)
+        std::fputs("no entries\n", stderr);
+    return SecondsSince(start);
+}
+
 bool DropCaches()
 {
     sync();
@@ -326,23 +339,28 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
 // have them by default, with and without the listing.
 void WarmScans(const std::string& root, unsigned threads)
 {
-    for (const char* size : {"m500", "m5000", "m50000"}) {
+    // More runs of the smaller folders, whose scans last a millisecond or two
+    // and meet the machine's other work in a few of them.
+    const std::pair<const char*, int> sizes[] = {{"m500", 41}, {"m5000", 15}, {"m50000", 7}};
+    for (const auto& [size, runs] : sizes) {
         const std::string dir = root + "/" + size + "/";
         const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
-        std::vector<double> scan, own, shared, given;
+        std::vector<double> scan, stored, own, shared, given;
         TimedScan(dir, threads); // warm the cache
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < runs; ++i) {
             scan.push_back(TimedScan(dir, threads));
+            stored.push_back(TimedStoredScan(dir, threads));
             own.push_back(ListingReadLoop(dir, threads, TTables::Own));
             shared.push_back(ListingReadLoop(dir, threads, TTables::Shared));
             given.push_back(PlainReadLoop(dir, names, threads));
         }
         const double s = Median(scan);
-        std::printf("warm %s, %u threads: scan %.2f ms; plain loop listing and reading, tables of their own "
+        std::printf("warm %s, %u threads: scan %.2f ms (into the store %.2f ms, ratio %.2f); plain loop listing and "
+                    "reading, tables of their own "
                     "%.2f ms, ratio %.2f; one shared table %.2f ms, ratio %.2f; given the names, one shared "
                     "table %.2f ms, ratio %.2f\n",
-                    size, threads, s * 1e3, Median(own) * 1e3, s / Median(own), Median(shared) * 1e3,
-                    s / Median(shared), Median(given) * 1e3, s / Median(given));
+                    size, threads, s * 1e3, Median(stored) * 1e3, Median(stored) / Median(own), Median(own) * 1e3,
+                    s / Median(own), Median(shared) * 1e3, s / Median(shared), Median(given) * 1e3, s / Median(given));
     }
 }
 

@@ -70,7 +70,7 @@ void TProgramFixture::TearDown()
 
 void TProgramFixture::CreateWindows()
 {
-    forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_);
+    forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_, addPrompts_);
     WaitForRefresh();
 }
 

@@ -22,6 +22,7 @@ class TShellOpener;
 }
 
 namespace kmfm::ui {
+class TAddPrompts;
 class TFormSet;
 class TfrmMisList;
 class TfrmDirBox;
@@ -88,6 +89,8 @@ protected:
     TShellOpener* shellOpener_{};
     // Where the windows CreateWindows makes show their errors; null: the real box.
     ui::TErrorSink* errorSink_{&errorRecorder_};
+    // What the main window's additions ask and report through; null: the real boxes.
+    ui::TAddPrompts* addPrompts_{};
 
 private:
     std::string programFolder_{};
