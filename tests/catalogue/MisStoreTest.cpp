@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kmfm {
@@ -288,6 +289,30 @@ TEST(MisStoreAfter, SharedRecordsStayThePreviousStoresOwn)
         for (std::size_t i = 0; i < want.size(); ++i)
             ExpectEntry(left[i], want[i], context + ", entry " + std::to_string(i));
     }
+}
+
+// As a refresh does it: the new store is filled on a thread of its own while
+// the list on show is read, and the list goes before the new store is done.
+TEST(MisStoreAfter, FilledOnAnotherThreadWhileThePreviousIsReadAndGoes)
+{
+    const auto title = [](int i) { return "Operation " + std::to_string(i) + ": strike on the river crossing"; };
+    auto previous = std::make_unique<TMisStore>(Fill({}, Listing(Range(0, 20000), title)));
+    const std::vector<TMisInfo> want = Listing(Range(0, 20000, 2), title);
+    TMisStore next = TMisStore::After(*previous);
+    std::thread filler{[&] {
+        for (const TMisInfo& e : want)
+            next.Append(e);
+        next.Finish();
+    }};
+    std::size_t bytes = 0;
+    for (const TMisView v : *previous)
+        bytes += v.FileName.size() + v.MisName.size();
+    EXPECT_EQ(bytes, previous->TextBytes());
+    previous.reset();
+    filler.join();
+    ASSERT_EQ(next.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); i += 7)
+        ExpectEntry(next[i], want[i], "entry " + std::to_string(i));
 }
 
 // Refresh after refresh, each changing the titles of the entries that have
