@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirList.h"
 #include "platform/Errors.h"
+#include "platform/ThreadFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <thread>
 
 namespace kmfm {
@@ -29,7 +31,7 @@ void AssignWithoutLeadingControls(std::string& name, const std::string& title)
     name.assign(title, first);
 }
 
-void FillEntry(TMisInfo& entry, const std::string& fileName, const TMission& m)
+void FillEntry(TMisInfo& entry, std::string_view fileName, const TMission& m)
 {
     entry.FileName = fileName;
     entry.StartTime = m.StartTime;
@@ -52,11 +54,28 @@ std::string ReasonOf(const std::exception& e)
     return e.what();
 }
 
-// Files a thread takes at a time: large enough that taking them costs
-// nothing beside the reads, small enough that the threads end together.
+// Files taken at a time, at most: enough that taking them costs nothing
+// beside the reads (and the sequential scan notices a cancel within one).
 constexpr std::size_t BatchSize = 64;
 // Below this many files, starting threads costs more than it saves.
 constexpr std::size_t ParallelFrom = 2 * BatchSize;
+// A parallel scan cuts a smaller folder into smaller batches, so that every
+// thread takes several and the threads end together: in 64s, 500 files made
+// 8 batches, and 15 threads waited for the 8 that had one.
+constexpr std::size_t BatchesPerThread = 8;
+constexpr std::size_t SmallestBatch = 4;
+// How many batches the readers may be ahead of a sink, per thread: what waits
+// to be handed on stays small however large the folder, when the sink is
+// slower than the reads, and the readers never wait for a hand-over that is
+// only a little late (a thread that the system has not run for a few
+// milliseconds, as happens on a busy machine). Without a sink the outcome
+// holds every entry in the end anyway, and the readers never wait.
+constexpr std::size_t WindowPerThread = 16;
+
+std::size_t ParallelBatchSize(std::size_t files, unsigned threads)
+{
+    return std::clamp(files / (std::size_t{threads} * BatchesPerThread), SmallestBatch, BatchSize);
+}
 
 struct TBatch {
     TMisEntries Entries;
@@ -64,13 +83,13 @@ struct TBatch {
 };
 
 // Reads names[begin, end) in order into batch.
-void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::size_t end, const std::string& directory,
+void ReadBatch(const platform::TFileListing& names, std::size_t begin, std::size_t end, const std::string& directory,
                const platform::TListedFolder& folder, const TFilterSettings& filter, TMission& reader, TBatch& batch)
 {
     std::string path = directory;
     TMisInfo entry;
     for (std::size_t i = begin; i < end; ++i) {
-        const std::string& name = names[i];
+        const std::string_view name = names[i];
         path.resize(directory.size());
         path += name;
         try {
@@ -78,7 +97,7 @@ void ReadBatch(const std::vector<std::string>& names, std::size_t begin, std::si
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& e) {
-            batch.Failures.push_back({name, ReasonOf(e)});
+            batch.Failures.push_back({std::string{name}, ReasonOf(e)});
             continue;
         }
         if (reader.WingSize == 0)
@@ -122,14 +141,14 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
 {
     TScanControl* control = options.Control;
     TScanOutcome outcome;
-    const std::vector<std::string> names = platform::ListMatchingFiles(directory + PatternOf(kind));
+    const platform::TFileListing names = platform::ListFiles(directory + PatternOf(kind));
     if (control)
         control->SetListed(names.size());
     const platform::TListedFolder folder{directory};
-    const std::size_t batches = (names.size() + BatchSize - 1) / BatchSize;
-    const auto batchEnd = [&](std::size_t b) { return std::min(names.size(), (b + 1) * BatchSize); };
-
     const unsigned threads = names.size() < ParallelFrom ? 1U : std::clamp(options.Threads, 1U, MaxScanThreads);
+    const std::size_t size = threads == 1 ? BatchSize : ParallelBatchSize(names.size(), threads);
+    const std::size_t batches = (names.size() + size - 1) / size;
+    const auto batchEnd = [&](std::size_t b) { return std::min(names.size(), (b + 1) * size); };
     if (threads == 1) {
         for (std::size_t b = 0; b < batches; ++b) {
             if (control && control->Cancelled()) {
@@ -137,93 +156,146 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
                 return outcome;
             }
             TBatch batch;
-            ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, reader, batch);
+            ReadBatch(names, b * size, batchEnd(b), directory, folder, filter, reader, batch);
             Append(outcome, std::move(batch), options.Sink);
             if (control)
-                control->AddRead(batchEnd(b) - b * BatchSize);
+                control->AddRead(batchEnd(b) - b * size);
         }
         return outcome;
     }
 
-    // The reading threads take batches in listing order, each into its own
-    // slot; this thread hands the slots on in that order as they are done,
-    // so the outcome is the listing's order whichever thread read what. The
-    // readers stay at most a few batches ahead of the hand-over: what waits
-    // to be handed on stays small however large the folder.
-    const std::size_t window = 4 * std::size_t{threads};
+    // The threads take batches in listing order, each into its own slot; the
+    // calling thread hands the slots on in that order as they are done, so the
+    // outcome is the listing's order whichever thread read what, and reads
+    // batches itself while the next one to hand on is not done yet. Nobody is
+    // woken who has nothing to do: a reader wakes the hand-over only with the
+    // very batch it waits for, and each batch handed on makes room for one
+    // waiting reader and wakes one. (Waking every thread at every batch, with
+    // a window of 4 batches per thread, kept them queuing for the lock behind
+    // a late hand-over: 50,000 files were read at the speed of one thread.)
+    const std::size_t window = options.Sink ? WindowPerThread * std::size_t{threads} : batches;
     std::vector<TBatch> results(batches);
     std::vector<char> done(batches, 0);
     std::mutex lock;
-    std::condition_variable changed;
-    std::size_t next = 0;   // the next batch to take
-    std::size_t handed = 0; // batches handed on so far
+    std::condition_variable ready; // the batch the hand-over waits for is done
+    std::condition_variable room;  // a batch was handed on: one more may be taken
+    std::size_t next = 0;          // the next batch to take
+    std::size_t handed = 0;        // batches handed on so far
+    bool handOverWaits = false;
+    std::size_t readersWaiting = 0;
     bool stop = false;
     std::exception_ptr raised;
+    const auto read = [&](std::size_t b, TMission& own) {
+        TBatch batch;
+        ReadBatch(names, b * size, batchEnd(b), directory, folder, filter, own, batch);
+        if (control)
+            control->AddRead(batchEnd(b) - b * size);
+        bool wake = false;
+        {
+            const std::lock_guard<std::mutex> hold{lock};
+            results[b] = std::move(batch);
+            done[b] = 1;
+            wake = handOverWaits && b == handed;
+        }
+        if (wake)
+            ready.notify_one();
+    };
+    // The first failure ends the scan; it is raised once the threads are joined.
+    const auto fail = [&](std::exception_ptr error) {
+        {
+            const std::lock_guard<std::mutex> hold{lock};
+            if (!raised)
+                raised = std::move(error);
+            stop = true;
+        }
+        ready.notify_one();
+        room.notify_all();
+    };
     const auto work = [&](TMission& own) {
+        // A reader needs no descriptor but the folder's and its own files'.
+        platform::UseOwnDescriptorTable(folder.Fd());
         for (;;) {
             if (control && control->Cancelled())
                 return;
             std::size_t b = 0;
             {
                 std::unique_lock<std::mutex> hold{lock};
-                changed.wait(hold, [&] { return stop || next >= batches || next < handed + window; });
+                while (!stop && next < batches && next >= handed + window) {
+                    ++readersWaiting;
+                    room.wait(hold);
+                    --readersWaiting;
+                }
                 if (stop || next >= batches)
                     return;
                 b = next++;
             }
-            TBatch batch;
             try {
-                ReadBatch(names, b * BatchSize, batchEnd(b), directory, folder, filter, own, batch);
+                read(b, own);
             } catch (...) {
-                const std::lock_guard<std::mutex> hold{lock};
-                if (!raised)
-                    raised = std::current_exception();
-                stop = true;
-                changed.notify_all();
+                fail(std::current_exception());
                 return;
             }
-            if (control)
-                control->AddRead(batchEnd(b) - b * BatchSize);
-            const std::lock_guard<std::mutex> hold{lock};
-            results[b] = std::move(batch);
-            done[b] = 1;
-            changed.notify_all();
         }
     };
-    // The readers outlive the threads (the pool is joined first).
+    // The readers outlive the threads (the pool is joined first). A thread
+    // of its own starts the others: the calling thread reads meanwhile, where
+    // it waited about half a millisecond for 15 threads to be started.
     std::vector<std::unique_ptr<TMission>> readers;
     std::vector<std::jthread> pool;
+    std::jthread starter;
     const auto stopAll = [&] {
         {
             const std::lock_guard<std::mutex> hold{lock};
             stop = true;
         }
-        changed.notify_all();
-        pool.clear(); // joins
+        room.notify_all();
+        if (starter.joinable())
+            starter.join(); // starts no more once stopped
+        pool.clear();       // joins
     };
     try {
-        pool.reserve(threads);
-        pool.emplace_back(work, std::ref(reader));
-        for (unsigned t = 1; t < threads; ++t) {
-            readers.push_back(std::make_unique<TMission>());
-            pool.emplace_back(work, std::ref(*readers.back()));
-        }
-        for (std::size_t b = 0; b < batches; ++b) {
+        starter = std::jthread{[&] {
+            try {
+                pool.reserve(threads - 1);
+                for (unsigned t = 1; t < threads; ++t) {
+                    {
+                        const std::lock_guard<std::mutex> hold{lock};
+                        if (stop || next >= batches)
+                            return;
+                    }
+                    readers.push_back(std::make_unique<TMission>());
+                    pool.emplace_back(work, std::ref(*readers.back()));
+                }
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        }};
+        while (handed < batches) {
             if (control && control->Cancelled())
                 break;
-            TBatch batch;
-            {
-                std::unique_lock<std::mutex> hold{lock};
-                // A cancelled scan is noticed within a short wait.
-                while (!done[b] && !stop && !(control && control->Cancelled()))
-                    changed.wait_for(hold, std::chrono::milliseconds{20});
-                if (!done[b])
-                    break;
-                batch = std::move(results[b]);
-                handed = b + 1;
+            std::unique_lock<std::mutex> hold{lock};
+            if (done[handed]) {
+                TBatch batch = std::move(results[handed]);
+                ++handed;
+                const bool wake = readersWaiting > 0;
+                hold.unlock();
+                if (wake)
+                    room.notify_one();
+                Append(outcome, std::move(batch), options.Sink);
+                continue;
             }
-            changed.notify_all();
-            Append(outcome, std::move(batch), options.Sink);
+            if (stop)
+                break;
+            if (next < batches && next < handed + window) {
+                const std::size_t b = next++;
+                hold.unlock();
+                read(b, reader);
+                continue;
+            }
+            // A cancelled scan is noticed within a short wait.
+            handOverWaits = true;
+            ready.wait_for(hold, std::chrono::milliseconds{20});
+            handOverWaits = false;
         }
     } catch (...) {
         stopAll();

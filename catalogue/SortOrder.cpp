@@ -1,13 +1,16 @@
 #include "catalogue/SortOrder.h"
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
 
 namespace kmfm {
 
 namespace {
 // Texts from files are Windows-1252: only the ASCII letters have a case
 // that a byte comparison can fold safely.
-int CompareFolded(const std::string& a, const std::string& b)
+int CompareFolded(std::string_view a, std::string_view b)
 {
     const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
     const std::size_t n = std::min(a.size(), b.size());
@@ -20,7 +23,9 @@ int CompareFolded(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool Before(const TMisInfo& a, const TMisInfo& b, TSortKey key)
+// For the table's entries and the store's views alike.
+template <typename TEntry>
+bool Before(const TEntry& a, const TEntry& b, TSortKey key)
 {
     switch (key) {
     case TSortKey::FileName: return false; // the listing's own order
@@ -64,6 +69,19 @@ void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key)
     count = std::min(count, entries.size());
     std::stable_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count),
                      [key](const TMisInfo& a, const TMisInfo& b) { return Before(a, b, key); });
+}
+
+std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key)
+{
+    if (key == TSortKey::FileName)
+        return {};
+    if (store.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error{"too many entries to sort"};
+    std::vector<uint32_t> order(store.size());
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&store, key](uint32_t a, uint32_t b) { return Before(store[a], store[b], key); });
+    return order;
 }
 
 } // namespace kmfm

@@ -3,8 +3,10 @@
 // order; every other order is a stable sort on top of it, so entries with
 // equal keys keep their file-name order.
 #include "catalogue/Catalogue.h"
+#include "catalogue/MisStore.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +42,8 @@ std::optional<TSortKey> SortKeyNamed(std::string_view name);
 void SortEntries(TMisEntries& entries, TSortKey key);
 // The same for the first count entries of a table.
 void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key);
+// The same order for a store, which stays as it is: row r of the order shows
+// entry order[r]. Empty for TSortKey::FileName, the store's own order.
+std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key);
 
 } // namespace kmfm

@@ -13,7 +13,7 @@ namespace kmfm::ui {
 
 struct TBackgroundScan::TRun {
     TScanControl Control;
-    TScanOutcome Outcome;
+    TStoredScan Outcome;
     std::exception_ptr Error;
     std::atomic<bool> Ended{false};
     std::thread Thread;
@@ -47,15 +47,18 @@ TBackgroundScan::~TBackgroundScan()
         done_->Join();
 }
 
-void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, unsigned threads)
+void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, unsigned threads,
+                            const TMisStore* shown)
 {
     Cancel();
     auto run = std::make_shared<TRun>();
     TRun* self = run.get();
-    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads] {
+    TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
+    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads,
+                               into = std::move(into)]() mutable {
         try {
             TMission reader;
-            self->Outcome = Scan(directory, kind, filter, reader, {threads, &self->Control});
+            self->Outcome = ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
         } catch (...) {
             self->Error = std::current_exception();
         }
@@ -112,7 +115,7 @@ std::size_t TBackgroundScan::Listed() const noexcept
     return current_ ? current_->Control.Listed() : 0;
 }
 
-TScanOutcome TBackgroundScan::TakeOutcome()
+TStoredScan TBackgroundScan::TakeOutcome()
 {
     if (!done_)
         return {};

@@ -3,7 +3,7 @@
 // and answering while the files are read. Its inputs are copied when it
 // starts; its outcome is handed over on the thread that owns this object, in
 // one piece, when Finished is emitted.
-#include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 
 #include <QObject>
 
@@ -26,9 +26,11 @@ public:
     TBackgroundScan& operator=(const TBackgroundScan&) = delete;
 
     // Starts a scan with readers of its own. A scan still running is
-    // cancelled first: its outcome never arrives.
+    // cancelled first: its outcome never arrives. The entries of shown, the
+    // list the outcome will replace, lend their texts to the new ones that
+    // are the same (shown may go meanwhile).
     void Start(std::string directory, TFileKind kind, const TFilterSettings& filter,
-               unsigned threads = DefaultScanThreads());
+               unsigned threads = DefaultScanThreads(), const TMisStore* shown = nullptr);
     // Cancels the running scan, if any: no Finished for it.
     void Cancel();
     bool Running() const noexcept { return static_cast<bool>(current_); }
@@ -39,7 +41,7 @@ public:
     std::size_t Listed() const noexcept;
 
     // The outcome of the scan that has just finished; once.
-    TScanOutcome TakeOutcome();
+    TStoredScan TakeOutcome();
 
 signals:
     // The scan started last has ended (not emitted for a cancelled one).

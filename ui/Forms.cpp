@@ -15,17 +15,22 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <array>
-#include <initializer_list>
+#include <stdexcept>
+#include <string>
 
 namespace kmfm::ui {
 
 namespace {
-template <class T>
-T* Create(std::unique_ptr<T>& owner)
+// Creates the window in owner once, then sets it up (its opener, its wiring).
+template <class T, class SetUp>
+T& CreateOnce(std::unique_ptr<T>& owner, TErrorSink* errors, SetUp setUp)
 {
-    owner = std::make_unique<T>();
-    return owner.get();
+    if (!owner) {
+        owner = std::make_unique<T>();
+        owner->SetErrorSink(errors);
+        setUp(*owner);
+    }
+    return *owner;
 }
 
 // A dialog whose OK started a refresh stays open until the refresh ends, its
@@ -47,22 +52,12 @@ void SetOKWaiting(QPushButton* ok, bool waiting)
 // Each connection is direct: the steps after a signal run before the emitting
 // handler goes on. Every step that may raise is inside the same guard as the
 // steps after it, so a failure shows one error box and stops there.
-void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFilterSelection* filterSelection,
-          const std::array<TForm*, 5>& categories)
-{
-    // The main window waits (takes no input) while the Filter Setting or the
-    // directory dialog is open: they are its window-modal dialogs.
-    ConnectGuarded(misList, &TfrmMisList::FilterRequested, filterSelection, [=] { filterSelection->Show(); });
-    ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, dirBox, [=](const std::string& missionPath) {
-        dirBox->SetDirectory(missionPath);
-        dirBox->Show();
-    });
-    ConnectGuarded(misList, &TfrmMisList::AboutRequested, aboutBox, [=] { aboutBox->Show(); });
 
-    // A refresh that fails leaves the dialog open, so the player can choose
-    // again. The refresh scans off the user-interface thread; what follows it
-    // waits for its end.
-    ConnectGuarded(misList, &TfrmMisList::FileKindChosen, filterSelection, &TfrmFilterSelection::ShowFileKind);
+// A refresh that fails leaves the dialog open, so the player can choose
+// again. The refresh scans off the user-interface thread; what follows it
+// waits for its end.
+void WireFilterSelection(TfrmMisList* misList, TfrmFilterSelection* filterSelection)
+{
     ConnectGuarded(filterSelection, &TfrmFilterSelection::Accepted, misList, [=] {
         SetOKWaiting(filterSelection->btnOK, true);
         const QPointer<TfrmFilterSelection> dialog{filterSelection};
@@ -71,14 +66,17 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
                 return;
             SetOKWaiting(dialog->btnOK, false);
             if (ok) {
-                Guarded([=] {
+                Guarded(misList->ErrorSink(), [=] {
                     misList->Show();
                     dialog->close();
                 });
             }
         });
     });
+}
 
+void WireDirBox(TfrmMisList* misList, TfrmDirBox* dirBox)
+{
     ConnectGuarded(dirBox, &TfrmDirBox::DirectoryChosen, misList, [=](const std::string& folder) {
         SetOKWaiting(dirBox->btnOK, true);
         const QPointer<TfrmDirBox> dialog{dirBox};
@@ -87,7 +85,7 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
                 return;
             SetOKWaiting(dialog->btnOK, false);
             if (ok)
-                Guarded([=] { dialog->close(); });
+                Guarded(misList->ErrorSink(), [=] { dialog->close(); });
             else
                 // The dialog stays open beside a main window that takes
                 // input again.
@@ -95,53 +93,135 @@ void Wire(TfrmMisList* misList, TfrmDirBox* dirBox, TAboutBox* aboutBox, TfrmFil
         });
     });
     ConnectGuarded(dirBox, &TForm::Closed, misList, [=] { misList->Show(); });
-
-    ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
-
-    // The Filter Setting dialog waits while a category dialog is open.
-    ConnectGuarded(filterSelection, &TfrmFilterSelection::CategoryRequested, filterSelection,
-                   [=](int category) { categories.at(static_cast<std::size_t>(category))->Show(); });
 }
-// The route window follows the details panel. It has no opener: a dialog
-// that makes the main window wait must leave it usable, as the About box.
-void WireRoute(TfrmMisList* misList, TfrmRoute* route)
+
+void WireAbout(TfrmMisList* misList, TAboutBox* aboutBox)
 {
-    ConnectGuarded(misList, &TfrmMisList::RouteRequested, route, [=] {
-        route->ShowMission(misList->ShownMissionPath());
-        route->Show();
-    });
-    ConnectGuarded(misList, &TfrmMisList::MissionShown, route,
-                   [=](const std::string& path) { route->ShowMission(path); });
+    ConnectGuarded(aboutBox, &TAboutBox::Accepted, misList, [=] { misList->Show(); });
 }
 } // namespace
 
-TFormSet::TFormSet(TShellOpener* opener)
+TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts) : errors_{errors}
 {
-    misList_ = std::make_unique<TfrmMisList>(nullptr, opener);
+    misList_ = std::make_unique<TfrmMisList>(nullptr, opener, errors, prompts);
     TfrmMisList* misList = misList_.get();
-    TfrmDirBox* dirBox = Create(dirBox_);
-    TAboutBox* aboutBox = Create(aboutBox_);
-    TfrmFilterSelection* filterSelection = Create(filterSelection_);
-    TfrmWS* ws = Create(ws_);
-    TfrmMT* mt = Create(mt_);
-    TfrmSD* sd = Create(sd_);
-    TfrmTD* td = Create(td_);
-    TfrmMC* mc = Create(mc_);
-    TfrmRoute* route = Create(route_);
-    // Each dialog belongs to the window that opens it. The About box lets
-    // the main window go on (and stays usable while the main window waits
-    // for another dialog). A dialog becomes a child of its opener, so the
-    // owners are destroyed in the reverse order of creation: dialogs first.
-    using enum TForm::TOpenerWaits;
-    for (TForm* dialog : std::initializer_list<TForm*>{dirBox, filterSelection})
-        dialog->SetOpener(misList, Yes);
-    aboutBox->SetOpener(misList, No);
-    for (TForm* dialog : std::initializer_list<TForm*>{ws, mt, sd, td, mc})
-        dialog->SetOpener(filterSelection, Yes);
-    Wire(misList, dirBox, aboutBox, filterSelection, {ws, mt, sd, td, mc});
-    WireRoute(misList, route);
+    // The main window waits (takes no input) while the Filter Setting or the
+    // directory dialog is open: they are its window-modal dialogs.
+    ConnectGuarded(misList, &TfrmMisList::FilterRequested, misList, [this] { FilterSelection().Show(); });
+    ConnectGuarded(misList, &TfrmMisList::DirectoryRequested, misList, [this](const std::string& missionPath) {
+        TfrmDirBox& dirBox = DirBox();
+        dirBox.SetDirectory(missionPath);
+        dirBox.Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::AboutRequested, misList, [this] { About().Show(); });
+    ConnectGuarded(misList, &TfrmMisList::FileKindChosen, misList, [this](TFileKind kind) {
+        if (filterSelection_)
+            filterSelection_->ShowFileKind(kind);
+        else
+            chosenKind_ = kind;
+    });
+    // The route window follows the details panel; one not created yet reads
+    // the mission shown when it is first opened.
+    ConnectGuarded(misList, &TfrmMisList::RouteRequested, misList, [this] {
+        TfrmRoute& route = Route();
+        route.ShowMission(MisList().ShownMissionPath());
+        route.Show();
+    });
+    ConnectGuarded(misList, &TfrmMisList::MissionShown, misList, [this](const std::string& path) {
+        if (route_)
+            route_->ShowMission(path);
+    });
 }
 
 TFormSet::~TFormSet() = default;
+
+// Each dialog belongs to the window that opens it, and becomes a child of it
+// when its opener waits for it; the owners are destroyed in the reverse order
+// of their declaration, dialogs before their openers.
+using enum TForm::TOpenerWaits;
+
+TfrmDirBox& TFormSet::DirBox()
+{
+    return CreateOnce(dirBox_, errors_, [this](TfrmDirBox& dirBox) {
+        dirBox.SetOpener(misList_.get(), Yes);
+        WireDirBox(misList_.get(), &dirBox);
+    });
+}
+
+// The About box lets the main window go on (and stays usable while the main
+// window waits for another dialog).
+TAboutBox& TFormSet::About()
+{
+    return CreateOnce(aboutBox_, errors_, [this](TAboutBox& aboutBox) {
+        aboutBox.SetOpener(misList_.get(), No);
+        WireAbout(misList_.get(), &aboutBox);
+    });
+}
+
+TfrmFilterSelection& TFormSet::FilterSelection()
+{
+    return CreateOnce(filterSelection_, errors_, [this](TfrmFilterSelection& filterSelection) {
+        filterSelection.SetOpener(misList_.get(), Yes);
+        if (chosenKind_)
+            filterSelection.ShowFileKind(*chosenKind_);
+        WireFilterSelection(misList_.get(), &filterSelection);
+        // The Filter Setting dialog waits while a category dialog is open.
+        ConnectGuarded(&filterSelection, &TfrmFilterSelection::CategoryRequested, &filterSelection,
+                       [this](int category) { Category(category).Show(); });
+    });
+}
+
+namespace {
+template <class T>
+T& CreateCategory(std::unique_ptr<T>& owner, TErrorSink* errors, TfrmFilterSelection& filterSelection)
+{
+    return CreateOnce(owner, errors, [&](T& dialog) { dialog.SetOpener(&filterSelection, Yes); });
+}
+} // namespace
+
+TfrmWS& TFormSet::WS()
+{
+    return CreateCategory(ws_, errors_, FilterSelection());
+}
+
+TfrmMT& TFormSet::MT()
+{
+    return CreateCategory(mt_, errors_, FilterSelection());
+}
+
+TfrmSD& TFormSet::SD()
+{
+    return CreateCategory(sd_, errors_, FilterSelection());
+}
+
+TfrmTD& TFormSet::TD()
+{
+    return CreateCategory(td_, errors_, FilterSelection());
+}
+
+TfrmMC& TFormSet::MC()
+{
+    return CreateCategory(mc_, errors_, FilterSelection());
+}
+
+// In the order of FilterCategories.
+TForm& TFormSet::Category(int category)
+{
+    switch (category) {
+    case 0: return WS();
+    case 1: return MT();
+    case 2: return SD();
+    case 3: return TD();
+    case 4: return MC();
+    default: throw std::out_of_range{"no filter category " + std::to_string(category)};
+    }
+}
+
+// It has no opener: a dialog that makes the main window wait must leave it
+// usable, as the About box.
+TfrmRoute& TFormSet::Route()
+{
+    return CreateOnce(route_, errors_, [](TfrmRoute&) {});
+}
 
 } // namespace kmfm::ui

@@ -1,9 +1,12 @@
 #pragma once
-// The program's windows, created once in start-up order and kept for the
-// whole run, and the one place where they are wired to each other: a window
-// reports what the player did through its signals and never reaches into
-// another window. Whoever holds the set reaches the windows through it.
+// The program's windows, each created once and kept for the whole run, and
+// the one place where they are wired to each other: a window reports what the
+// player did through its signals and never reaches into another window.
+// Whoever holds the set reaches the windows through it.
+#include "catalogue/Catalogue.h"
+
 #include <memory>
+#include <optional>
 
 namespace kmfm {
 class TShellOpener;
@@ -11,6 +14,7 @@ class TShellOpener;
 
 namespace kmfm::ui {
 
+class TForm;
 class TfrmMisList;
 class TfrmDirBox;
 class TAboutBox;
@@ -21,32 +25,48 @@ class TfrmSD;
 class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
+class TErrorSink;
+class TAddPrompts;
 
-// Owns the windows. Creating it creates them in start-up order (the main
-// window first, which runs its creation sequence), then wires them. Tests
-// create one per case. The main window's Start hands its file to opener
-// (null: the desktop's), which must outlive the set.
+// Owns the windows. Creating it creates the main window (which runs its
+// creation sequence); the dialogs and the route window are created when they
+// are first opened (or first asked for), and wired then: until the player
+// opens one, none holds anything the player could see, so the main window
+// appears without waiting for them. A dialog's opener is created before it.
+// Tests create one per case. The main window's Start hands its file to opener
+// (null: the desktop's) and its additions ask and report through prompts
+// (null: the real boxes); every window shows its errors in errors (null: the
+// real box). All must outlive the set.
 class TFormSet {
 public:
-    explicit TFormSet(TShellOpener* opener = nullptr);
+    explicit TFormSet(TShellOpener* opener = nullptr, TErrorSink* errors = nullptr, TAddPrompts* prompts = nullptr);
     ~TFormSet();
     TFormSet(const TFormSet&) = delete;
     TFormSet& operator=(const TFormSet&) = delete;
 
     // The windows this set owns, for the program entry (and whoever holds the
-    // set); they live as long as it does.
+    // set); they live as long as it does. A window not created yet is
+    // created (and wired) by its accessor.
     TfrmMisList& MisList() const noexcept { return *misList_; }
-    TfrmDirBox& DirBox() const noexcept { return *dirBox_; }
-    TAboutBox& About() const noexcept { return *aboutBox_; }
-    TfrmFilterSelection& FilterSelection() const noexcept { return *filterSelection_; }
-    TfrmWS& WS() const noexcept { return *ws_; }
-    TfrmMT& MT() const noexcept { return *mt_; }
-    TfrmSD& SD() const noexcept { return *sd_; }
-    TfrmTD& TD() const noexcept { return *td_; }
-    TfrmMC& MC() const noexcept { return *mc_; }
-    TfrmRoute& Route() const noexcept { return *route_; }
+    TfrmDirBox& DirBox();
+    TAboutBox& About();
+    TfrmFilterSelection& FilterSelection();
+    TfrmWS& WS();
+    TfrmMT& MT();
+    TfrmSD& SD();
+    TfrmTD& TD();
+    TfrmMC& MC();
+    TfrmRoute& Route();
 
 private:
+    // The category dialog at this place of FilterCategories.
+    TForm& Category(int category);
+
+    // The file kind the command line chose before Filter Setting existed:
+    // its radio buttons show it once created.
+    std::optional<TFileKind> chosenKind_;
+    TErrorSink* errors_{};
+
     std::unique_ptr<TfrmMisList> misList_;
     std::unique_ptr<TfrmDirBox> dirBox_;
     std::unique_ptr<TAboutBox> aboutBox_;

@@ -17,18 +17,6 @@ namespace kmfm::ui {
 
 namespace {
 
-std::function<TClashReply(const QString&)>& ClashHook()
-{
-    static std::function<TClashReply(const QString&)> hook;
-    return hook;
-}
-
-std::function<void(const QString&, const QString&)>& ReportHook()
-{
-    static std::function<void(const QString&, const QString&)> hook;
-    return hook;
-}
-
 constexpr int ProgressSteps = 1000;
 constexpr int PollMs = 50;
 
@@ -37,7 +25,55 @@ QString FromName(const std::string& name)
     return QString::fromUtf8(name);
 }
 
+class TAddBoxes final : public TAddPrompts {
+public:
+    TClashReply Clash(QWidget* parent, const QString& name) override
+    {
+        QMessageBox box{QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
+                        QStringLiteral("A different file named \"%1\" is already in the mission directory.").arg(name),
+                        QMessageBox::NoButton, parent};
+        box.setObjectName(QStringLiteral("dlgAddClash"));
+        // The name comes from the archive: "<h1>x.mis" is a name, not markup.
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(QStringLiteral("Replace moves the file that is there to the Trash."));
+        QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* keepBoth = box.addButton(QStringLiteral("Keep Both"), QMessageBox::AcceptRole);
+        QPushButton* skip = box.addButton(QStringLiteral("Skip"), QMessageBox::RejectRole);
+        box.setDefaultButton(keepBoth);
+        box.setEscapeButton(skip);
+        auto* rest = new QCheckBox{QStringLiteral("Do the same for the other files"), &box};
+        box.setCheckBox(rest);
+        box.exec();
+        TClashReply reply;
+        reply.ForTheRest = rest->isChecked();
+        if (box.clickedButton() == replace)
+            reply.Answer = TClashAnswer::Replace;
+        else if (box.clickedButton() == keepBoth)
+            reply.Answer = TClashAnswer::KeepBoth;
+        else
+            reply.Answer = TClashAnswer::Skip;
+        return reply;
+    }
+
+    void Report(QWidget* parent, const QString& summary, const QString& details, bool warning) override
+    {
+        QMessageBox box{warning ? QMessageBox::Warning : QMessageBox::Information,
+                        QString::fromLatin1(ApplicationTitle), summary, QMessageBox::Ok, parent};
+        box.setObjectName(QStringLiteral("dlgAddReport"));
+        box.setTextFormat(Qt::PlainText);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        box.exec();
+    }
+};
+
 } // namespace
+
+TAddPrompts& AddBoxes()
+{
+    static TAddBoxes boxes;
+    return boxes;
+}
 
 // Lives on the worker's side; everything it shares with the window is
 // behind the mutex or atomic.
@@ -97,7 +133,8 @@ private:
     std::unique_ptr<std::promise<TClashReply>> pending;
 };
 
-TMissionAdder::TMissionAdder(QWidget* window) : QObject{window}, window_{window}
+TMissionAdder::TMissionAdder(QWidget* window, TAddPrompts& prompts)
+    : QObject{window}, window_{window}, prompts_{prompts}
 {
     showTimer_ = new QTimer{this};
     showTimer_->setSingleShot(true);
@@ -115,11 +152,6 @@ TMissionAdder::~TMissionAdder()
     observer_->cancel = true;
     observer_->Answer({TClashAnswer::Skip, true});
     worker_.join();
-}
-
-void TMissionAdder::SetClashHookForTesting(std::function<TClashReply(const QString& name)> hook)
-{
-    ClashHook() = std::move(hook);
 }
 
 void TMissionAdder::Start(std::vector<std::string> paths, std::string folder, TDone done)
@@ -188,34 +220,8 @@ void TMissionAdder::UpdateProgress()
 
 TClashReply TMissionAdder::AskClash(const std::string& name)
 {
-    const QString shown = FromName(name);
-    if (ClashHook())
-        return ClashHook()(shown);
     QWidget* parent = progress_ ? static_cast<QWidget*>(progress_) : window_;
-    QMessageBox box{QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
-                    QStringLiteral("A different file named \"%1\" is already in the mission directory.").arg(shown),
-                    QMessageBox::NoButton, parent};
-    box.setObjectName(QStringLiteral("dlgAddClash"));
-    // The name comes from the archive: "<h1>x.mis" is a name, not markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QStringLiteral("Replace moves the file that is there to the Trash."));
-    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
-    QPushButton* keepBoth = box.addButton(QStringLiteral("Keep Both"), QMessageBox::AcceptRole);
-    QPushButton* skip = box.addButton(QStringLiteral("Skip"), QMessageBox::RejectRole);
-    box.setDefaultButton(keepBoth);
-    box.setEscapeButton(skip);
-    auto* rest = new QCheckBox{QStringLiteral("Do the same for the other files"), &box};
-    box.setCheckBox(rest);
-    box.exec();
-    TClashReply reply;
-    reply.ForTheRest = rest->isChecked();
-    if (box.clickedButton() == replace)
-        reply.Answer = TClashAnswer::Replace;
-    else if (box.clickedButton() == keepBoth)
-        reply.Answer = TClashAnswer::KeepBoth;
-    else
-        reply.Answer = TClashAnswer::Skip;
-    return reply;
+    return prompts_.Clash(parent, FromName(name));
 }
 
 void TMissionAdder::Finish(const TAddResult& result, const std::string& error)
@@ -230,26 +236,6 @@ void TMissionAdder::Finish(const TAddResult& result, const std::string& error)
     done_ = {};
     if (done)
         done(result, error);
-}
-
-void SetAddReportHookForTesting(std::function<void(const QString& summary, const QString& details)> hook)
-{
-    ReportHook() = std::move(hook);
-}
-
-void ShowAddReport(QWidget* window, const QString& summary, const QString& details, bool warning)
-{
-    if (ReportHook()) {
-        ReportHook()(summary, details);
-        return;
-    }
-    QMessageBox box{warning ? QMessageBox::Warning : QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
-                    summary, QMessageBox::Ok, window};
-    box.setObjectName(QStringLiteral("dlgAddReport"));
-    box.setTextFormat(Qt::PlainText);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    box.exec();
 }
 
 } // namespace kmfm::ui

@@ -1,8 +1,8 @@
 #pragma once
 // Runs an addition of missions off the user-interface thread: a progress
 // dialog with the current file and Cancel once it lasts half a second, the
-// name-clash question asked on the user-interface thread, and the report box
-// at the end. The window stays painted throughout; only the finished result
+// name-clash question asked on the user-interface thread, and the report at
+// the end. The window stays painted throughout; only the finished result
 // touches the catalogue.
 #include "adding/AddMissions.h"
 
@@ -29,6 +29,24 @@ inline constexpr const char* AddMissionsCaption = "Add Missions...";
 // The progress dialog waits this long before it shows.
 inline constexpr int AddProgressDelayMs = 500;
 
+// What an addition asks the player and tells them: the real boxes, or what a
+// test puts in their place. parent is the window the box belongs to.
+class TAddPrompts {
+public:
+    virtual ~TAddPrompts() = default;
+    // A different file named name is already in the mission directory.
+    virtual TClashReply Clash(QWidget* parent, const QString& name) = 0;
+    // The report of a finished addition that has something to say; warning
+    // when a file was skipped.
+    virtual void Report(QWidget* parent, const QString& summary, const QString& details, bool warning) = 0;
+};
+
+// The real boxes, with the application's title: the question with Replace,
+// Keep Both and Skip and a check box for the other files; the report with
+// its details in the box's details area. Both modal, their texts as they
+// stand.
+TAddPrompts& AddBoxes();
+
 class TMissionAdder : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +54,8 @@ public:
     // began (error is then non-empty).
     using TDone = std::function<void(const TAddResult& result, const std::string& error)>;
 
-    explicit TMissionAdder(QWidget* window);
+    // prompts must outlive the adder.
+    TMissionAdder(QWidget* window, TAddPrompts& prompts);
     // A running addition is cancelled and waited for.
     ~TMissionAdder() override;
 
@@ -44,9 +63,6 @@ public:
     // Adds paths to folder (the mission directory); done runs on the
     // user-interface thread.
     void Start(std::vector<std::string> paths, std::string folder, TDone done);
-
-    // Tests answer the question and read the report without modal boxes.
-    static void SetClashHookForTesting(std::function<TClashReply(const QString& name)> hook);
 
 private:
     class TObserver;
@@ -56,6 +72,7 @@ private:
     void Finish(const TAddResult& result, const std::string& error);
 
     QWidget* window_;
+    TAddPrompts& prompts_;
     std::thread worker_;
     std::unique_ptr<TObserver> observer_;
     TDone done_;
@@ -63,10 +80,5 @@ private:
     QTimer* pollTimer_{};
     QPointer<QProgressDialog> progress_;
 };
-
-// The report of a finished addition (nothing for a clean one), in one box
-// with the application's title. Tests read it through the hook instead.
-void ShowAddReport(QWidget* window, const QString& summary, const QString& details, bool warning);
-void SetAddReportHookForTesting(std::function<void(const QString& summary, const QString& details)> hook);
 
 } // namespace kmfm::ui

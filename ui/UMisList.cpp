@@ -107,14 +107,14 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-QString FromFile1252(const std::string& bytes)
+QString FromFile1252(std::string_view bytes)
 {
     return QString::fromUtf8(Win1252ToUtf8(bytes));
 }
 
-QString FromListing(const std::string& name)
+QString FromListing(std::string_view name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return QFile::decodeName(QByteArray{name.data(), static_cast<qsizetype>(name.size())});
 }
 
 QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
@@ -147,16 +147,17 @@ void SetValue(QLabel* label, const QString& text)
 
 } // namespace
 
-TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener)
-    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}
+TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompts)
+    : TForm{parent}, shellOpener_{opener ? opener : &DesktopShellOpener()}, addPrompts_{prompts ? prompts : &AddBoxes()}
 {
+    SetErrorSink(errors);
     setObjectName(QStringLiteral("frmMisList"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     MarkMainWindow(this);
     CreateControls();
     SetShellOwner(this, ApplicationTitle);
     SetShellBusyWidget(bbtnStartMission);
-    Guarded([this] { FormCreate(); });
+    Guarded(ErrorSink(), [this] { FormCreate(); });
 }
 
 TfrmMisList::~TfrmMisList()
@@ -326,7 +327,7 @@ void TfrmMisList::CreateActions()
                                     QKeySequence{Qt::CTRL | Qt::Key_O});
     actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
     ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
-    adder_ = new TMissionAdder{this};
+    adder_ = new TMissionAdder{this, *addPrompts_};
     setAcceptDrops(true);
 }
 
@@ -400,7 +401,7 @@ void TfrmMisList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // The drag source waits for the drop to end: add once it has.
-    QTimer::singleShot(0, this, [this, paths] { Guarded([this, &paths] { AddMissionFiles(paths); }); });
+    QTimer::singleShot(0, this, [this, paths] { Guarded(ErrorSink(), [this, &paths] { AddMissionFiles(paths); }); });
 }
 
 void TfrmMisList::AddMissionsClick()
@@ -444,7 +445,7 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
         return;
     setEnabled(false);
     adder_->Start(paths, folder, [this](const TAddResult& result, const std::string& error) {
-        Guarded([&] { AdditionDone(result, error); });
+        Guarded(ErrorSink(), [&] { AdditionDone(result, error); });
     });
 }
 
@@ -457,13 +458,14 @@ void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& erro
         ShowAdditionReport(result);
         return;
     }
-    RequestRefresh(TRefreshReason::Player, [this, result](bool) { Guarded([&] { ShowAdditionReport(result); }); });
+    RequestRefresh(TRefreshReason::Player,
+                   [this, result](bool) { Guarded(ErrorSink(), [&] { ShowAdditionReport(result); }); });
 }
 
 void TfrmMisList::ShowAdditionReport(const TAddResult& result)
 {
     // The first added file the list shows is selected, as a click would.
-    const TMisEntries& shownEntries = MisTable();
+    const TMisListModel& shownEntries = MisTable();
     std::vector<std::string> hidden;
     int first = -1;
     for (const std::string& name : result.Added) {
@@ -487,8 +489,8 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
     }
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        ShowAddReport(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                      !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
+                            !result.Skipped.empty());
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -503,7 +505,7 @@ void TfrmMisList::contextMenuEvent(QContextMenuEvent* event)
     const bool keyboard = event->reason() != QContextMenuEvent::Mouse;
     if (sgrdMisList->isHidden() && (keyboard || sgrdMisList->geometry().contains(event->pos()))) {
         event->accept();
-        Guarded([&] {
+        Guarded(ErrorSink(), [&] {
             ShowContextMenu(keyboard ? mapToGlobal(lblMFileNotFound->geometry().center()) : event->globalPos(), false);
         });
         return;
@@ -517,7 +519,7 @@ void TfrmMisList::keyPressEvent(QKeyEvent* event)
         event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (menuKey && sgrdMisList->isHidden()) {
         event->accept();
-        Guarded([this] { ShowContextMenu(mapToGlobal(lblMFileNotFound->geometry().center()), false); });
+        Guarded(ErrorSink(), [this] { ShowContextMenu(mapToGlobal(lblMFileNotFound->geometry().center()), false); });
         return;
     }
     TForm::keyPressEvent(event);
@@ -527,7 +529,7 @@ std::string TfrmMisList::SelectedPath() const
 {
     if (MisCount < 1 || SelIndex < 0 || SelIndex >= MisCount)
         return {};
-    return JoinMissionPath(MissionPath, MisTable()[static_cast<std::size_t>(SelIndex)].FileName);
+    return JoinMissionPath(MissionPath, std::string{MisTable()[static_cast<std::size_t>(SelIndex)].FileName});
 }
 
 void TfrmMisList::OpenContainingFolder()
@@ -577,7 +579,7 @@ void TfrmMisList::RenameClick()
 {
     if (!ClickHighlightedRow())
         return;
-    const std::string oldName = MisTable()[static_cast<std::size_t>(SelIndex)].FileName;
+    const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
     const std::optional<QString> typed =
         AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
                    FromListing(ExtensionOf(oldName)));
@@ -590,7 +592,7 @@ void TfrmMisList::RenameClick()
     RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
-                Guarded([this, row] { ClickRow(row); });
+                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
                 return;
             }
         }
@@ -611,7 +613,7 @@ void TfrmMisList::TrashClick()
     // The row now at the same place, or the new last one.
     RequestRefresh(TRefreshReason::Player, [this, place](bool) {
         if (MisCount > 0 && !sgrdMisList->isHidden())
-            Guarded([this, place] { ClickRow(std::min(place, MisCount - 1)); });
+            Guarded(ErrorSink(), [this, place] { ClickRow(std::min(place, MisCount - 1)); });
     });
 }
 
@@ -733,7 +735,9 @@ void TfrmMisList::StartScan()
     // The inputs as they are now: the dialogs may change them meanwhile.
     scanFolder_ = JoinMissionPath(MissionPath, {});
     scanKind_ = FileType;
-    scan_->Start(scanFolder_, scanKind_, Filter);
+    // The list on show stays until the scan is done; the new one shares with
+    // it the texts that did not change.
+    scan_->Start(scanFolder_, scanKind_, Filter, DefaultScanThreads(), &sgrdMisList->Model().Store());
     // A quiet update keeps the window as it is while it scans.
     if (scanReason_ != TRefreshReason::Quiet)
         SetWaiting(true);
@@ -796,10 +800,10 @@ void TfrmMisList::ScanFinished()
         ApplyScan(scan_->TakeOutcome());
     } catch (const std::exception& error) {
         ok = false;
-        ShowException(error);
+        ShowException(ErrorSink(), error);
     } catch (...) {
         ok = false;
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        ShowErrorBox(ErrorSink(), QStringLiteral("Unknown error"));
     }
     emit RefreshFinished(ok);
     for (const auto& f : done)
@@ -813,7 +817,7 @@ void TfrmMisList::ScanFinished()
 void TfrmMisList::OpenArgument(const QString& argument)
 {
     const auto later = [this](const QString& message) {
-        QTimer::singleShot(0, this, [message] { ShowErrorBox(message); });
+        QTimer::singleShot(0, this, [this, message] { ShowErrorBox(ErrorSink(), message); });
     };
     const std::string path = QFile::encodeName(argument).toStdString();
     struct stat st {};
@@ -839,7 +843,7 @@ void TfrmMisList::OpenArgument(const QString& argument)
     RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
-                Guarded([this, row] { ClickRow(row); });
+                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
                 return;
             }
         }
@@ -853,11 +857,9 @@ void TfrmMisList::SetSortOrder(TSortKey key)
         choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
     if (MisCount < 1 || sgrdMisList->isHidden())
         return;
-    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
-    const std::string name = selected ? selected->FileName : std::string{};
-    TMisEntries entries = listed_;
-    SortEntries(entries, key);
-    sgrdMisList->SetRows(std::move(entries));
+    const std::optional<TMisView> selected = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::string name = selected ? std::string{selected->FileName} : std::string{};
+    sgrdMisList->SetOrder(SortedOrder(sgrdMisList->Model().Store(), key));
     // The file SelIndex named stays selected at its new row, as a click
     // there would select it.
     for (int row = 0; row < MisCount; ++row) {
@@ -868,28 +870,29 @@ void TfrmMisList::SetSortOrder(TSortKey key)
     }
 }
 
-void TfrmMisList::ApplyScan(TScanOutcome outcome)
+void TfrmMisList::ApplyScan(TStoredScan outcome)
 {
     if (!outcome.Cancelled)
         WatchFolder(outcome);
-    listed_ = outcome.Entries;
-    SortEntries(outcome.Entries, sortKey_);
+    // The store stays in the listing's order, which every order sorts from
+    // (so equal keys stay in file-name order); the rows follow this order.
+    std::vector<uint32_t> order = SortedOrder(outcome.Entries, sortKey_);
     if (scanReason_ == TRefreshReason::Quiet) {
-        ApplyQuietScan(std::move(outcome));
+        ApplyQuietScan(std::move(outcome), std::move(order));
         return;
     }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
     const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
     try {
-        ShowCatalogue(std::move(outcome.Entries));
+        ShowCatalogue(std::move(outcome.Entries), std::move(order));
     } catch (const std::exception& error) {
         if (report.Summary.empty())
             throw;
         throw EDetailedError{report.Summary + ".\n\n" + error.what(), report.Details};
     }
     if (!report.Summary.empty())
-        ShowErrorBox(QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
+        ShowErrorBox(ErrorSink(), QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
 
 // The not-found state: no list, nothing to start, the details empty; the
@@ -907,7 +910,7 @@ void TfrmMisList::ShowNotFound()
     emit MissionShown(shownPath_);
 }
 
-void TfrmMisList::ShowCatalogue(TMisEntries entries)
+void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order)
 {
     const bool video = scanKind_ == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
@@ -925,30 +928,30 @@ void TfrmMisList::ShowCatalogue(TMisEntries entries)
 
     lblMFileNotFound->hide();
     sgrdMisList->show();
-    sgrdMisList->SetRows(std::move(entries));
+    sgrdMisList->SetRows(std::move(entries), std::move(order));
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
-    const TMisInfo* selected = sgrdMisList->Model().EntryAt(SelIndex);
-    selectedName_ = selected ? selected->FileName : std::string{};
+    const std::optional<TMisView> selected = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = selected ? std::string{selected->FileName} : std::string{};
     selectedStamp_ = SelectedStamp();
     SetLabels(0);
     SetBriefingTxt(0);
 }
 
-const TMisEntries& TfrmMisList::MisTable() const noexcept
+const TMisListModel& TfrmMisList::MisTable() const noexcept
 {
-    return sgrdMisList->Model().Entries();
+    return sgrdMisList->Model();
 }
 
 void TfrmMisList::SetLabels(int i)
 {
-    const TMisInfo* shown = sgrdMisList->Model().EntryAt(i);
+    const std::optional<TMisView> shown = sgrdMisList->Model().EntryAt(i);
     if (!shown)
         return;
-    const TMisInfo& entry = *shown;
+    const TMisView& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
     lblMisName->setText(FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
@@ -957,18 +960,18 @@ void TfrmMisList::SetLabels(int i)
     SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
     SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
     SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
-    shownPath_ = JoinMissionPath(MissionPath, entry.FileName);
+    shownPath_ = JoinMissionPath(MissionPath, std::string{entry.FileName});
     emit MissionShown(shownPath_);
 }
 
 void TfrmMisList::SetBriefingTxt(int i)
 {
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(i);
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(i);
     if (!entry)
         return;
     {
         TBusyCursor busy;
-        Mission.Load(JoinMissionPath(MissionPath, entry->FileName));
+        Mission.Load(JoinMissionPath(MissionPath, std::string{entry->FileName}));
     }
     memBriefing->setPlainText(QString::fromUtf8(BriefingText(Mission.Briefing)));
 }
@@ -978,8 +981,8 @@ void TfrmMisList::SetBriefingTxt(int i)
 void TfrmMisList::sgrdMisListClick()
 {
     SelIndex = sgrdMisList->CurrentRow();
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
-    selectedName_ = entry ? entry->FileName : std::string{};
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
+    selectedName_ = entry ? std::string{entry->FileName} : std::string{};
     selectedStamp_ = SelectedStamp();
     SetLabels(SelIndex);
     SetBriefingTxt(SelIndex);
@@ -997,7 +1000,7 @@ constexpr int HeldRetryMs = 250;
 constexpr std::size_t MaxWatchedFiles = 2048;
 } // namespace
 
-void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
+void TfrmMisList::WatchFolder(const TStoredScan& outcome)
 {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher{this};
@@ -1012,8 +1015,8 @@ void TfrmMisList::WatchFolder(const TScanOutcome& outcome)
     if (outcome.Entries.size() + outcome.Failures.size() <= MaxWatchedFiles) {
         // A file being written shows only as changes of its own; one that
         // could not be read yet is watched too, so its completion is seen.
-        for (const TMisInfo& entry : outcome.Entries)
-            files << folder + QFile::decodeName(QByteArray::fromStdString(entry.FileName));
+        for (const TMisView entry : outcome.Entries)
+            files << folder + FromListing(entry.FileName);
         for (const TScanFailure& failure : outcome.Failures)
             files << folder + QFile::decodeName(QByteArray::fromStdString(failure.FileName));
     }
@@ -1061,14 +1064,15 @@ std::string TfrmMisList::SelectedStamp() const
            "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
+void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order) noexcept
 {
     try {
         const int count = static_cast<int>(outcome.Entries.size());
         const int oldPlace = SelIndex;
         int found = -1;
         for (int row = 0; row < count; ++row) {
-            if (outcome.Entries[static_cast<std::size_t>(row)].FileName == selectedName_) {
+            const auto r = static_cast<std::size_t>(row);
+            if (outcome.Entries[order.empty() ? r : order[r]].FileName == selectedName_) {
                 found = row;
                 break;
             }
@@ -1086,7 +1090,7 @@ void TfrmMisList::ApplyQuietScan(TScanOutcome outcome) noexcept
         const int scroll = bar->value();
         lblMFileNotFound->hide();
         sgrdMisList->show();
-        sgrdMisList->SetRows(std::move(outcome.Entries));
+        sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
         bbtnStartMission->setEnabled(true);
         actStart_->setEnabled(true);
         if (unchanged) {
@@ -1116,10 +1120,10 @@ void TfrmMisList::StartSelected()
     // While a scan runs the list is not there yet.
     if (waiting_)
         return;
-    const TMisInfo* entry = sgrdMisList->Model().EntryAt(SelIndex);
+    const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
     if (!entry)
         return;
-    shellOpener_->Open(JoinMissionPath(MissionPath, entry->FileName));
+    shellOpener_->Open(JoinMissionPath(MissionPath, std::string{entry->FileName}));
 }
 
 void TfrmMisList::sgrdMisListDblClick()

@@ -2,8 +2,8 @@
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
 #include "adding/AddMissions.h"
-#include "catalogue/Scan.h"
 #include "catalogue/SortOrder.h"
+#include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -35,6 +35,7 @@ class TShellOpener;
 namespace kmfm::ui {
 
 class TBackgroundScan;
+class TAddPrompts;
 class TBitBtn;
 class TMissionAdder;
 
@@ -51,10 +52,12 @@ class TfrmMisList : public TForm {
     Q_OBJECT
 public:
     // Builds the controls, then runs the creation sequence (FormCreate); its
-    // errors are shown in the error box and the window still opens. Start
-    // hands the selected file to opener (null: the desktop's), which must
-    // outlive the window.
-    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr);
+    // errors are shown in errors (null: the real box) and the window still
+    // opens. Start hands the selected file to opener (null: the desktop's);
+    // an addition asks and reports through prompts (null: the real boxes).
+    // All must outlive the window.
+    explicit TfrmMisList(QWidget* parent = nullptr, TShellOpener* opener = nullptr, TErrorSink* errors = nullptr,
+                         TAddPrompts* prompts = nullptr);
     ~TfrmMisList() override;
 
     // The refresh the player asks for: scan MissionPath off the user-interface
@@ -77,8 +80,8 @@ public:
     void SetLabels(int i);
     // Loads entry i's file again and shows its briefing.
     void SetBriefingTxt(int i);
-    // The list as the last refresh left it: the grid's own store.
-    const TMisEntries& MisTable() const noexcept;
+    // The list as the last refresh left it, row by row: the grid's own store.
+    const TMisListModel& MisTable() const noexcept;
     int MisCount{0};
 
     std::string MissionPath;
@@ -168,8 +171,8 @@ private:
     void ScanFinished();
     // The refresh after its scan: the file kind's button, then the list of
     // entries or the not-found state, then the unreadable files.
-    void ApplyScan(TScanOutcome outcome);
-    void ShowCatalogue(TMisEntries entries);
+    void ApplyScan(TStoredScan outcome);
+    void ShowCatalogue(TMisStore entries, std::vector<uint32_t> order);
     void ShowNotFound();
     void SetWaiting(bool waiting);
     void ShowProgress();
@@ -206,7 +209,7 @@ private:
     // are watched; a change starts a short quiet period (restarted by every
     // further change, so a file being written is read once it is complete),
     // then a quiet refresh, held while a window that blocks this one is open.
-    void WatchFolder(const TScanOutcome& outcome);
+    void WatchFolder(const TStoredScan& outcome);
     void FolderChanged();
     void QuietPeriodOver();
     bool QuietUpdateHeld() const;
@@ -214,7 +217,7 @@ private:
     // is left out); the file SelIndex names stays selected with its details
     // and briefing as they are, unless it changed or vanished: then its row,
     // or the row now at its place, is selected and shown as by a click.
-    void ApplyQuietScan(TScanOutcome outcome) noexcept;
+    void ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order) noexcept;
     // What identifies the file SelIndex names as it is now (empty when gone).
     std::string SelectedStamp() const;
 
@@ -229,9 +232,6 @@ private:
     bool firstRefreshPending_{false};
     bool quietAfterScan_{false};
     TSortKey sortKey_{TSortKey::FileName};
-    // The last applied scan's entries in the listing's order, which every
-    // order sorts from (so equal keys stay in file-name order).
-    TMisEntries listed_;
     QActionGroup* sortOrders_{};
     QFileSystemWatcher* watcher_{};
     QTimer* quiet_{};
@@ -280,6 +280,7 @@ private:
     std::string shownPath_;
     QMenu* mnuSortBy_{};
     QAction* actAddMissions_{};
+    TAddPrompts* addPrompts_{};
     TMissionAdder* adder_{};
     // Where the file dialog of "Add Missions..." opens.
     QString addFolder_{};

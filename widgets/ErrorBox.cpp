@@ -1,5 +1,7 @@
 #include "widgets/ErrorBox.h"
 
+#include "widgets/TForm.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,49 +10,58 @@
 namespace kmfm::ui {
 
 namespace {
-std::function<void(const QString&)>& Hook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
+class TErrorBoxSink final : public TErrorSink {
+public:
+    void Show(const QString& text, const QString& details) override
+    {
+        QPointer<QWidget> active = QApplication::activeWindow();
+        QMessageBox box{QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok};
+        box.setWindowModality(Qt::ApplicationModal);
+        // Messages name files as they are on the disk: "<h1>x.mis" is no markup.
+        box.setTextFormat(Qt::PlainText);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        // Without an owner Qt names its hidden leader window, and a click on the
+        // blocked window below would raise it over the box.
+        if (active && active->windowHandle()) {
+            box.winId();
+            box.windowHandle()->setTransientParent(active->windowHandle());
+        }
+        box.exec();
+        if (active) {
+            active->raise();
+            active->activateWindow();
+        }
+    }
+};
 } // namespace
 
-void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook)
+TErrorSink& ErrorBox()
 {
-    Hook() = std::move(hook);
+    static TErrorBoxSink box;
+    return box;
 }
 
-void ShowErrorBox(const QString& message, const QString& details)
+TErrorSink& ErrorSinkOf(const QObject* context)
 {
-    const QString text = message + QLatin1Char('.');
-    if (Hook()) {
-        Hook()(text);
-        return;
-    }
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box{QMessageBox::Critical, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok};
-    box.setWindowModality(Qt::ApplicationModal);
-    // Messages name files as they are on the disk: "<h1>x.mis" is no markup.
-    box.setTextFormat(Qt::PlainText);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    // Without an owner Qt names its hidden leader window, and a click on the
-    // blocked window below would raise it over the box.
-    if (active && active->windowHandle()) {
-        box.winId();
-        box.windowHandle()->setTransientParent(active->windowHandle());
-    }
-    box.exec();
-    if (active) {
-        active->raise();
-        active->activateWindow();
-    }
+    while (context && !context->isWidgetType())
+        context = context->parent();
+    if (context)
+        if (const auto* form = qobject_cast<const TForm*>(static_cast<const QWidget*>(context)->window()))
+            return form->ErrorSink();
+    return ErrorBox();
 }
 
-void ShowException(const std::exception& error)
+void ShowErrorBox(TErrorSink& sink, const QString& message, const QString& details)
+{
+    sink.Show(message + QLatin1Char('.'), details);
+}
+
+void ShowException(TErrorSink& sink, const std::exception& error)
 {
     const auto* detailed = dynamic_cast<const EDetailedError*>(&error);
-    ShowErrorBox(QString::fromUtf8(error.what()), detailed ? QString::fromStdString(detailed->Details()) : QString{});
+    ShowErrorBox(sink, QString::fromUtf8(error.what()),
+                 detailed ? QString::fromStdString(detailed->Details()) : QString{});
 }
 
 } // namespace kmfm::ui

@@ -16,14 +16,34 @@ namespace kmfm::ui {
 // The application title: the error box's caption (ends in a space).
 inline constexpr const char* ApplicationTitle = "Korvane Mission File Manager ";
 
+// Where a handler's errors are shown: the real box, or what a test or a
+// benchmark puts in its place. Each of the program's windows carries one
+// (TForm::SetErrorSink), and its handlers' guards find it there.
+class TErrorSink {
+public:
+    virtual ~TErrorSink() = default;
+    // text is what the player reads (the message with its full stop);
+    // details, possibly empty, go into the box's details area.
+    virtual void Show(const QString& text, const QString& details) = 0;
+};
+
+// The real box, for windows given none and for code that no window reaches.
 // Caption "Korvane Mission File Manager ", stop icon, one OK button; the text
-// is message followed by a full stop; modal for the whole program. Afterwards
-// the window that was active before is active again. Non-empty details go
+// as it stands (a file name is never markup); modal for the whole program.
+// Afterwards the window that was active before is active again. Details go
 // into the box's scrollable details area, so a long list never makes the box
 // taller than the screen.
-void ShowErrorBox(const QString& message, const QString& details = {});
+TErrorSink& ErrorBox();
+
+// The sink of the program's window (a TForm) that context is in: the window
+// of context or, for an object that is no widget, of the nearest widget above
+// it. Else the real box.
+TErrorSink& ErrorSinkOf(const QObject* context);
+
+// Shows message followed by a full stop.
+void ShowErrorBox(TErrorSink& sink, const QString& message, const QString& details = {});
 // what() as the message; an EDetailedError brings its details along.
-void ShowException(const std::exception& error);
+void ShowException(TErrorSink& sink, const std::exception& error);
 
 // An error with a short message for the box and a long text for its details
 // area (UTF-8, like what()).
@@ -39,22 +59,24 @@ private:
     std::string details_;
 };
 
-// Tests record the texts (without details) instead of showing a modal box;
-// empty restores it.
-void SetErrorBoxHookForTesting(std::function<void(const QString& text)> hook);
-
 // Runs an event handler that is not a slot (a key or mouse event, the
-// creation sequence); its errors end up in the error box.
+// creation sequence); its errors end up in sink.
 template <class F>
-void Guarded(F&& handler) noexcept
+void Guarded(TErrorSink& sink, F&& handler) noexcept
 {
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowException(error);
+        ShowException(sink, error);
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        ShowErrorBox(sink, QStringLiteral("Unknown error"));
     }
+}
+// The same, shown where context's window shows its errors.
+template <class F>
+void Guarded(const QObject* context, F&& handler) noexcept
+{
+    Guarded(ErrorSinkOf(context), std::forward<F>(handler));
 }
 
 namespace detail {
@@ -70,21 +92,24 @@ struct TMemberSlot {
 
 // Qt counts the arguments to pass by trying the signal's full list first,
 // then shorter ones: the constraint makes each try answer for the slot.
+// The receiver's window is looked up at each call: a widget may move into
+// its window after it was wired.
 template <class Slot>
 struct TGuardedSlot {
+    const QObject* receiver;
     Slot slot;
     template <class... Args>
     requires std::is_invocable_v<const Slot&, Args...>
     void operator()(Args&&... args) const noexcept
     {
-        Guarded([&] { slot(std::forward<Args>(args)...); });
+        Guarded(receiver, [&] { slot(std::forward<Args>(args)...); });
     }
 };
 } // namespace detail
 
 // connect(sender, signal, receiver, slot) for every slot that handles what
-// the player did: whatever the slot raises ends in the error box, never in
-// Qt. The slot is a member function of receiver or a callable (receiver is
+// the player did: whatever the slot raises ends in the sink of receiver's
+// window, never in Qt. The slot is a member function of receiver or a callable (receiver is
 // then its context: the connection goes with it); like a plain connection,
 // it takes as many of the signal's first arguments as it wants.
 template <class Sender, class Signal, class Receiver, class Slot>
@@ -92,9 +117,9 @@ QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, Rece
 {
     if constexpr (std::is_member_function_pointer_v<Slot>) {
         using Bound = detail::TMemberSlot<Receiver, Slot>;
-        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Bound>{Bound{receiver, slot}});
+        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Bound>{receiver, Bound{receiver, slot}});
     } else {
-        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Slot>{std::move(slot)});
+        return QObject::connect(sender, signal, receiver, detail::TGuardedSlot<Slot>{receiver, std::move(slot)});
     }
 }
 

@@ -51,8 +51,8 @@ void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     : QTableView{parent}, model_{new TMisListModel{pictures, this}}
 {
-    setModel(model_);
-    setItemDelegate(new TMisListDelegate{this});
+    // The headers are set up before the model comes: hidden headers are not
+    // measured, and the sections are made at their size at once.
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -61,6 +61,8 @@ TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A section holds its cell and the grid line drawn over its last pixel.
     verticalHeader()->setDefaultSectionSize(GridRowHeight + 1);
+    setModel(model_);
+    setItemDelegate(new TMisListDelegate{this});
     for (int c = 0; c < MisListColumns; ++c)
         setColumnWidth(c, GridColumnWidths[static_cast<std::size_t>(c)] + 1);
     setShowGrid(true);
@@ -100,17 +102,28 @@ void TMisListGrid::SelectRow(int row)
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TMisListGrid::SetRows(TMisEntries entries)
+template <typename TChange>
+void TMisListGrid::Refill(TChange change)
 {
     const int row = std::max(CurrentRow(), 0);
     const int scroll = verticalScrollBar()->value();
-    model_->SetRows(std::move(entries));
+    change();
     const int count = model_->rowCount();
     if (count > 0)
         SelectRow(std::min(row, count - 1));
     verticalScrollBar()->setValue(scroll);
     if (count > 0)
         scrollTo(model_->index(std::min(row, count - 1), 0));
+}
+
+void TMisListGrid::SetRows(TMisStore entries, std::vector<uint32_t> order)
+{
+    Refill([&] { model_->SetRows(std::move(entries), std::move(order)); });
+}
+
+void TMisListGrid::SetOrder(std::vector<uint32_t> order)
+{
+    Refill([&] { model_->SetOrder(std::move(order)); });
 }
 
 bool TMisListGrid::viewportEvent(QEvent* event)

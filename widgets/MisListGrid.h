@@ -37,7 +37,10 @@ public:
     // The refresh's fill: the entries become the model's store, the current
     // row kept (or moved to the new last row when the list got shorter).
     // Raises no Click.
-    void SetRows(TMisEntries entries);
+    void SetRows(TMisStore entries, std::vector<uint32_t> order = {});
+    // The same entries in another order, the current row kept as SetRows
+    // keeps it.
+    void SetOrder(std::vector<uint32_t> order);
     // The highlighted row, -1 when there is none.
     int CurrentRow() const;
     // Highlights a row without raising Click.
@@ -74,6 +77,9 @@ private:
     int TopVisibleRow() const;
     int LastFullyVisibleRow() const;
     int VisibleRowCount() const;
+    // Changes the model, keeping the current row and the scrolling.
+    template <typename TChange>
+    void Refill(TChange change);
 
     TMisListModel* model_{};
     bool pressedOnRow_{false};

@@ -10,7 +10,6 @@ namespace kmfm::ui {
 namespace {
 constexpr int MaxSideCode = 4;
 constexpr int CloudyOffset = 4;
-const TMisInfo EmptyEntry{};
 constexpr int TitleColumn = 1;
 
 // The captions of the details panel and of the filter for the same facts.
@@ -24,20 +23,28 @@ TMisListModel::TMisListModel(const TGridPictures& pictures, QObject* parent)
 {
 }
 
-void TMisListModel::SetRows(TMisEntries entries)
+void TMisListModel::SetRows(TMisStore entries, std::vector<uint32_t> order)
 {
     beginResetModel();
     entries_ = std::move(entries);
+    order_ = std::move(order);
     rows_ = static_cast<int>(entries_.size());
     endResetModel();
 }
 
-const TMisInfo* TMisListModel::EntryAt(int row) const noexcept
+void TMisListModel::SetOrder(std::vector<uint32_t> order)
+{
+    beginResetModel();
+    order_ = std::move(order);
+    endResetModel();
+}
+
+std::optional<TMisView> TMisListModel::EntryAt(int row) const noexcept
 {
     if (row < 0 || row >= rows_)
-        return nullptr;
+        return std::nullopt;
     const auto i = static_cast<std::size_t>(row);
-    return i < entries_.size() ? &entries_[i] : &EmptyEntry;
+    return i < entries_.size() ? (*this)[i] : TMisView{};
 }
 
 int TMisListModel::rowCount(const QModelIndex& parent) const
@@ -50,9 +57,9 @@ int TMisListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : MisListColumns;
 }
 
-QString TMisListModel::CellText(const TMisInfo& entry, int column)
+QString TMisListModel::CellText(const TMisView& entry, int column)
 {
-    const auto text1252 = [](const std::string& bytes) { return QString::fromUtf8(Win1252ToUtf8(bytes)); };
+    const auto text1252 = [](std::string_view bytes) { return QString::fromUtf8(Win1252ToUtf8(bytes)); };
     switch (column) {
     case 1: return text1252(entry.MisName);
     case 2: return QString::number(entry.WingSize);
@@ -60,13 +67,13 @@ QString TMisListModel::CellText(const TMisInfo& entry, int column)
     case 5: return QString::number(entry.FTime) + QStringLiteral("min");
     case 6:
         // Names come from the directory listing, in the file system's encoding.
-        return QFile::decodeName(QByteArray::fromStdString(entry.FileName));
+        return QFile::decodeName(QByteArray{entry.FileName.data(), static_cast<qsizetype>(entry.FileName.size())});
     case 7: return text1252(entry.MisClass);
     default: return {};
     }
 }
 
-QString TMisListModel::CellSpeech(const TMisInfo& entry, int column)
+QString TMisListModel::CellSpeech(const TMisView& entry, int column)
 {
     switch (column) {
     case TimeColumn:
@@ -87,7 +94,7 @@ QString TMisListModel::CellSpeech(const TMisInfo& entry, int column)
     }
 }
 
-QPixmap TMisListModel::CellPicture(const TMisInfo& entry, int column) const
+QPixmap TMisListModel::CellPicture(const TMisView& entry, int column) const
 {
     if (column == TimeColumn) {
         const int i = entry.TimeOfDay + (entry.Cloudy == 1 ? CloudyOffset : 0);
@@ -103,7 +110,7 @@ QVariant TMisListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const TMisInfo* entry = EntryAt(index.row());
+    const std::optional<TMisView> entry = EntryAt(index.row());
     if (!entry)
         return {};
     const auto row = static_cast<std::size_t>(index.row());

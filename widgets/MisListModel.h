@@ -1,12 +1,15 @@
 #pragma once
 // The catalogue grid's model: the one store of the last refresh's entries,
 // read directly for the texts and the pictures of every row.
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisStore.h"
 
 #include <QAbstractTableModel>
 #include <QPixmap>
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace kmfm::ui {
 
@@ -28,14 +31,20 @@ public:
     // pictures must outlive the model; they may be loaded later.
     TMisListModel(const TGridPictures& pictures, QObject* parent);
 
-    // The refresh: the entries become the store, one row each (taken over,
-    // not copied).
-    void SetRows(TMisEntries entries);
-    const TMisEntries& Entries() const noexcept { return entries_; }
-    // The entry a row shows, nullptr outside the rows. The rows before the
+    // The refresh: the scan's store becomes the model's (taken over, not
+    // copied), one row each; row r shows entry order[r] (an empty order: the
+    // store's own).
+    void SetRows(TMisStore entries, std::vector<uint32_t> order = {});
+    // Another order of the same entries.
+    void SetOrder(std::vector<uint32_t> order);
+    const TMisStore& Store() const noexcept { return entries_; }
+    // The rows the last refresh filled, and the entry each shows.
+    std::size_t size() const noexcept { return entries_.size(); }
+    TMisView operator[](std::size_t row) const noexcept { return entries_[order_.empty() ? row : order_[row]]; }
+    // The entry a row shows, none outside the rows. The rows before the
     // first refresh show an empty entry (no texts, the pictures of its zero
     // codes).
-    const TMisInfo* EntryAt(int row) const noexcept;
+    std::optional<TMisView> EntryAt(int row) const noexcept;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,16 +57,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The text of one cell, as shown.
-    static QString CellText(const TMisInfo& entry, int column);
+    static QString CellText(const TMisView& entry, int column);
     // What a cell says to a screen reader.
-    static QString CellSpeech(const TMisInfo& entry, int column);
+    static QString CellSpeech(const TMisView& entry, int column);
     // The picture of a picture cell, null when there is none for the code.
-    QPixmap CellPicture(const TMisInfo& entry, int column) const;
+    QPixmap CellPicture(const TMisView& entry, int column) const;
 
 private:
     const TGridPictures& pictures_;
     int rows_{InitialGridRows};
-    TMisEntries entries_{};
+    TMisStore entries_{};
+    std::vector<uint32_t> order_{};
 };
 
 } // namespace kmfm::ui

@@ -263,7 +263,7 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const int row = currentRow();
-        Guarded([this, row] { OpenItem(row); });
+        Guarded(this, [this, row] { OpenItem(row); });
         event->accept();
         return;
     }
@@ -275,7 +275,7 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid()) {
         const int row = index.row();
-        Guarded([this, row] { OpenItem(row); });
+        Guarded(this, [this, row] { OpenItem(row); });
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #include "widgets/TForm.h"
 
+#include "widgets/ErrorBox.h"
 #include "widgets/FocusHistory.h"
 #include "widgets/GroupTransient.h"
 #include "widgets/Placement.h"
@@ -15,6 +16,11 @@ TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}
 {
     FollowFocus();
     WatchWaitingInput();
+}
+
+TErrorSink& TForm::ErrorSink() const noexcept
+{
+    return errorSink_ ? *errorSink_ : ErrorBox();
 }
 
 void TForm::SetFixedClientSize(int width, int height)

@@ -13,6 +13,8 @@
 
 namespace kmfm::ui {
 
+class TErrorSink;
+
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,11 @@ public:
     // While this dialog stays open, its opener takes input again; the next
     // Show makes it wait again.
     void LetOpenerGoOn();
+
+    // Where the errors of this window's handlers are shown (null: the real
+    // box); it must outlive the window.
+    void SetErrorSink(TErrorSink* sink) noexcept { errorSink_ = sink; }
+    TErrorSink& ErrorSink() const noexcept;
 
 signals:
     // After FormClose, on every close (close box, OK, Exit, system menu): the
@@ -73,6 +80,7 @@ private:
     // client size it goes back to.
     QSize fixedClient_{};
     QPointer<TForm> opener_{};
+    TErrorSink* errorSink_{};
     // During the first showing, until the window is hidden: the frame the
     // window was centred for. The window manager's frame may turn out other.
     bool centring_{false};

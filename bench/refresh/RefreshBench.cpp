@@ -8,16 +8,23 @@
 //    many missions, and while idle;
 //  - the heap kept per entry after that refresh and its peak during it;
 //  - kmfm-list --json's peak resident size over the same folder;
-//  - warm scans against a plain read loop with the same number of threads;
+//  - warm scans against a plain loop that lists the folder and reads its
+//    files with the same number of threads (each with a descriptor table of
+//    its own, as the scan's; and sharing one, as threads do by default);
 //  - a cold scan (page cache dropped before each run, where allowed) against
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
+//        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
+//        kmfm_bench_refresh --startup FOLDERS_ROOT (only the start-up figures:
+//        m20 and mBIG)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
 //   default 500000), made with kmfm_make_missions.
 #include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "platform/DirList.h"
 #include "platform/ProgramPath.h"
+#include "platform/ThreadFiles.h"
 #include "ui/AppSetup.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
@@ -36,8 +43,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -66,6 +75,12 @@ std::string SelfPath()
 {
     return fs::canonical("/proc/self/exe").string();
 }
+
+// The windows' errors are dropped: a modal box would stop the timing.
+class TNoErrorBox final : public kmfm::ui::TErrorSink {
+public:
+    void Show(const QString&, const QString&) override {}
+};
 
 // ---- start-up: child processes stopped at their first paint --------------
 
@@ -100,8 +115,8 @@ int Child(int argc, char** argv, const std::string& kind, int fd)
         return app.exec();
     }
     kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    kmfm::ui::TFormSet forms;
+    TNoErrorBox errors;
+    kmfm::ui::TFormSet forms{nullptr, &errors};
     forms.MisList().installEventFilter(&watch);
     forms.MisList().Show();
     return app.exec();
@@ -186,12 +201,22 @@ TStall Probe(const std::function<void()>& start, const std::function<bool()>& ru
 
 // ---- plain read loops ----------------------------------------------------
 
-// Opens, reads to the end and closes every file, with threads threads.
-double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads)
+// How the plain loop's threads hold their descriptors.
+enum class TTables {
+    Shared, // the process's one table, as threads have it
+    Own,    // the started threads each with a table of its own, as the scan's
+};
+
+// Opens, reads to the end and closes every file, with threads threads (the
+// calling one among them).
+double PlainReadLoop(const std::string& dir, const std::vector<std::string>& names, unsigned threads,
+                     TTables tables = TTables::Shared)
 {
     const auto start = Clock::now();
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&](bool started) {
+        if (started && tables == TTables::Own)
+            kmfm::platform::UseOwnDescriptorTable(-1);
         std::vector<char> buffer(64 * 1024);
         for (std::size_t i = next++; i < names.size(); i = next++) {
             const int fd = open((dir + names[i]).c_str(), O_RDONLY | O_CLOEXEC);
@@ -204,11 +229,31 @@ double PlainReadLoop(const std::string& dir, const std::vector<std::string>& nam
     };
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, true);
+    work(false);
     for (std::thread& t : pool)
         t.join();
     return SecondsSince(start);
+}
+
+// The plain loop over a folder, as a scan has it: it lists the folder
+// (readdir, the regular files named *.mis, in the order the folder gives
+// them, not sorted) and then reads the files with threads threads. A scan
+// cannot read a folder without listing it, and the folder's listing costs the
+// system as much as a third of reading its files on 15 threads, so the loop
+// given the names for nothing makes the scan look slower than it is.
+double ListingReadLoop(const std::string& dir, unsigned threads, TTables tables)
+{
+    const auto start = Clock::now();
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(folder))
+            if (e->d_type == DT_REG && kmfm::platform::MatchesWildcard(e->d_name, "*.mis"))
+                names.emplace_back(e->d_name);
+        closedir(folder);
+    }
+    const double listing = SecondsSince(start);
+    return listing + PlainReadLoop(dir, names, threads, tables);
 }
 
 double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = nullptr)
@@ -218,6 +263,17 @@ double TimedScan(const std::string& dir, unsigned threads, std::size_t* count = 
     const kmfm::TScanOutcome outcome = kmfm::Scan(dir, kmfm::TFileKind::Mission, {}, reader, {threads, nullptr});
     if (count)
         *count = outcome.Entries.size();
+    return SecondsSince(start);
+}
+
+// The scan as a refresh makes it: each entry handed on into the store.
+double TimedStoredScan(const std::string& dir, unsigned threads)
+{
+    const auto start = Clock::now();
+    kmfm::TMission reader;
+    const kmfm::TStoredScan stored = kmfm::ScanToStore(dir, kmfm::TFileKind::Mission, {}, reader, {threads, nullptr});
+    if (stored.Entries.size() == 0)
+        std::fputs("no entries\n", stderr);
     return SecondsSince(start);
 }
 
@@ -247,6 +303,85 @@ long ListPeakRss(const std::string& kmfmList, const std::string& dir)
     return usage.ru_maxrss;
 }
 
+// The refresh inside this process: the event loop's stalls and the heap.
+void InProcessRefresh(int argc, char** argv, const std::string& root, const std::string& big)
+{
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    TNoErrorBox errors;
+    const std::string large = ProgramFolder(root, "big-inproc", big);
+    kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
+    kmfm::ui::TFormSet forms{nullptr, &errors};
+    kmfm::ui::TfrmMisList& w = forms.MisList();
+    w.Show();
+    const std::size_t before = HeapInUse();
+    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+    const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+    const std::size_t kept = HeapInUse() - before;
+    const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
+    // The texts each entry has of its own: the file name and the title (the
+    // class and type texts are held once for all).
+    const std::size_t texts = w.MisTable().Store().TextBytes();
+    const double n = static_cast<double>(w.MisCount);
+    std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
+                "a second %.1f ms (%.2f s)\n",
+                idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+    std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
+                "second refresh %.2f x kept\n",
+                static_cast<double>(kept) / n, static_cast<double>(texts) / n,
+                (static_cast<double>(kept) - static_cast<double>(texts)) / n,
+                static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
+}
+
+// Warm scans against the plain read loop with the same number of threads.
+// The scan's own cost is its time against the loop that lists and reads as
+// it does (descriptor tables of their own); beside it, the loops as threads
+// have them by default, with and without the listing.
+void WarmScans(const std::string& root, unsigned threads)
+{
+    // More runs of the smaller folders, whose scans last a millisecond or two
+    // and meet the machine's other work in a few of them.
+    const std::pair<const char*, int> sizes[] = {{"m500", 41}, {"m5000", 15}, {"m50000", 7}};
+    for (const auto& [size, runs] : sizes) {
+        const std::string dir = root + "/" + size + "/";
+        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
+        std::vector<double> scan, stored, own, shared, given;
+        TimedScan(dir, threads); // warm the cache
+        for (int i = 0; i < runs; ++i) {
+            scan.push_back(TimedScan(dir, threads));
+            stored.push_back(TimedStoredScan(dir, threads));
+            own.push_back(ListingReadLoop(dir, threads, TTables::Own));
+            shared.push_back(ListingReadLoop(dir, threads, TTables::Shared));
+            given.push_back(PlainReadLoop(dir, names, threads));
+        }
+        const double s = Median(scan);
+        std::printf("warm %s, %u threads: scan %.2f ms (into the store %.2f ms, ratio %.2f); plain loop listing and "
+                    "reading, tables of their own "
+                    "%.2f ms, ratio %.2f; one shared table %.2f ms, ratio %.2f; given the names, one shared "
+                    "table %.2f ms, ratio %.2f\n",
+                    size, threads, s * 1e3, Median(stored) * 1e3, Median(stored) / Median(own), Median(own) * 1e3,
+                    s / Median(own), Median(shared) * 1e3, s / Median(shared), Median(given) * 1e3, s / Median(given));
+    }
+}
+
+// Start-up, interleaved so that all three meet the same load.
+void StartUpFigures(const std::string& root, const std::string& big, const std::string& bigName)
+{
+    const std::string small = ProgramFolder(root, "small", root + "/m20");
+    const std::string large = ProgramFolder(root, "big", big);
+    std::vector<double> empty, program20, programBig;
+    for (int i = 0; i < 15; ++i) {
+        empty.push_back(RunChild("empty", {}));
+        program20.push_back(RunChild("program", small));
+        programBig.push_back(RunChild("program", large));
+    }
+    std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
+                "15)\n",
+                Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
+    std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n", Median(programBig) / Median(program20),
+                Median(program20) / Median(empty));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,15 +405,35 @@ int main(int argc, char** argv)
                     names.size(), scan, count, plain, scan / plain);
         return 0;
     }
+    if (argc == 3 && std::string{argv[1]} == "--refresh") {
+        // Only the refresh inside this process, over one folder (for a heap
+        // profiler, which would make the rest far too slow).
+        const fs::path dir = fs::canonical(argv[2]);
+        InProcessRefresh(1, argv, dir.parent_path().string(), dir.string());
+        return 0;
+    }
+    if (argc == 3 && std::string{argv[1]} == "--warm") {
+        // Only the warm scans (m500, m5000, m50000 under FOLDERS_ROOT).
+        WarmScans(fs::canonical(argv[2]).string(), kmfm::DefaultScanThreads());
+        return 0;
+    }
     if (argc != 3) {
-        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER\n", stderr);
+        std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
+                   "--refresh FOLDER | --startup FOLDERS_ROOT\n",
+                   stderr);
         return 2;
     }
-    const std::string root = fs::canonical(argv[1]).string();
-    const std::string kmfmList = fs::canonical(argv[2]).string();
+    const bool startUpOnly = std::string{argv[1]} == "--startup";
+    const std::string root = fs::canonical(argv[startUpOnly ? 2 : 1]).string();
     const char* bigEnv = std::getenv("KMFM_BENCH_BIG");
     const std::string bigName = std::string{"m"} + (bigEnv ? bigEnv : "500000");
     const std::string big = root + "/" + bigName;
+    if (startUpOnly) {
+        // Only the start-up figures (m20 and the big folder under FOLDERS_ROOT).
+        StartUpFigures(root, big, bigName);
+        return 0;
+    }
+    const std::string kmfmList = fs::canonical(argv[2]).string();
     const unsigned threads = kmfm::DefaultScanThreads();
     std::printf("threads: %u, big folder: %s\n", threads, bigName.c_str());
     // First, while this process is small: a child's peak counts the pages it
@@ -286,63 +441,11 @@ int main(int argc, char** argv)
     std::printf("kmfm-list --json %s peak RSS: %.1f MiB\n", bigName.c_str(),
                 static_cast<double>(ListPeakRss(kmfmList, big)) / 1024.0);
 
-    // Start-up, interleaved so that all three meet the same load.
-    {
-        const std::string small = ProgramFolder(root, "small", root + "/m20");
-        const std::string large = ProgramFolder(root, "big", big);
-        std::vector<double> empty, program20, programBig;
-        for (int i = 0; i < 15; ++i) {
-            empty.push_back(RunChild("empty", {}));
-            program20.push_back(RunChild("program", small));
-            programBig.push_back(RunChild("program", large));
-        }
-        std::printf("first paint: empty window %.1f ms, program (20) %.1f ms, program (%s) %.1f ms (medians of "
-                    "15)\n",
-                    Median(empty) * 1e3, Median(program20) * 1e3, bigName.c_str(), Median(programBig) * 1e3);
-        std::printf("  ratio big / 20: %.2f; program (20) / empty window: %.2f\n",
-                    Median(programBig) / Median(program20), Median(program20) / Median(empty));
-    }
+    StartUpFigures(root, big, bigName);
 
-    QApplication app{argc, argv};
-    kmfm::ui::SetUpApplication(app);
-    kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
-    {
-        const std::string large = ProgramFolder(root, "big-inproc", big);
-        kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
-        kmfm::ui::TFormSet forms;
-        kmfm::ui::TfrmMisList& w = forms.MisList();
-        w.Show();
-        const std::size_t before = HeapInUse();
-        const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
-        const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
-        const std::size_t kept = HeapInUse() - before;
-        const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
-        std::size_t texts = 0;
-        for (const kmfm::TMisInfo& e : w.MisTable())
-            texts += e.FileName.size() + e.MisName.size() + e.MisClass.size() + e.MisType.size();
-        const double n = static_cast<double>(w.MisCount);
-        std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
-                    "a second %.1f ms (%.2f s)\n",
-                    idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
-        std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
-                    "second refresh %.2f x kept\n",
-                    static_cast<double>(kept) / n, static_cast<double>(texts) / n,
-                    (static_cast<double>(kept) - static_cast<double>(texts)) / n,
-                    static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
-    }
+    InProcessRefresh(argc, argv, root, big);
 
-    for (const char* size : {"m500", "m5000", "m50000"}) {
-        const std::string dir = root + "/" + size + "/";
-        const std::vector<std::string> names = kmfm::platform::ListMatchingFiles(dir + "*.mis");
-        std::vector<double> scan, plain;
-        TimedScan(dir, threads); // warm the cache
-        for (int i = 0; i < 7; ++i) {
-            scan.push_back(TimedScan(dir, threads));
-            plain.push_back(PlainReadLoop(dir, names, threads));
-        }
-        std::printf("warm %s: scan %.2f ms, plain read loop (%u threads) %.2f ms, ratio %.2f\n", size,
-                    Median(scan) * 1e3, threads, Median(plain) * 1e3, Median(scan) / Median(plain));
-    }
+    WarmScans(root, threads);
 
     {
         const std::string dir = root + "/m100000/";

@@ -139,7 +139,7 @@ void BM_ListOnly(benchmark::State& state, std::size_t n)
 {
     const std::string pattern = DirOf(n) + "*.mis";
     for (auto _ : state)
-        benchmark::DoNotOptimize(kmfm::platform::ListMatchingFiles(pattern).size());
+        benchmark::DoNotOptimize(kmfm::platform::ListFiles(pattern).size());
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 

@@ -59,6 +59,30 @@ TFolders& Folders()
     return folders;
 }
 
+// Where the windows show their errors instead of a modal box, which would
+// stop the timing: counted and printed (any fails the run), or in a child
+// process, which is timed to its first paint, dropped.
+class TBenchErrors final : public kmfm::ui::TErrorSink {
+public:
+    explicit TBenchErrors(bool print) : print_{print} {}
+    void Show(const QString& text, const QString&) override
+    {
+        ++shown;
+        if (print_)
+            std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    }
+    int shown{0};
+
+private:
+    bool print_;
+};
+
+TBenchErrors& Errors()
+{
+    static TBenchErrors errors{true};
+    return errors;
+}
+
 // Every measured time by name, for the summary's means and medians: on a busy
 // machine a few slow runs move a mean, the median much less.
 std::map<std::string, std::vector<double>>& Samples()
@@ -126,7 +150,7 @@ void BM_ScanAlone(benchmark::State& state)
 
 void BM_Refresh(benchmark::State& state)
 {
-    kmfm::ui::TfrmMisList window;
+    kmfm::ui::TfrmMisList window{nullptr, nullptr, &Errors()};
     window.MissionPath = Folders().big + "/";
     window.show();
     QApplication::processEvents();
@@ -157,7 +181,7 @@ void BM_MainWindowFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        kmfm::ui::TfrmMisList window;
+        kmfm::ui::TfrmMisList window{nullptr, nullptr, &Errors()};
         WaitForPaint(window);
         Record(state, "main window", Seconds(start));
     }
@@ -255,7 +279,8 @@ int Child(int argc, char* argv[], const std::string& kind)
     kmfm::ui::SetUpApplication(app);
     if (const char* program = std::getenv("KMFM_BENCH_PROGRAM"))
         kmfm::platform::SetProgramPathForTesting(program);
-    kmfm::ui::TFormSet forms;
+    TBenchErrors errors{false};
+    kmfm::ui::TFormSet forms{nullptr, &errors};
     WaitForPaint(forms.MisList());
     return 0;
 }
@@ -277,7 +302,6 @@ int main(int argc, char* argv[])
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc == 3 && std::string{argv[1]} == "--child") {
-        kmfm::ui::SetErrorBoxHookForTesting([](const QString&) {});
         return Child(argc, argv, argv[2]);
     }
     SelfPath() = fs::canonical("/proc/self/exe").string();
@@ -290,12 +314,6 @@ int main(int argc, char* argv[])
     }
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
-    int errors = 0;
-    kmfm::ui::SetErrorBoxHookForTesting([&errors](const QString& text) {
-        ++errors;
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    });
-
     std::string pattern = (fs::temp_directory_path() / "kmfm-bench-ui-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return 1;
@@ -330,5 +348,5 @@ int main(int argc, char* argv[])
           "text window process");
     std::error_code ignored;
     fs::remove_all(folders.root, ignored);
-    return errors == 0 ? 0 : 1;
+    return Errors().shown == 0 ? 0 : 1;
 }

@@ -1,20 +1,25 @@
 // The scan with several reading threads: the same entries, the same figures
-// and the same failures, in the same order, as the independent reading; a
-// cancelled scan says so.
+// and the same failures, in the same order, as the independent reading, also
+// when they go straight into the compact store; a cancelled scan says so.
 #include "catalogue/Scan.h"
+#include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "tests/support/Reference.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kmfm::test {
 namespace {
 
-void ExpectSame(const TScanOutcome& got, const TRefCatalogue& want, const TFilterSettings& filter,
+template <typename TOutcome>
+void ExpectSame(const TOutcome& got, const TRefCatalogue& want, const TFilterSettings& filter,
                 const std::string& context)
 {
     std::vector<const TRefEntry*> passing;
@@ -23,7 +28,7 @@ void ExpectSame(const TScanOutcome& got, const TRefCatalogue& want, const TFilte
             passing.push_back(&e);
     ASSERT_EQ(got.Entries.size(), passing.size()) << context;
     for (std::size_t i = 0; i < passing.size(); ++i) {
-        const TMisInfo& g = got.Entries[i];
+        const auto g = got.Entries[i]; // an entry of a table, or a view into a store
         const TRefEntry& w = *passing[i];
         EXPECT_EQ(g.FileName, w.FileName) << context << " row " << i;
         EXPECT_EQ(g.StartTime, w.StartTime) << context << " row " << i;
@@ -66,6 +71,8 @@ TEST(ParallelScan, AnyNumberOfThreadsGivesTheReferenceCatalogueInListingOrder)
                                                 std::to_string(threads) + " threads";
                     TMission reader;
                     ExpectSame(Scan(tmp.Dir(), kind, filter, reader, {threads, nullptr}), want, filter, context);
+                    ExpectSame(ScanToStore(tmp.Dir(), kind, filter, reader, {threads, nullptr}), want, filter,
+                               context + ", into the store");
                 }
             }
         }
@@ -107,6 +114,9 @@ TEST(ParallelScan, ACancelledScanStopsAndSaysSo)
         EXPECT_TRUE(got.Entries.empty()) << threads;
         // What was listed is known even so.
         EXPECT_GT(control.Listed(), 0U) << threads;
+        const TStoredScan stored = ScanToStore(tmp.Dir(), TFileKind::Mission, {}, reader, {threads, &control});
+        EXPECT_TRUE(stored.Cancelled) << threads;
+        EXPECT_TRUE(stored.Entries.empty()) << threads;
     }
     // Not cancelled: every listed file is counted as read.
     TScanControl control;
@@ -114,6 +124,60 @@ TEST(ParallelScan, ACancelledScanStopsAndSaysSo)
     const TScanOutcome got = Scan(tmp.Dir(), TFileKind::Mission, {}, reader, {4, &control});
     EXPECT_FALSE(got.Cancelled);
     EXPECT_EQ(control.Read(), control.Listed());
+}
+
+// The files read so far once the readers have stopped (no more for a while).
+std::size_t ReadWhenSettled(const TScanControl& control)
+{
+    std::size_t read = control.Read();
+    for (int quiet = 0, polls = 0; quiet < 5 && polls < 500; ++polls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        const std::size_t now = control.Read();
+        quiet = now == read ? quiet + 1 : 0;
+        read = now;
+    }
+    return read;
+}
+
+// A sink that holds the first entry holds the readers back: they stop short of
+// the folder's end, so what waits to be handed on stays bounded. Then either
+// the sink goes on and gets every entry in listing order, or the scan is
+// cancelled while the readers wait, and ends.
+TEST(ParallelScan, ASinkThatHoldsAnEntryHoldsTheReadersBack)
+{
+    constexpr std::size_t Files = 4000;
+    TTempDir tmp;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < Files; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%04zu.mis", i);
+        names.emplace_back(name);
+        tmp.Write(name, SimpleMission("Held", 1 + static_cast<int>(i % 5)));
+    }
+    for (const bool cancel : {false, true}) {
+        TScanControl control;
+        std::vector<std::string> got;
+        std::size_t readWhileHeld = 0;
+        TScanOptions options{2, &control, [&](TMisInfo&& entry) {
+                                 if (got.empty()) {
+                                     readWhileHeld = ReadWhenSettled(control);
+                                     if (cancel)
+                                         control.Cancel();
+                                 }
+                                 got.push_back(entry.FileName);
+                             }};
+        TMission reader;
+        const TScanOutcome outcome = Scan(tmp.Dir(), TFileKind::Mission, {}, reader, options);
+        EXPECT_GT(readWhileHeld, 0U) << cancel;
+        EXPECT_LT(readWhileHeld, Files) << cancel;
+        EXPECT_EQ(outcome.Cancelled, cancel);
+        if (cancel) {
+            EXPECT_LT(got.size(), Files);
+        } else {
+            EXPECT_EQ(got, names);
+            EXPECT_EQ(control.Read(), Files);
+        }
+    }
 }
 
 } // namespace

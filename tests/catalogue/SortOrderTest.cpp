@@ -1,6 +1,6 @@
 // The list's orders: each key ascending, texts without regard to ASCII case,
-// equal keys in file-name order; the words the settings file and kmfm-list
-// use for them.
+// equal keys in file-name order, for a table and for a store (which is left
+// as it is); the words the settings file and kmfm-list use for them.
 #include "catalogue/SortOrder.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,16 @@ TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
         TMisEntries entries = Listed;
         SortEntries(entries, c.key);
         EXPECT_EQ(Files(entries), c.files);
+
+        TMisStore store;
+        for (const TMisInfo& e : Listed)
+            store.Append(e);
+        const std::vector<uint32_t> order = SortedOrder(store, c.key);
+        std::vector<std::string> rows;
+        for (std::size_t r = 0; r < store.size(); ++r)
+            rows.emplace_back(store[order.empty() ? r : order.at(r)].FileName);
+        EXPECT_EQ(rows, c.files);
+        EXPECT_EQ(store[0].FileName, "a.mis");
     }
 }
 

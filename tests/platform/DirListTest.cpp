@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using kmfm::platform::ListFiles;
 using kmfm::platform::ListMatchingFiles;
 using kmfm::platform::MatchesWildcard;
+using kmfm::platform::TFileListing;
 using kmfm::test::TTempDir;
 using Names = std::vector<std::string>;
 
@@ -83,6 +87,59 @@ TEST(ListMatchingFiles, LongNamesSharingTheirStartKeepTheOrder)
     for (auto it = expected.rbegin(); it != expected.rend(); ++it)
         tmp.Write(*it, "x");
     EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "*.mis"), expected);
+}
+
+TEST(ListMatchingFiles, NamesThatAllShareTheirStartKeepTheOrder)
+{
+    TTempDir tmp;
+    // Every name starts with "x.mis" in some case, and one is nothing more:
+    // the shortest comes first, then the rest by what follows, '.' (0x2E)
+    // before 'a', and "X" before "x" where only case tells them apart.
+    const Names expected{"x.mis", "X.mis.mis", "x.MIS.mis", "x.mis.mis.mis", "x.misa.mis"};
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+        tmp.Write(*it, "x");
+    EXPECT_EQ(ListMatchingFiles(tmp.Dir() + "*.mis"), expected);
+}
+
+TEST(ListFiles, ThousandsOfNamesOfEveryLengthKeepTheOrder)
+{
+    TTempDir tmp;
+    // Several hundred KB of names, 5 to 254 bytes long, each also in a
+    // second spelling that differs from it in case only: the order must hold
+    // across however the listing stores them. The expected order is the rule
+    // itself: by the upper-cased name, then by the bytes.
+    const std::string letters = "aBc_De.9fG-hZ";
+    Names names;
+    for (std::size_t i = 0; i < 2000; ++i) {
+        const std::size_t length = 1 + (i * 37) % 250;
+        std::string name;
+        for (std::size_t k = 0; k < length; ++k)
+            name += letters[(i * 7 + k * k) % letters.size()];
+        name += ".mis";
+        names.push_back(name);
+        for (char& c : name)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+        names.push_back(name);
+    }
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    std::sort(names.begin(), names.end(), [&upper](const std::string& a, const std::string& b) {
+        return std::pair{upper(a), a} < std::pair{upper(b), b};
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
+        tmp.Write(name, "x");
+
+    const TFileListing listing = ListFiles(tmp.Dir() + "*.mis");
+    ASSERT_EQ(listing.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(listing[i], names[i]) << "at " << i;
+        ASSERT_EQ(listing[i].data()[listing[i].size()], '\0') << "at " << i;
+    }
 }
 
 TEST(ListMatchingFiles, OnlyRegularFilesAndLinksToThem)

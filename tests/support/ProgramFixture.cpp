@@ -5,7 +5,6 @@
 #include "platform/ProgramPath.h"
 #include "ui/Forms.h"
 #include "ui/UMisList.h"
-#include "widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -57,13 +56,11 @@ void TProgramFixture::SetUp()
         if (picture.path().extension() == ".bmp")
             fs::copy_file(picture.path(), media / picture.path().filename());
     platform::SetProgramPathForTesting(ProgramDir() + "kmfm");
-    ui::SetErrorBoxHookForTesting([this](const QString& text) { errors_.push_back(text); });
 }
 
 void TProgramFixture::TearDown()
 {
     forms_.reset();
-    ui::SetErrorBoxHookForTesting({});
     platform::SetProgramPathForTesting({});
     fs::current_path(savedWorkingDirectory_);
     ResetProgramState();
@@ -73,7 +70,7 @@ void TProgramFixture::TearDown()
 
 void TProgramFixture::CreateWindows()
 {
-    forms_ = std::make_unique<ui::TFormSet>(shellOpener_);
+    forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_, addPrompts_);
     WaitForRefresh();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The program in a temporary folder, for every widget and window test: the
 // program's path points into the folder, the pictures it loads are copied to
-// Media/ beside it, error boxes are recorded instead of shown, and the
-// program-wide state (the filter, the file kind, the mission table) is as at
-// start-up. The working directory, the program path and the error box are put
-// back after every test, since the directory dialog moves the working
-// directory on purpose.
+// Media/ beside it, the windows' errors are recorded instead of shown, and
+// the program-wide state (the filter, the file kind, the mission table) is as
+// at start-up. The working directory and the program path are put back after
+// every test, since the directory dialog moves the working directory on
+// purpose.
+#include "tests/support/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ class TShellOpener;
 }
 
 namespace kmfm::ui {
+class TAddPrompts;
 class TFormSet;
 class TfrmMisList;
 class TfrmDirBox;
@@ -80,9 +82,15 @@ protected:
 
     TTempDir temp_{};
     QStringList errors_{};
+    // Records into errors_; a window a test makes itself is given it too.
+    TErrorRecorder errorRecorder_{errors_};
     std::unique_ptr<ui::TFormSet> forms_{};
     // What CreateWindows gives the main window's Start; null: the desktop's.
     TShellOpener* shellOpener_{};
+    // Where the windows CreateWindows makes show their errors; null: the real box.
+    ui::TErrorSink* errorSink_{&errorRecorder_};
+    // What the main window's additions ask and report through; null: the real boxes.
+    ui::TAddPrompts* addPrompts_{};
 
 private:
     std::string programFolder_{};

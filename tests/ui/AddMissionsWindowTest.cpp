@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -52,18 +53,36 @@ void SaveShot(QWidget* widget, const char* name)
     widget->grab().save(QString::fromStdString((folder / name).string()));
 }
 
+// Answers the clash question with Answer (the real box while it is empty) and
+// keeps the reports' summaries (shows the real box once RealReport is set).
+class TTestPrompts final : public ui::TAddPrompts {
+public:
+    explicit TTestPrompts(QStringList& reports) : reports_{reports} {}
+    TClashReply Clash(QWidget* parent, const QString& name) override
+    {
+        return Answer ? Answer(name) : ui::AddBoxes().Clash(parent, name);
+    }
+    void Report(QWidget* parent, const QString& summary, const QString& details, bool warning) override
+    {
+        if (RealReport)
+            ui::AddBoxes().Report(parent, summary, details, warning);
+        else
+            reports_ << summary;
+    }
+
+    std::function<TClashReply(const QString& name)> Answer;
+    bool RealReport{false};
+
+private:
+    QStringList& reports_;
+};
+
 class AddMissionsWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ui::SetAddReportHookForTesting([this](const QString& summary, const QString&) { reports_ << summary; });
-    }
-    void TearDown() override
-    {
-        ui::SetAddReportHookForTesting({});
-        ui::TMissionAdder::SetClashHookForTesting({});
-        MainWindowTest::TearDown();
+        addPrompts_ = &prompts_;
     }
 
     ui::TfrmMisList& Show()
@@ -105,6 +124,7 @@ protected:
 
     TTempDir sources_{};
     QStringList reports_{};
+    TTestPrompts prompts_{reports_};
 };
 
 TEST_F(AddMissionsWindowTest, ADropOfLocalFilesAddsThemAndSelectsTheFirstTheListShows)
@@ -239,7 +259,7 @@ TEST_F(AddMissionsWindowTest, ReplaceMovesTheOldFileToTheTrash)
     AddMission("Same.mis", "Old");
     const std::string old = FileBytes(MissionDir() + "Same.mis");
     Show();
-    ui::TMissionAdder::SetClashHookForTesting([](const QString&) { return TClashReply{TClashAnswer::Replace, false}; });
+    prompts_.Answer = [](const QString&) { return TClashReply{TClashAnswer::Replace, false}; };
     const std::string fresh = MissionBytes("New");
     ASSERT_TRUE(Drop({Local(Source("Same.mis", fresh))}));
     WaitUntilDone();
@@ -258,7 +278,7 @@ TEST_F(AddMissionsWindowTest, ProgressDialogAndCancel)
     QString label;
     bool windowWaited = false;
     // The question holds the addition long enough for the dialog to show.
-    ui::TMissionAdder::SetClashHookForTesting([&](const QString&) {
+    prompts_.Answer = [&](const QString&) {
         QTest::qWait(ui::AddProgressDelayMs + 300);
         auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
         if (progress && progress->isVisible()) {
@@ -270,7 +290,7 @@ TEST_F(AddMissionsWindowTest, ProgressDialogAndCancel)
                 cancel->click();
         }
         return TClashReply{TClashAnswer::Skip, false};
-    });
+    };
     ASSERT_TRUE(Drop({Local(Source("a.mis", MissionBytes("A"))), Local(Source("c.mis", MissionBytes("New C"))),
                       Local(Source("d.mis", MissionBytes("D")))}));
     WaitUntilDone();
@@ -286,8 +306,9 @@ TEST_F(AddMissionsWindowTest, ProgressDialogAndCancel)
 TEST_F(AddMissionsWindowTest, TheRealReportBox)
 {
     Show();
-    ui::SetAddReportHookForTesting({});
+    prompts_.RealReport = true;
     QString text;
+    QMessageBox::Icon icon{};
     QTimer* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -295,6 +316,7 @@ TEST_F(AddMissionsWindowTest, TheRealReportBox)
             return;
         poll->deleteLater();
         text = box->text();
+        icon = box->icon();
         SaveShot(box, "report.png");
         box->button(QMessageBox::Ok)->click();
     });
@@ -304,6 +326,7 @@ TEST_F(AddMissionsWindowTest, TheRealReportBox)
     WaitUntilDone();
     EXPECT_EQ(text, QStringLiteral("1 file added.\n\n2 files skipped:\ncut.mis: Read beyond end of file\nphoto.jpg: "
                                    "not a mission, a recording or an archive"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
 // Said before anything is read, with the way out.

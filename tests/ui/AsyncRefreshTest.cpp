@@ -29,7 +29,7 @@ protected:
     // The windows, without waiting for the first refresh.
     ui::TfrmMisList& CreateOnly()
     {
-        forms_ = std::make_unique<ui::TFormSet>();
+        forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_);
         return *MisListForm();
     }
 

@@ -91,7 +91,7 @@ protected:
     ui::TfrmMisList& Open(const std::string& argument)
     {
         WriteSettings(MissionDir());
-        forms_ = std::make_unique<ui::TFormSet>();
+        forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_);
         MisListForm()->OpenArgument(QString::fromStdString(argument));
         MisListForm()->Show();
         WaitForRefresh();

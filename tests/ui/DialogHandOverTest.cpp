@@ -108,23 +108,33 @@ protected:
     }
 };
 
+// Only the main window is there at start-up: every other window is created
+// when the player first opens it, and belongs to its opener from then on.
 TEST_F(DialogHandOverTest, EveryDialogIsATransientOfTheWindowThatOpensIt)
 {
     CreateForms(missions_ + "/");
+    QWidgetList created;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::TForm*>(window))
+            created << window;
+    EXPECT_EQ(created, QWidgetList{MisListForm()});
+
     OpenFilterSetting();
     ExpectTransientOf(FilterSelectionForm(), MisListForm());
 
     struct TCategory {
         const char* box;
         const char* button;
-        QWidget* dialog;
+        QWidget* (*dialog)();
     };
-    for (const TCategory& c : {TCategory{"cbWS", "btnFWS", WSForm()}, TCategory{"cbMT", "btnFMT", MTForm()},
-                               TCategory{"cbSD", "btnFSD", SDForm()}, TCategory{"cbTD", "btnFTD", TDForm()},
-                               TCategory{"cbMC", "btnFMC", MCForm()}}) {
+    for (const TCategory& c : {TCategory{"cbWS", "btnFWS", []() -> QWidget* { return WSForm(); }},
+                               TCategory{"cbMT", "btnFMT", []() -> QWidget* { return MTForm(); }},
+                               TCategory{"cbSD", "btnFSD", []() -> QWidget* { return SDForm(); }},
+                               TCategory{"cbTD", "btnFTD", []() -> QWidget* { return TDForm(); }},
+                               TCategory{"cbMC", "btnFMC", []() -> QWidget* { return MCForm(); }}}) {
         OpenCategory(c.box, c.button);
-        ExpectTransientOf(c.dialog, FilterSelectionForm());
-        c.dialog->close();
+        ExpectTransientOf(c.dialog(), FilterSelectionForm());
+        c.dialog()->close();
     }
     FilterSelectionForm()->close();
 

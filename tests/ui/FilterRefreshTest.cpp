@@ -59,7 +59,8 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < MisListForm()->MisCount; ++i)
-            names << QString::fromStdString(MisListForm()->MisTable().at(static_cast<std::size_t>(i)).FileName);
+            names << QString::fromStdString(
+                std::string{MisListForm()->MisTable()[static_cast<std::size_t>(i)].FileName});
         names.sort();
         return names;
     }

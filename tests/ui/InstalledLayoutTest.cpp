@@ -156,7 +156,7 @@ TEST_F(InstalledWindowTest, AddingToTheInstalledSamplesIsRefused)
     CreateWindows();
     ASSERT_EQ(Window().MissionPath, Samples());
     errors_.clear();
-    ui::Guarded([&] { Window().AddMissionFiles({Samples() + "Sample.mis"}); });
+    ui::Guarded(&Window(), [&] { Window().AddMissionFiles({Samples() + "Sample.mis"}); });
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains(QStringLiteral("is the installed program's own folder")));
     EXPECT_FALSE(Window().Adding());

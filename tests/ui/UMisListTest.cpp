@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, ThousandsOfUnreadableFilesGiveABoxOfOrdinarySize)
         std::ofstream{MissionDir() + name} << "MIS"; // cut inside the header
     }
     WriteSettings(MissionDir());
-    ui::SetErrorBoxHookForTesting({});
+    errorSink_ = nullptr; // the real box
     TSeenBox seen;
     InspectAndClose(seen);
     Create();

@@ -3,6 +3,7 @@
 // says under the picture and instead of it.
 #include "tests/ui/MainWindowFixture.h"
 
+#include "ui/UFilterSelection.h"
 #include "ui/URoute.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
@@ -178,16 +179,11 @@ TEST_F(RouteWindowTest, ADialogThatMakesTheMainWindowWaitLeavesItUsable)
 
     // The dialog holds the main window as Qt's window modality does: key
     // presses sent through the window system no longer reach it.
-    QWidget* filter = QApplication::activeWindow();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmFilterSelection"))
-            filter = w;
-    ASSERT_NE(filter, nullptr);
-    if (filter->windowModality() == Qt::NonModal)
-        filter->setWindowModality(Qt::WindowModal);
     emit Window().FilterRequested();
     QApplication::processEvents();
+    QWidget* filter = FilterSelectionForm();
     ASSERT_TRUE(filter->isVisible());
+    EXPECT_EQ(filter->windowModality(), Qt::WindowModal);
     Route().close();
     QTest::keyClick(Window().windowHandle(), Qt::Key_R, Qt::ControlModifier);
     QApplication::processEvents();

@@ -1,8 +1,11 @@
 // The real error box, as a handler's error shows it: its caption, icon,
-// button, text and modality, and the window that is active afterwards.
+// button, text and modality, and the window that is active afterwards; and
+// the guard, which shows an error in the sink of the handler's window.
 #include "widgets/ErrorBox.h"
 
 #include "tests/support/ErrorBoxProbe.h"
+#include "tests/support/ErrorRecorder.h"
+#include "widgets/TForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,13 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace kmfm::ui {
 namespace {
 
 using test::InspectAndClose;
+using test::TErrorRecorder;
 using test::TSeenBox;
 
 TEST(ErrorBoxTest, StopBoxWithOneOkAndTheMessageFollowedByAFullStop)
@@ -40,7 +43,7 @@ TEST(ErrorBoxTest, StopBoxWithOneOkAndTheMessageFollowedByAFullStop)
     for (const auto& c : cases) {
         TSeenBox seen;
         InspectAndClose(seen);
-        Guarded([&] { throw std::runtime_error{c.message}; });
+        Guarded(&window, [&] { throw std::runtime_error{c.message}; });
         ASSERT_TRUE(seen.shown) << c.message;
         EXPECT_EQ(seen.title.toStdString(), "Korvane Mission File Manager ");
         EXPECT_EQ(seen.text.toStdString(), c.shown);
@@ -62,7 +65,7 @@ TEST(ErrorBoxTest, TheWindowActiveBeforeIsActiveAgain)
     ASSERT_EQ(QApplication::activeWindow(), &second);
     TSeenBox seen;
     InspectAndClose(seen);
-    Guarded([] { throw std::runtime_error{"x"}; });
+    Guarded(&second, [] { throw std::runtime_error{"x"}; });
     ASSERT_TRUE(seen.shown);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &second);
@@ -77,7 +80,7 @@ TEST(ErrorBoxTest, TheBoxIsATransientOfTheActiveWindow)
     QApplication::setActiveWindow(&window);
     TSeenBox seen;
     InspectAndClose(seen);
-    Guarded([] { throw std::runtime_error{"x"}; });
+    Guarded(&window, [] { throw std::runtime_error{"x"}; });
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.transientParent, window.windowHandle());
 }
@@ -95,7 +98,7 @@ TEST(ErrorBoxTest, ThousandsOfDetailLinesKeepTheBoxOnTheScreenClosedAndOpen)
         lines << QStringLiteral("Broken%1.mis: Read beyond end of file").arg(i, 4, 10, QLatin1Char('0'));
     TSeenBox seen;
     InspectAndClose(seen);
-    Guarded([&] { throw EDetailedError{"2000 files could not be read", lines.join('\n').toStdString()}; });
+    Guarded(ErrorBox(), [&] { throw EDetailedError{"2000 files could not be read", lines.join('\n').toStdString()}; });
 
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.details.count('\n'), 1999);
@@ -107,7 +110,9 @@ TEST(ErrorBoxTest, ThousandsOfDetailLinesKeepTheBoxOnTheScreenClosedAndOpen)
 
 // A slot that takes the signal's arguments, one that takes fewer, and a
 // member function: each gets what the signal sends, and what each raises is
-// shown in the box instead of reaching Qt (which would end the program).
+// shown in the sink of the receiver's window (found from a plain object in
+// it, and from a widget put there after it was wired) instead of reaching Qt
+// (which would end the program).
 class TRecordingSlots : public QObject {
 public:
     std::vector<int> chosen;
@@ -119,31 +124,40 @@ public:
     }
 };
 
-TEST(ErrorBoxTest, ConnectGuardedPassesTheArgumentsAndShowsWhatTheSlotRaises)
+TEST(ErrorBoxTest, ConnectGuardedPassesTheArgumentsAndShowsWhatTheSlotRaisesInItsWindow)
 {
-    QComboBox combo;
+    QStringList shown;
+    QStringList shownElsewhere;
+    TErrorRecorder recorder{shown};
+    TErrorRecorder elsewhere{shownElsewhere};
+    TForm window;
+    window.SetErrorSink(&recorder);
+    TForm other;
+    other.SetErrorSink(&elsewhere);
+
+    QComboBox combo{&other};
     combo.addItems({QStringLiteral("a"), QStringLiteral("b")});
     TRecordingSlots receiver;
+    receiver.setParent(&window);
     ConnectGuarded(&combo, &QComboBox::activated, &receiver, &TRecordingSlots::Choose);
-    QPushButton button;
+    auto* button = new QPushButton;
     int pressed = 0;
-    ConnectGuarded(&button, &QPushButton::clicked, &button, [&] {
+    ConnectGuarded(button, &QPushButton::clicked, button, [&] {
         ++pressed;
         throw std::runtime_error{"Cannot open file \"b.mis\""};
     });
+    button->setParent(&window);
 
-    std::vector<std::string> shown;
-    SetErrorBoxHookForTesting([&](const QString& text) { shown.push_back(text.toStdString()); });
     emit combo.activated(0);
     emit combo.activated(1);
-    button.click();
-    button.click();
-    SetErrorBoxHookForTesting({});
+    button->click();
+    button->click();
 
     EXPECT_EQ(receiver.chosen, (std::vector<int>{0, 1}));
     EXPECT_EQ(pressed, 2);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Drive not ready.", "Cannot open file \"b.mis\".",
-                                               "Cannot open file \"b.mis\"."}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Drive not ready."), QStringLiteral("Cannot open file \"b.mis\"."),
+                                  QStringLiteral("Cannot open file \"b.mis\".")}));
+    EXPECT_TRUE(shownElsewhere.isEmpty()) << shownElsewhere.join('|').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/Errors.h"
 #include "widgets/TDirectoryListBox.h"
+#include "widgets/TForm.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -37,6 +37,7 @@ protected:
             MakeDir(sub);
         temp_.Write("tree/afile.mis", "x");
         fs::create_directory_symlink(tree_ + "/gamma", tree_ + "/linked");
+        window_.SetErrorSink(&errorRecorder_);
         list_ = new TDirectoryListBox{&window_};
         window_.resize(300, 300);
         window_.show();
@@ -74,7 +75,8 @@ protected:
         return rows;
     }
 
-    QWidget window_{};
+    // A window as the program's are: its errors are recorded.
+    ui::TForm window_{};
     TDirectoryListBox* list_{};
     std::string tree_{};
 };

@@ -5,8 +5,7 @@
 
 #include "widgets/TDirectoryListBox.h"
 #include "widgets/TDriveComboBox.h"
-
-#include <QWidget>
+#include "widgets/TForm.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@ protected:
         driveB_ = MakeDir("B");
         MakeDir("A/sub/deeper");
         MakeDir("B/x");
+        window_.SetErrorSink(&errorRecorder_);
         list_ = new TDirectoryListBox{&window_};
         combo_ = new TDriveComboBox{&window_};
         combo_->SetDirList(list_);
@@ -55,7 +55,8 @@ protected:
 
     // The real player's prefix stays out of the tests.
     TEnvVar winePrefix_{"WINEPREFIX", "/nonexistent/wine-prefix"};
-    QWidget window_{};
+    // A window as the program's are: its errors are recorded.
+    ui::TForm window_{};
     TDirectoryListBox* list_{};
     TDriveComboBox* combo_{};
     std::string driveA_{};

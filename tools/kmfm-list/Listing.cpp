@@ -180,8 +180,9 @@ std::string TableText(const std::string& utf8)
     return TerminalText(utf8);
 }
 
-// The main window's eight columns, the two picture columns in words.
-void AppendTable(std::string& out, const TMisEntries& entries)
+// The main window's eight columns, the two picture columns in words. The
+// widths need every row; each line is written as it is made.
+void PrintTable(const TMisEntries& entries)
 {
     const std::size_t count = entries.size();
     constexpr std::size_t Columns = 8;
@@ -200,8 +201,9 @@ void AppendTable(std::string& out, const TMisEntries& entries)
     for (const TRow& r : rows)
         for (std::size_t c = 0; c < Columns; ++c)
             width[c] = std::max(width[c], DisplayWidth(r[c]));
+    std::string line;
     for (const TRow& r : rows) {
-        std::string line;
+        line.clear();
         for (std::size_t c = 0; c < Columns; ++c) {
             const std::size_t pad = width[c] - DisplayWidth(r[c]);
             if (c > 0)
@@ -212,8 +214,8 @@ void AppendTable(std::string& out, const TMisEntries& entries)
             if (!RightAligned[c] && c + 1 < Columns)
                 line.append(pad, ' ');
         }
-        out += line;
-        out += '\n';
+        line += '\n';
+        Print(line);
     }
 }
 
@@ -286,15 +288,17 @@ int RunListing(const std::vector<std::string>& args)
     TMission mission;
     TScanOutcome result = Scan(scanDir, kind, opts.Filter, mission, scanOptions);
     if (!stream) {
+        // Sorted, the entries are all held already; their lines need not be.
         SortEntries(result.Entries, opts.Sort);
-        std::string out;
         if (opts.Json) {
-            for (const TMisInfo& entry : result.Entries)
-                AppendJson(out, entry);
+            for (const TMisInfo& entry : result.Entries) {
+                line.clear();
+                AppendJson(line, entry);
+                Print(line);
+            }
         } else {
-            AppendTable(out, result.Entries);
+            PrintTable(result.Entries);
         }
-        Print(out);
     }
     FlushOutput();
 
