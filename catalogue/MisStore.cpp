@@ -159,6 +159,23 @@ void TMisStore::Append(const TMisInfo& entry)
     recordChunks_[count_ / RecordsPerChunk][count_ % RecordsPerChunk] = r;
     ++count_;
     textBytes_ += entry.FileName.size() + entry.MisName.size();
+    if (count_ % RecordsPerChunk == 0)
+        ShareRecordsIfSame(count_ / RecordsPerChunk - 1);
+}
+
+void TMisStore::ShareRecordsIfSame(std::size_t chunk) noexcept
+{
+    // A refresh of a folder that did not change gives the same records, the
+    // texts' places included: a full chunk of them is then the previous
+    // store's, and this store holds no second copy.
+    if (!previous_)
+        return;
+    const TPrevious& p = *previous_;
+    if ((chunk + 1) * RecordsPerChunk > p.Count)
+        return;
+    static_assert(sizeof(TRecord) == 4 + 2 + 2 + 4 + 4 + 2 + 2 + 4, "records without padding compare bytewise");
+    if (std::memcmp(recordChunks_[chunk].get(), p.RecordChunks[chunk].get(), sizeof(TRecord) * RecordsPerChunk) == 0)
+        recordChunks_[chunk] = p.RecordChunks[chunk];
 }
 
 void TMisStore::Clear() noexcept
@@ -260,9 +277,16 @@ void TMisStore::Finish()
     }
     if (any) {
         for (std::size_t i = 0; i < count_; ++i) {
-            TRecord& r = recordChunks_[i / RecordsPerChunk][i % RecordsPerChunk];
-            const std::size_t chunk = r.Text >> TextChunkBits;
+            const std::size_t chunk = RecordAt(i).Text >> TextChunkBits;
             if (chunk < p->TakenOver && sparse[chunk]) {
+                std::shared_ptr<TRecord[]>& records = recordChunks_[i / RecordsPerChunk];
+                if (records.use_count() != 1) {
+                    // Shared with the previous store, which must not change.
+                    auto own = std::make_shared_for_overwrite<TRecord[]>(RecordsPerChunk);
+                    std::memcpy(own.get(), records.get(), sizeof(TRecord) * RecordsPerChunk);
+                    records = std::move(own);
+                }
+                TRecord& r = records[i % RecordsPerChunk];
                 const std::string_view texts = TextAt(r.Text, std::size_t{r.NameLen} + r.TitleLen);
                 r.Text = Place(texts.substr(0, r.NameLen), texts.substr(r.NameLen));
             }

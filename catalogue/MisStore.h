@@ -144,6 +144,7 @@ private:
     // The previous store's texts for entry, when it has the same file name
     // and title: their place in this store.
     bool SharedTexts(const TMisInfo& entry, uint32_t& pos);
+    void ShareRecordsIfSame(std::size_t chunk) noexcept;
 
     // Shared with the stores before and after this one; a chunk is written
     // only by the store that made it, before any other sees it.

@@ -77,8 +77,67 @@ std::size_t ParallelBatchSize(std::size_t files, unsigned threads)
     return std::clamp(files / (std::size_t{threads} * BatchesPerThread), SmallestBatch, BatchSize);
 }
 
+// A batch's entries, packed: the texts of all of them in one buffer, the
+// numbers beside. While many batches wait to be handed on (the window is
+// some thousands of entries), they take about a third of what entries of
+// their own would, whose four strings and title allocations came to about
+// 250 bytes each.
+class TPackedEntries {
+public:
+    void Reserve(std::size_t n) { fields_.reserve(n); }
+    std::size_t size() const noexcept { return fields_.size(); }
+
+    void Add(const TMisInfo& e)
+    {
+        TFields f{texts_.size(), {e.FileName.size(), e.MisClass.size(), e.MisName.size(), e.MisType.size()},
+                  e.StartTime,   e.TimeOfDay,
+                  e.Cloudy,      e.Side,
+                  e.FTime,       e.WingSize};
+        texts_ += e.FileName;
+        texts_ += e.MisClass;
+        texts_ += e.MisName;
+        texts_ += e.MisType;
+        fields_.push_back(f);
+    }
+
+    // Entry i into entry, whose strings' room is used again.
+    void Get(std::size_t i, TMisInfo& entry) const
+    {
+        const TFields& f = fields_[i];
+        std::size_t at = f.Text;
+        const auto next = [&](std::string& text, std::size_t len) {
+            text.assign(texts_, at, len);
+            at += len;
+        };
+        next(entry.FileName, f.Len[0]);
+        next(entry.MisClass, f.Len[1]);
+        next(entry.MisName, f.Len[2]);
+        next(entry.MisType, f.Len[3]);
+        entry.StartTime = f.StartTime;
+        entry.TimeOfDay = f.TimeOfDay;
+        entry.Cloudy = f.Cloudy;
+        entry.Side = f.Side;
+        entry.FTime = f.FTime;
+        entry.WingSize = f.WingSize;
+    }
+
+private:
+    struct TFields {
+        std::size_t Text; // where the file name starts; class, title and type follow
+        std::size_t Len[4];
+        int32_t StartTime;
+        int TimeOfDay;
+        uint8_t Cloudy;
+        uint8_t Side;
+        int FTime;
+        int WingSize;
+    };
+    std::string texts_;
+    std::vector<TFields> fields_;
+};
+
 struct TBatch {
-    TMisEntries Entries;
+    TPackedEntries Entries;
     std::vector<TScanFailure> Failures;
 };
 
@@ -88,6 +147,7 @@ void ReadBatch(const platform::TFileListing& names, std::size_t begin, std::size
 {
     std::string path = directory;
     TMisInfo entry;
+    batch.Entries.Reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
         const std::string_view name = names[i];
         path.resize(directory.size());
@@ -104,19 +164,19 @@ void ReadBatch(const platform::TFileListing& names, std::size_t begin, std::size
             continue;
         FillEntry(entry, name, reader);
         if (PassFilter(entry, filter))
-            batch.Entries.push_back(entry);
+            batch.Entries.Add(entry);
     }
 }
 
 void Append(TScanOutcome& outcome, TBatch&& batch, const TScanSink& sink)
 {
-    if (sink) {
-        for (TMisInfo& entry : batch.Entries)
+    TMisInfo entry;
+    for (std::size_t i = 0; i < batch.Entries.size(); ++i) {
+        batch.Entries.Get(i, entry);
+        if (sink)
             sink(std::move(entry));
-    } else if (outcome.Entries.empty()) {
-        outcome.Entries = std::move(batch.Entries);
-    } else {
-        std::move(batch.Entries.begin(), batch.Entries.end(), std::back_inserter(outcome.Entries));
+        else
+            outcome.Entries.push_back(std::move(entry));
     }
     std::move(batch.Failures.begin(), batch.Failures.end(), std::back_inserter(outcome.Failures));
 }

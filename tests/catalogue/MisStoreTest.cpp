@@ -256,6 +256,40 @@ TEST(MisStoreAfter, OtherEntriesShareNothingAndKeepNothingOfThePreviousStore)
     EXPECT_EQ(next.HeldTextBytes(), TMisStore::TextChunkBytes);
 }
 
+// The records of a folder that did not change are shared too; a store that
+// then lets go of a mostly unused chunk of texts must not rewrite the records
+// it shares, or the previous store would point into the new one's texts.
+TEST(MisStoreAfter, SharedRecordsStayThePreviousStoresOwn)
+{
+    std::vector<TMisInfo> small, large;
+    for (int i = 0; i < 4096; ++i) { // one chunk of records, under half a chunk of texts
+        char name[32];
+        std::snprintf(name, sizeof name, "e%05d.mis", i);
+        small.push_back(Entry(name, "tiny"));
+    }
+    for (int i = 0; i < 200; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%05d.mis", i);
+        large.push_back(Entry(name, std::string(1000, static_cast<char>('A' + i % 26))));
+    }
+    std::vector<TMisInfo> all = small;
+    all.insert(all.end(), large.begin(), large.end());
+    for (const bool previousGoesFirst : {true, false}) {
+        auto previous = std::make_unique<TMisStore>(Fill({}, all));
+        auto next = std::make_unique<TMisStore>(Fill(TMisStore::After(*previous), small));
+        const std::string context = previousGoesFirst ? "the previous store gone" : "the next store gone";
+        if (previousGoesFirst)
+            previous.reset();
+        else
+            next.reset();
+        const TMisStore& left = previousGoesFirst ? *next : *previous;
+        const std::vector<TMisInfo>& want = previousGoesFirst ? small : all;
+        ASSERT_EQ(left.size(), want.size()) << context;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ExpectEntry(left[i], want[i], context + ", entry " + std::to_string(i));
+    }
+}
+
 // Refresh after refresh, each changing the titles of the entries that have
 // not settled yet, and settling a few more: each refresh's chunks end up
 // mostly unused, and the chunks held still stay within about twice the texts.
