@@ -23,10 +23,8 @@ constexpr std::size_t kXIEventWindowOffset = 24;
 xcb_window_t PressedWindow(const xcb_generic_event_t* event, int xinput)
 {
     switch (event->response_type & ~0x80) {
-    case XCB_BUTTON_PRESS:
-        return reinterpret_cast<const xcb_button_press_event_t*>(event)->event;
-    case XCB_KEY_PRESS:
-        return reinterpret_cast<const xcb_key_press_event_t*>(event)->event;
+    case XCB_BUTTON_PRESS: return reinterpret_cast<const xcb_button_press_event_t*>(event)->event;
+    case XCB_KEY_PRESS: return reinterpret_cast<const xcb_key_press_event_t*>(event)->event;
     case XCB_GE_GENERIC: {
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
         if (xinput == 0 || generic->extension != xinput || generic->event_type != kXIButtonPress)
@@ -35,8 +33,7 @@ xcb_window_t PressedWindow(const xcb_generic_event_t* event, int xinput)
         std::memcpy(&window, reinterpret_cast<const char*>(event) + kXIEventWindowOffset, sizeof window);
         return window;
     }
-    default:
-        return XCB_NONE;
+    default: return XCB_NONE;
     }
 }
 
