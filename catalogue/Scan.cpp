@@ -57,8 +57,9 @@ std::string ReasonOf(const std::exception& e)
 // Files taken at a time, at most: enough that taking them costs nothing
 // beside the reads (and the sequential scan notices a cancel within one).
 constexpr std::size_t BatchSize = 64;
-// Below this many files, starting threads costs more than it saves.
-constexpr std::size_t ParallelFrom = 2 * BatchSize;
+// Files per thread started, at least: starting one costs about as much as
+// reading ten warm files, and below two threads' worth none is started.
+constexpr std::size_t FilesPerThread = BatchSize;
 // A parallel scan cuts a smaller folder into smaller batches, so that every
 // thread takes several and the threads end together: in 64s, 500 files made
 // 8 batches, and 15 threads waited for the 8 that had one.
@@ -205,7 +206,8 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
     if (control)
         control->SetListed(names.size());
     const platform::TListedFolder folder{directory};
-    const unsigned threads = names.size() < ParallelFrom ? 1U : std::clamp(options.Threads, 1U, MaxScanThreads);
+    const unsigned threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(names.size() / FilesPerThread, 1, std::clamp(options.Threads, 1U, MaxScanThreads)));
     const std::size_t size = threads == 1 ? BatchSize : ParallelBatchSize(names.size(), threads);
     const std::size_t batches = (names.size() + size - 1) / size;
     const auto batchEnd = [&](std::size_t b) { return std::min(names.size(), (b + 1) * size); };

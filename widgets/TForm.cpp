@@ -1,8 +1,10 @@
 #include "widgets/TForm.h"
 
 #include "widgets/ErrorBox.h"
+#include "widgets/FocusHistory.h"
 #include "widgets/GroupTransient.h"
 #include "widgets/Placement.h"
+#include "widgets/WaitingInput.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +12,11 @@
 
 namespace kmfm::ui {
 
-TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window} {}
+TForm::TForm(QWidget* parent) : QWidget{parent, Qt::Window}
+{
+    FollowFocus();
+    WatchWaitingInput();
+}
 
 TErrorSink& TForm::ErrorSink() const noexcept
 {
@@ -110,6 +116,12 @@ void TForm::Show()
 
 bool TForm::event(QEvent* event)
 {
+    if (event->type() == WaitingInputEvent()) {
+        // The player clicked or typed here while this window waits.
+        if (blocked_)
+            HandOverToDialog();
+        return true;
+    }
     if (event->type() == QEvent::WindowBlocked)
         blocked_ = true;
     else if (event->type() == QEvent::WindowUnblocked)
@@ -145,8 +157,20 @@ void TForm::changeEvent(QEvent* event)
         return;
     // Qt keeps the player's input from a window that waits, but a window
     // manager still makes it the active window on a click: the keyboard
-    // belongs to the dialog it waits for (the last one opened), which comes
-    // back first if the player minimised it on its own.
+    // belongs to the dialog it waits for. Not so when the player has just
+    // minimised that dialog on its own and the window manager passes the
+    // keyboard straight on to a window that waits (icewm does): the dialog
+    // stays minimised until the player clicks or types in a waiting window.
+    const QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && dialog->isMinimized() && FocusBefore(windowHandle()) == dialog->windowHandle())
+        return;
+    HandOverToDialog();
+}
+
+void TForm::HandOverToDialog()
+{
+    // The dialog shown last (the end of the chain), brought back first if the
+    // player minimised it on its own.
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || dialog == this)
         return;

@@ -67,6 +67,8 @@ protected:
 
 private:
     void GiveKeyboardBack();
+    // The keyboard to the dialog this window waits for.
+    void HandOverToDialog();
 
     bool shownBefore_{false};
     bool openerWaits_{false};

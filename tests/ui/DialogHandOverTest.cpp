@@ -18,12 +18,16 @@
 #include "ui/UFWS.h"
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
+#include "widgets/WaitingInput.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWindow>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -235,6 +239,73 @@ TEST_F(DialogHandOverTest, AClickOnAWindowWaitingForAMinimisedDialogBringsTheDia
             << "active: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
         EXPECT_FALSE(dialog->isMinimized());
+        forms_.reset();
+    }
+}
+
+// An X11 event as the server sends it (32 bytes): the code, then for a core
+// event the window it is reported on at byte 12; for an XI2 device event
+// (GenericEvent 35) the extension's opcode at byte 1, the XI2 event type at
+// byte 8 and the window at byte 24.
+struct TXEvent {
+    const char* what;
+    std::uint8_t code;
+    std::uint8_t extension;
+    std::uint16_t xiType;
+    bool restores;
+};
+
+std::array<unsigned char, 32> XEventBytes(const TXEvent& e, std::uint32_t window)
+{
+    std::array<unsigned char, 32> bytes{};
+    bytes[0] = e.code;
+    if (e.code == 35) {
+        bytes[1] = e.extension;
+        std::memcpy(&bytes[8], &e.xiType, sizeof e.xiType);
+        std::memcpy(&bytes[24], &window, sizeof window);
+    } else {
+        std::memcpy(&bytes[12], &window, sizeof window);
+    }
+    return bytes;
+}
+
+// icewm minimises a dialog on its own (its taskbar button) and passes the
+// keyboard straight on to the window that waits for it. That is no call for
+// the dialog: it stays down. Qt drops the player's click or key on the
+// waiting window, so the X11 event itself brings the dialog back.
+TEST_F(DialogHandOverTest, AMinimisedDialogStaysDownUntilThePlayerClicksOrTypesInTheWaitingWindow)
+{
+    constexpr std::uint8_t xinput = 131;
+    const std::vector<TXEvent> events{
+        {"core button press", 4, 0, 0, true},      {"key press", 2, 0, 0, true},
+        {"XI2 button press", 35, xinput, 4, true}, {"button release", 5, 0, 0, false},
+        {"XI2 motion", 35, xinput, 6, false},      {"another extension's event", 35, xinput + 1, 4, false},
+    };
+    for (const TXEvent& e : events) {
+        SCOPED_TRACE(e.what);
+        CreateForms(missions_ + "/");
+        OpenFilterSetting();
+        QWidget* dialog = FilterSelectionForm();
+        Activate(dialog);
+        dialog->showMinimized();
+        MisListForm()->windowHandle()->requestActivate();
+        const bool passedOn = QTest::qWaitFor([] { return QApplication::activeWindow() == MisListForm(); }, 1000);
+        ASSERT_TRUE(passedOn && dialog->isMinimized()) << "the keyboard passed on from the dialog brought it back";
+
+        kmfm::ui::TWaitingInputFilter filter{xinput};
+        auto bytes = XEventBytes(e, static_cast<std::uint32_t>(MisListForm()->winId()));
+        EXPECT_FALSE(filter.nativeEventFilter("xcb_generic_event_t", bytes.data(), nullptr));
+        if (e.restores) {
+            EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 1000))
+                << "active: "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+            EXPECT_FALSE(dialog->isMinimized());
+        } else {
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog->isMinimized());
+            EXPECT_EQ(QApplication::activeWindow(), MisListForm());
+        }
+        EXPECT_FALSE(TakesInput(MisListForm()));
         forms_.reset();
     }
 }

@@ -1,0 +1,80 @@
+#include "widgets/WaitingInput.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kmfm::ui {
+namespace {
+
+// XI2's device events (XI2proto.h): the event type and the window the event
+// is reported on, both within the first 32 bytes that xcb leaves in place.
+constexpr std::uint16_t kXIButtonPress = 4;
+constexpr std::size_t kXIEventWindowOffset = 24;
+
+xcb_window_t PressedWindow(const xcb_generic_event_t* event, int xinput)
+{
+    switch (event->response_type & ~0x80) {
+    case XCB_BUTTON_PRESS: return reinterpret_cast<const xcb_button_press_event_t*>(event)->event;
+    case XCB_KEY_PRESS: return reinterpret_cast<const xcb_key_press_event_t*>(event)->event;
+    case XCB_GE_GENERIC: {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (xinput == 0 || generic->extension != xinput || generic->event_type != kXIButtonPress)
+            return XCB_NONE;
+        xcb_window_t window = XCB_NONE;
+        std::memcpy(&window, reinterpret_cast<const char*>(event) + kXIEventWindowOffset, sizeof window);
+        return window;
+    }
+    default: return XCB_NONE;
+    }
+}
+
+} // namespace
+
+QEvent::Type WaitingInputEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool TWaitingInputFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/)
+{
+    if (eventType != "xcb_generic_event_t" || !QGuiApplication::modalWindow())
+        return false;
+    const xcb_window_t id = PressedWindow(static_cast<const xcb_generic_event_t*>(message), xinput_);
+    if (id == XCB_NONE)
+        return false;
+    // The window may be a native child's (the press is reported on the
+    // innermost one that has its own). Posted: the filter runs inside Qt's
+    // own handling of the event.
+    if (QWidget* widget = QWidget::find(id))
+        QCoreApplication::postEvent(widget->window(), new QEvent(WaitingInputEvent()));
+    return false;
+}
+
+void WatchWaitingInput()
+{
+    static QPointer<QCoreApplication> watched;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || watched == qApp)
+        return;
+    watched = qApp;
+    static constexpr char name[] = "XInputExtension";
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply{
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr),
+        &std::free};
+    auto* filter = new TWaitingInputFilter{reply && reply->present ? reply->major_opcode : 0};
+    qApp->installNativeEventFilter(filter);
+    QObject::connect(qApp, &QObject::destroyed, [filter] { delete filter; });
+}
+
+} // namespace kmfm::ui
