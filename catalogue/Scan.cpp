@@ -61,8 +61,8 @@ constexpr std::size_t BatchSize = 64;
 // reading ten warm files, and below two threads' worth none is started.
 constexpr std::size_t FilesPerThread = BatchSize;
 // A parallel scan cuts a smaller folder into smaller batches, so that every
-// thread takes several and the threads end together: in 64s, 500 files made
-// 8 batches, and 15 threads waited for the 8 that had one.
+// thread takes several and the threads end together (in batches of 64, 500
+// files made 8, and 15 threads waited for the 8 that had one).
 constexpr std::size_t BatchesPerThread = 8;
 constexpr std::size_t SmallestBatch = 4;
 // How many batches the readers may be ahead of a sink, per thread: what waits

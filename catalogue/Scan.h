@@ -40,8 +40,10 @@ using TScanSink = std::function<void(TMisInfo&& entry)>;
 
 struct TScanOptions {
     // Files read at once. 1 reads them one after another with the caller's
-    // reader; more start that many threads, each with a reader of its own
-    // (the caller's among them). The outcome is the same either way.
+    // reader; more read them on up to that many threads, the calling one
+    // among them (with the caller's reader; the others with readers of their
+    // own), and no more threads than one for every 64 files. The outcome is
+    // the same either way.
     unsigned Threads{1};
     TScanControl* Control{nullptr};
     // When set, the entries go here one by one instead of into the outcome
