@@ -77,7 +77,9 @@ uint32_t TMisStore::Place(std::string_view first, std::string_view second)
 {
     const std::size_t n = first.size() + second.size();
     static_assert(2 * MaxTextLen <= TextChunkBytes, "a name and a title must fit one chunk");
-    if (textChunks_.empty() || textUsed_ + n > TextChunkBytes) {
+    // A chunk filled to its last byte takes nothing more, not even no bytes:
+    // the place after its end would name the chunk that is not there.
+    if (textChunks_.empty() || textUsed_ + n > TextChunkBytes || textUsed_ == TextChunkBytes) {
         if (textChunks_.size() == MaxTextChunks)
             throw std::length_error{"the catalogue's texts are full"};
         // Reserved first: a failing push_back must not lose the new chunk.
