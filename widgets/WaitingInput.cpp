@@ -19,6 +19,9 @@ namespace {
 // window the event is reported on, all within the first 32 bytes that xcb
 // leaves in place.
 constexpr std::uint16_t kXIButtonPress = 4;
+// A tap on a touch screen: a client that takes XI2 touches (Qt does where
+// there is a touch device) gets no button press for it.
+constexpr std::uint16_t kXITouchBegin = 18;
 constexpr std::size_t kXIEventDetailOffset = 16;
 constexpr std::size_t kXIEventWindowOffset = 24;
 
@@ -39,12 +42,14 @@ xcb_window_t PressedWindow(const xcb_generic_event_t* event, int xinput)
     case XCB_KEY_PRESS: return reinterpret_cast<const xcb_key_press_event_t*>(event)->event;
     case XCB_GE_GENERIC: {
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-        if (xinput == 0 || generic->extension != xinput || generic->event_type != kXIButtonPress)
+        if (xinput == 0 || generic->extension != xinput ||
+            (generic->event_type != kXIButtonPress && generic->event_type != kXITouchBegin))
             return XCB_NONE;
         const char* bytes = reinterpret_cast<const char*>(event);
+        // A touch's detail is its number, a press's its button.
         std::uint32_t button = 0;
         std::memcpy(&button, bytes + kXIEventDetailOffset, sizeof button);
-        if (IsWheel(button))
+        if (generic->event_type == kXIButtonPress && IsWheel(button))
             return XCB_NONE;
         xcb_window_t window = XCB_NONE;
         std::memcpy(&window, bytes + kXIEventWindowOffset, sizeof window);

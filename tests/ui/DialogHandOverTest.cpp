@@ -294,6 +294,10 @@ TEST_F(DialogHandOverTest, AMinimisedDialogStaysDownUntilThePlayerClicksOrTypesI
         {"XI2 wheel turned up", 35, xinput, 4, 4, false},
         {"XI2 wheel turned right", 35, xinput, 4, 7, false},
         {"XI2 button 8 (back)", 35, xinput, 4, 8, true},
+        // A touch screen's tap: a client that takes XI2 touches gets no
+        // button press for it. Its detail is the touch's number.
+        {"XI2 touch begins", 35, xinput, 18, 5, true},
+        {"XI2 touch ends", 35, xinput, 20, 5, false},
     };
     for (const TXEvent& e : events) {
         SCOPED_TRACE(e.what);
