@@ -344,8 +344,8 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
     // The player choosing another order, and the one before again.
     const kmfm::TSortKey shown = w.SortOrder();
     const kmfm::TSortKey other = shown == kmfm::TSortKey::Title ? kmfm::TSortKey::FlightTime : kmfm::TSortKey::Title;
-    const TStall resort = Probe([&w, other] { w.SetSortOrder(other); }, [&w] { return w.Refreshing(); });
-    const TStall back = Probe([&w, shown] { w.SetSortOrder(shown); }, [&w] { return w.Refreshing(); });
+    const TStall resort = Probe([&w, other] { w.SetSortOrder(other); }, [&w] { return w.Sorting(); });
+    const TStall back = Probe([&w, shown] { w.SetSortOrder(shown); }, [&w] { return w.Sorting(); });
     std::printf("event loop: longest stall choosing the order %s %.1f ms (%.3f s), %s again %.1f ms (%.3f s)\n",
                 kmfm::SortOrderOf(other).Name, resort.longestMs, resort.seconds, kmfm::SortOrderOf(shown).Name,
                 back.longestMs, back.seconds);
