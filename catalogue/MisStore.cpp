@@ -1,6 +1,7 @@
 #include "catalogue/MisStore.h"
 
-#include <algorithm>
+#include "platform/DirList.h"
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -18,24 +19,6 @@ uint8_t Byte(int value, const char* what)
     if (value < 0 || value > std::numeric_limits<uint8_t>::max())
         throw std::out_of_range{std::string{what} + " " + std::to_string(value) + " does not fit the catalogue"};
     return static_cast<uint8_t>(value);
-}
-
-// The listing's order (letters compared upper-cased, then the bytes), which
-// both stores' entries follow; only equal names share, so an order that
-// differed would cost sharing, never a wrong entry.
-int ListingCompare(std::string_view a, std::string_view b) noexcept
-{
-    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int fa = fold(static_cast<unsigned char>(a[i]));
-        const int fb = fold(static_cast<unsigned char>(b[i]));
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
 }
 
 uint16_t Length(std::size_t len, const char* what)
@@ -94,7 +77,9 @@ uint32_t TMisStore::Place(std::string_view first, std::string_view second)
 {
     const std::size_t n = first.size() + second.size();
     static_assert(2 * MaxTextLen <= TextChunkBytes, "a name and a title must fit one chunk");
-    if (textChunks_.empty() || textUsed_ + n > TextChunkBytes) {
+    // A chunk filled to its last byte takes nothing more, not even no bytes:
+    // the place after its end would name the chunk that is not there.
+    if (textChunks_.empty() || textUsed_ + n > TextChunkBytes || textUsed_ == TextChunkBytes) {
         if (textChunks_.size() == MaxTextChunks)
             throw std::length_error{"the catalogue's texts are full"};
         // Reserved first: a failing push_back must not lose the new chunk.
@@ -242,10 +227,12 @@ bool TMisStore::SharedTexts(const TMisInfo& entry, uint32_t& pos)
         return false;
     TPrevious& p = *previous_;
     // Both stores are in the listing's order: pass the previous entries
-    // that come before this one (gone, or left out by the filter).
+    // that come before this one (gone, or left out by the filter). Only
+    // equal names share, so entries in another order would cost sharing,
+    // never a wrong entry.
     while (p.Next < p.Count) {
         const TRecord& old = p.Record(p.Next);
-        if (ListingCompare(p.Text(old.Text, old.NameLen), entry.FileName) >= 0)
+        if (!platform::ListingOrder(p.Text(old.Text, old.NameLen), entry.FileName))
             break;
         ++p.Next;
     }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace kmfm {
@@ -315,23 +316,33 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
             starter.join(); // starts no more once stopped
         pool.clear();       // joins
     };
-    try {
-        starter = std::jthread{[&] {
-            try {
-                pool.reserve(threads - 1);
-                for (unsigned t = 1; t < threads; ++t) {
-                    {
-                        const std::lock_guard<std::mutex> hold{lock};
-                        if (stop || next >= batches)
-                            return;
-                    }
-                    readers.push_back(std::make_unique<TMission>());
-                    pool.emplace_back(work, std::ref(*readers.back()));
+    // A system at its limit of threads refuses some of them, or all: the
+    // threads that did start (the calling one at least) read what the others
+    // would have, and the scan does not fail for want of threads.
+    const auto startReaders = [&] {
+        try {
+            pool.reserve(threads - 1);
+            for (unsigned t = 1; t < threads; ++t) {
+                {
+                    const std::lock_guard<std::mutex> hold{lock};
+                    if (stop || next >= batches)
+                        return;
                 }
-            } catch (...) {
-                fail(std::current_exception());
+                readers.push_back(std::make_unique<TMission>());
+                pool.emplace_back(work, std::ref(*readers.back()));
             }
-        }};
+        } catch (const std::system_error&) {
+            // No more threads: those started take the rest.
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    };
+    try {
+        try {
+            starter = std::jthread{startReaders};
+        } catch (const std::system_error&) {
+            // Not even this one: the calling thread reads alone.
+        }
         while (handed < batches) {
             if (control && control->Cancelled())
                 break;

@@ -23,9 +23,7 @@ int CompareFolded(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// For the table's entries and the store's views alike.
-template <typename TEntry>
-bool Before(const TEntry& a, const TEntry& b, TSortKey key)
+bool Before(const TMisView& a, const TMisView& b, TSortKey key)
 {
     switch (key) {
     case TSortKey::FileName: return false; // the listing's own order
@@ -55,20 +53,6 @@ std::optional<TSortKey> SortKeyNamed(std::string_view name)
         if (name == order.Name)
             return order.Key;
     return std::nullopt;
-}
-
-void SortEntries(TMisEntries& entries, TSortKey key)
-{
-    SortEntries(entries, entries.size(), key);
-}
-
-void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key)
-{
-    if (key == TSortKey::FileName)
-        return;
-    count = std::min(count, entries.size());
-    std::stable_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count),
-                     [key](const TMisInfo& a, const TMisInfo& b) { return Before(a, b, key); });
 }
 
 std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key)

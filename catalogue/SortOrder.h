@@ -2,7 +2,6 @@
 // The orders the list can be shown in. The scan lists files in file-name
 // order; every other order is a stable sort on top of it, so entries with
 // equal keys keep their file-name order.
-#include "catalogue/Catalogue.h"
 #include "catalogue/MisStore.h"
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kmfm {
 
@@ -36,14 +36,11 @@ const TSortOrder& SortOrderOf(TSortKey key);
 // The order named name (as in SortOrders), none for an unknown word.
 std::optional<TSortKey> SortKeyNamed(std::string_view name);
 
-// Sorts entries (in file-name order, as listed) by key, ascending; texts
-// without regard to letter case, numbers by value, the side and the time of
-// day by their codes. Equal keys keep their order.
-void SortEntries(TMisEntries& entries, TSortKey key);
-// The same for the first count entries of a table.
-void SortEntries(TMisEntries& entries, std::size_t count, TSortKey key);
-// The same order for a store, which stays as it is: row r of the order shows
-// entry order[r]. Empty for TSortKey::FileName, the store's own order.
+// The order of a store's entries (in file-name order, as listed) by key,
+// ascending, the store staying as it is: row r of the order shows entry
+// order[r]. Texts compare without regard to letter case, numbers by value,
+// the side and the time of day by their codes; equal keys keep their order.
+// Empty for TSortKey::FileName, the store's own order.
 std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key);
 
 } // namespace kmfm

@@ -53,17 +53,25 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
     Cancel();
     auto run = std::make_shared<TRun>();
     TRun* self = run.get();
-    TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
-    run->Thread = std::thread{[self, directory = std::move(directory), kind, filter, threads,
-                               into = std::move(into)]() mutable {
-        try {
-            TMission reader;
-            self->Outcome = ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
-        } catch (...) {
-            self->Error = std::current_exception();
-        }
-        self->Ended.store(true, std::memory_order_release);
-    }};
+    try {
+        TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
+        run->Thread = std::thread{
+            [self, directory = std::move(directory), kind, filter, threads, into = std::move(into)]() mutable {
+                try {
+                    TMission reader;
+                    self->Outcome =
+                        ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
+                } catch (...) {
+                    self->Error = std::current_exception();
+                }
+                self->Ended.store(true, std::memory_order_release);
+            }};
+    } catch (...) {
+        // A scan that cannot start (the system has no thread for it) ends at
+        // once as a failed one does: whatever waits for its end goes on.
+        run->Error = std::current_exception();
+        run->Ended.store(true, std::memory_order_release);
+    }
     current_ = std::move(run);
     poll_->start();
 }

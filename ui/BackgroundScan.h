@@ -28,7 +28,8 @@ public:
     // Starts a scan with readers of its own. A scan still running is
     // cancelled first: its outcome never arrives. The entries of shown, the
     // list the outcome will replace, lend their texts to the new ones that
-    // are the same (shown may go meanwhile).
+    // are the same (shown may go meanwhile). One that cannot start (no
+    // thread to be had) finishes all the same, its error in TakeOutcome.
     void Start(std::string directory, TFileKind kind, const TFilterSettings& filter,
                unsigned threads = DefaultScanThreads(), const TMisStore* shown = nullptr);
     // Cancels the running scan, if any: no Finished for it.

@@ -3,9 +3,9 @@
 // widget sees it. After the player has minimised the dialog on its own, the
 // window manager may leave the waiting window active (icewm does): then no
 // activation tells that window the player wants it, and the platform's own
-// events are all there is. On X11 each press of a button or a key on a
-// window, while a window of the program is modal, is passed on to that
-// window's widget as an event of its own.
+// events are all there is. On X11 each press of a button (the wheel's turns
+// aside), touch or key on a window, while a window of the program is modal,
+// is passed on to that window's widget as an event of its own.
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 

@@ -291,6 +291,27 @@ TEST(MisStoreAfter, SharedRecordsStayThePreviousStoresOwn)
     }
 }
 
+// An entry without texts (no file name, no title) that comes when a chunk of
+// texts is exactly full still names a place the store holds, where a store
+// filled after it looks when it passes that entry.
+TEST(MisStoreAfter, AnEntryWithoutTextsAfterAChunkFilledToItsLastByte)
+{
+    TMisStore previous;
+    // Empty class and type texts: the two entries' names and titles fill the
+    // first chunk exactly.
+    const std::size_t title = TMisStore::TextChunkBytes / 2 - 5;
+    previous.Append(Entry("a.mis", std::string(title, 'a'), "", ""));
+    previous.Append(Entry("b.mis", std::string(title, 'b'), "", ""));
+    previous.Append(Entry("", "", "", ""));
+    previous.Finish();
+    TMisStore next = TMisStore::After(previous);
+    next.Append(Entry("c.mis", "c", "", ""));
+    next.Finish();
+    ASSERT_EQ(next.size(), 1U);
+    ExpectEntry(next[0], Entry("c.mis", "c", "", ""), "the next store's entry");
+    ExpectEntry(previous[2], Entry("", "", "", ""), "the entry without texts");
+}
+
 // As a refresh does it: the new store is filled on a thread of its own while
 // the list on show is read, and the list goes before the new store is done.
 TEST(MisStoreAfter, FilledOnAnotherThreadWhileThePreviousIsReadAndGoes)

@@ -5,6 +5,7 @@
 #include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
 #include "tests/support/Reference.h"
+#include "tests/support/RefusedThreads.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,31 @@ TEST(ParallelScan, AnyNumberOfThreadsGivesTheReferenceCatalogueInListingOrder)
                 }
             }
         }
+    }
+}
+
+// A system at its limit of threads starts none of the readers asked for, not
+// even the thread that starts them, or only some: the calling thread reads
+// what they would have, and no scan fails for want of threads.
+TEST(ParallelScan, ThreadsTheSystemRefusesLeaveTheOutcomeAsItIs)
+{
+    TTempDir tmp;
+    GenerateDirectory(tmp.Path(), 7, {.Files = 700});
+    const TRefCatalogue want = ReferenceCatalogue(tmp.Path(), false);
+    for (const int allowed : {0, 1, 2}) {
+        const std::string context = std::to_string(allowed) + " threads started, the others refused";
+        TMission reader;
+        {
+            const TRefusedThreads refused{allowed};
+            TScanOutcome got;
+            ASSERT_NO_THROW(got = Scan(tmp.Dir(), TFileKind::Mission, {}, reader, {8, nullptr})) << context;
+            EXPECT_GT(refused.Refused(), 0) << context;
+            ExpectSame(got, want, {}, context);
+        }
+        const TRefusedThreads refused{allowed};
+        TStoredScan stored;
+        ASSERT_NO_THROW(stored = ScanToStore(tmp.Dir(), TFileKind::Mission, {}, reader, {8, nullptr})) << context;
+        ExpectSame(stored, want, {}, context + ", into the store");
     }
 }
 

@@ -1,6 +1,7 @@
 // The list's orders: each key ascending, texts without regard to ASCII case,
-// equal keys in file-name order, for a table and for a store (which is left
-// as it is); the words the settings file and kmfm-list use for them.
+// equal keys in file-name order, as a permutation of a store's rows (the
+// store is left as it is); the words the settings file and kmfm-list use for
+// them.
 #include "catalogue/SortOrder.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,6 @@ const TMisEntries Listed{
     Entry("e.mis", "Charlie", 120, 0, 0, "Strike", "Single", 4),
 };
 
-std::vector<std::string> Files(const TMisEntries& entries)
-{
-    std::vector<std::string> files;
-    for (const TMisInfo& e : entries)
-        files.push_back(e.FileName);
-    return files;
-}
-
 TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
 {
     struct TCase {
@@ -61,10 +54,6 @@ TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(SortOrderOf(c.key).Name);
-        TMisEntries entries = Listed;
-        SortEntries(entries, c.key);
-        EXPECT_EQ(Files(entries), c.files);
-
         TMisStore store;
         for (const TMisInfo& e : Listed)
             store.Append(e);
@@ -75,13 +64,6 @@ TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
         EXPECT_EQ(rows, c.files);
         EXPECT_EQ(store[0].FileName, "a.mis");
     }
-}
-
-TEST(SortOrder, OnlyTheFilledPartOfATableIsSorted)
-{
-    TMisEntries table = Listed;
-    SortEntries(table, 3, TSortKey::FlightTime); // a 40, b 15, c 40; d and e stay
-    EXPECT_EQ(Files(table), (std::vector<std::string>{"b.mis", "a.mis", "c.mis", "d.mis", "e.mis"}));
 }
 
 TEST(SortOrder, WordsAndCaptions)

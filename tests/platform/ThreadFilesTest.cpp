@@ -31,8 +31,7 @@ TEST(ThreadFiles, AThreadOfItsOwnKeepsOnlyWhatItAskedForAndHoldsNothingOpen)
     bool otherOpen = true;
     bool standardOpen = false;
     std::atomic<int> readFromKept{0};
-    int step[2];
-    ASSERT_EQ(::pipe2(step, O_CLOEXEC), 0);
+    std::atomic<bool> letGo{false};
     std::thread thread{[&] {
         own = UseOwnDescriptorTable(kept[0]);
         keptOpen = Open(kept[0]);
@@ -46,9 +45,10 @@ TEST(ThreadFiles, AThreadOfItsOwnKeepsOnlyWhatItAskedForAndHoldsNothingOpen)
         else
             readFromKept = -1;
         // Stays alive until told, with its table, while the write end of
-        // "other" is closed by its owner.
-        char go = 0;
-        (void)!::read(step[0], &go, 1);
+        // "other" is closed by its owner. (Not told through a descriptor:
+        // the thread has none but the one it kept.)
+        while (!letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
     }};
     const char byte = 42;
     ASSERT_EQ(::write(kept[1], &byte, 1), 1);
@@ -62,9 +62,9 @@ TEST(ThreadFiles, AThreadOfItsOwnKeepsOnlyWhatItAskedForAndHoldsNothingOpen)
     const int ready = ::poll(&end, 1, 2000);
     char dummy = 0;
     const ssize_t got = ready == 1 ? ::read(other[0], &dummy, 1) : -1;
-    (void)!::write(step[1], &byte, 1);
+    letGo = true;
     thread.join();
-    for (const int fd : {kept[0], kept[1], other[0], step[0], step[1]})
+    for (const int fd : {kept[0], kept[1], other[0]})
         ::close(fd);
     if (!own)
         GTEST_SKIP() << "this system (or this build) cannot give a thread a table of its own";

@@ -28,9 +28,11 @@ struct THolds {
     int Waiting{0};
 };
 
+// Never destroyed: once a file has been held, every opening looks here, also
+// one by a thread that still runs while the program's statics go.
 THolds& Holds()
 {
-    static THolds holds;
+    static THolds& holds = *new THolds;
     return holds;
 }
 

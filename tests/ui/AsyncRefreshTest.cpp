@@ -1,6 +1,7 @@
 // The refresh off the user-interface thread: the first one after the first
 // paint, the window's state while a scan runs, one refresh replacing another,
 // a dialog opened or confirmed while a scan runs, and Exit meanwhile.
+#include "tests/support/RefusedThreads.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "catalogue/Catalogue.h"
@@ -234,6 +235,40 @@ TEST_F(AsyncRefreshTest, ADirectoryOkThatFailsKeepsTheDialogOpenOnceTheScanHasEn
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->btnOK->isEnabled());
     EXPECT_EQ(w.MissionPath, OtherDir());
+}
+
+// A system out of threads cannot start the scan: the refresh fails as one
+// whose scan failed does, with the reason in the box, and what waited for it
+// goes on (the dialog stays open with its OK usable, the window takes input).
+TEST_F(AsyncRefreshTest, AFilterOkWhoseScanCannotStartFailsAndLeavesTheDialogUsable)
+{
+    AddMissions(2);
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnMisFileFilter"), Qt::LeftButton);
+    ui::TfrmFilterSelection* dialog = FilterSelectionForm();
+    ASSERT_TRUE(dialog->isVisible());
+    TWatch watch;
+    Watch(watch);
+    {
+        const TRefusedThreads refused{0};
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        ASSERT_GT(refused.Refused(), 0);
+    }
+    WaitForRefresh();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], QStringLiteral("Resource temporarily unavailable."));
+    EXPECT_EQ(watch.finished, QList<bool>{false});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->btnOK->isEnabled());
+    EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").Waiting());
+    EXPECT_EQ(GridTitles(), (QStringList{"Mission 00", "Mission 01"}));
+    // The next OK, with threads to be had, refreshes and closes the dialog.
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    WaitForRefresh();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(errors_.size(), 1);
 }
 
 TEST_F(AsyncRefreshTest, ExitWhileAScanRunsWritesTheSettingsAndEnds)

@@ -244,14 +244,16 @@ TEST_F(DialogHandOverTest, AClickOnAWindowWaitingForAMinimisedDialogBringsTheDia
 }
 
 // An X11 event as the server sends it (32 bytes): the code, then for a core
-// event the window it is reported on at byte 12; for an XI2 device event
-// (GenericEvent 35) the extension's opcode at byte 1, the XI2 event type at
-// byte 8 and the window at byte 24.
+// event the button or key at byte 1 and the window it is reported on at byte
+// 12; for an XI2 device event (GenericEvent 35) the extension's opcode at
+// byte 1, the XI2 event type at byte 8, the button or key at byte 16 and the
+// window at byte 24.
 struct TXEvent {
     const char* what;
     std::uint8_t code;
     std::uint8_t extension;
     std::uint16_t xiType;
+    std::uint8_t detail;
     bool restores;
 };
 
@@ -262,8 +264,11 @@ std::array<unsigned char, 32> XEventBytes(const TXEvent& e, std::uint32_t window
     if (e.code == 35) {
         bytes[1] = e.extension;
         std::memcpy(&bytes[8], &e.xiType, sizeof e.xiType);
+        const std::uint32_t detail = e.detail;
+        std::memcpy(&bytes[16], &detail, sizeof detail);
         std::memcpy(&bytes[24], &window, sizeof window);
     } else {
+        bytes[1] = e.detail;
         std::memcpy(&bytes[12], &window, sizeof window);
     }
     return bytes;
@@ -276,10 +281,23 @@ std::array<unsigned char, 32> XEventBytes(const TXEvent& e, std::uint32_t window
 TEST_F(DialogHandOverTest, AMinimisedDialogStaysDownUntilThePlayerClicksOrTypesInTheWaitingWindow)
 {
     constexpr std::uint8_t xinput = 131;
+    // Buttons 4 to 7 are the wheel's turns (up, down, left, right): a scroll
+    // over the waiting window is no click on it.
     const std::vector<TXEvent> events{
-        {"core button press", 4, 0, 0, true},      {"key press", 2, 0, 0, true},
-        {"XI2 button press", 35, xinput, 4, true}, {"button release", 5, 0, 0, false},
-        {"XI2 motion", 35, xinput, 6, false},      {"another extension's event", 35, xinput + 1, 4, false},
+        {"core button press", 4, 0, 0, 1, true},
+        {"key press", 2, 0, 0, 38, true},
+        {"XI2 button press", 35, xinput, 4, 3, true},
+        {"button release", 5, 0, 0, 1, false},
+        {"XI2 motion", 35, xinput, 6, 0, false},
+        {"another extension's event", 35, xinput + 1, 4, 1, false},
+        {"core wheel turned down", 4, 0, 0, 5, false},
+        {"XI2 wheel turned up", 35, xinput, 4, 4, false},
+        {"XI2 wheel turned right", 35, xinput, 4, 7, false},
+        {"XI2 button 8 (back)", 35, xinput, 4, 8, true},
+        // A touch screen's tap: a client that takes XI2 touches gets no
+        // button press for it. Its detail is the touch's number.
+        {"XI2 touch begins", 35, xinput, 18, 5, true},
+        {"XI2 touch ends", 35, xinput, 20, 5, false},
     };
     for (const TXEvent& e : events) {
         SCOPED_TRACE(e.what);

@@ -12,6 +12,7 @@
 #include "catalogue/FilterCaptions.h"
 #include "catalogue/Scan.h"
 #include "catalogue/SortOrder.h"
+#include "catalogue/StoredScan.h"
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "mission/Text1252.h"
@@ -167,7 +168,9 @@ std::size_t DisplayWidth(std::string_view utf8)
     return n;
 }
 
-void AppendJson(std::string& out, const TMisInfo& e)
+// For an entry as the scan hands it on and for one seen in the store alike.
+template <typename TEntry>
+void AppendJson(std::string& out, const TEntry& e)
 {
     out += '{';
     out += MissionFields(e);
@@ -175,34 +178,53 @@ void AppendJson(std::string& out, const TMisInfo& e)
 }
 
 // Control characters would break the table's lines; show them as spaces.
-std::string TableText(const std::string& utf8)
+std::string TableText(std::string_view utf8)
 {
     return TerminalText(utf8);
 }
 
-// The main window's eight columns, the two picture columns in words. The
-// widths need every row; each line is written as it is made.
-void PrintTable(const TMisEntries& entries)
+// The main window's eight columns, the two picture columns in words.
+constexpr std::size_t Columns = 8;
+using TRow = std::array<std::string, Columns>;
+constexpr std::array<bool, Columns> RightAligned{false, false, true, false, false, true, false, false};
+
+void FillRow(TRow& row, const TMisView& e)
 {
-    const std::size_t count = entries.size();
-    constexpr std::size_t Columns = 8;
-    using TRow = std::array<std::string, Columns>;
-    constexpr std::array<bool, Columns> RightAligned{false, false, true, false, false, true, false, false};
-    std::vector<TRow> rows;
-    rows.reserve(count + 1);
-    rows.push_back({"Time of day", "Mission", "Wing", "Side", "Type", "Flight", "File", "Class"});
-    for (const TMisInfo& e : entries) {
-        rows.push_back({TimeOfDayToStr(e.TimeOfDay) + " " + WeatherToStr(e.Cloudy), TableText(Win1252ToUtf8(e.MisName)),
-                        std::to_string(e.WingSize), SideToStr(e.Side), TableText(Win1252ToUtf8(e.MisType)),
-                        std::to_string(e.FTime) + "min", TableText(NameToUtf8(e.FileName)),
-                        TableText(Win1252ToUtf8(e.MisClass))});
-    }
+    row[0] = TimeOfDayToStr(e.TimeOfDay) + " " + WeatherToStr(e.Cloudy);
+    row[1] = TableText(Win1252ToUtf8(e.MisName));
+    row[2] = std::to_string(e.WingSize);
+    row[3] = SideToStr(e.Side);
+    row[4] = TableText(Win1252ToUtf8(e.MisType));
+    row[5] = std::to_string(e.FTime) + "min";
+    row[6] = TableText(NameToUtf8(e.FileName));
+    row[7] = TableText(Win1252ToUtf8(e.MisClass));
+}
+
+// Row r of the listing in order (empty: the store's own order).
+std::size_t EntryAt(const std::vector<uint32_t>& order, std::size_t r)
+{
+    return order.empty() ? r : order[r];
+}
+
+// The widths need every row before the first line: a first pass over the
+// store measures the cells, the second makes each line again and writes it,
+// so no formatted line is held.
+void PrintTable(const TMisStore& store, const std::vector<uint32_t>& order)
+{
+    const TRow header{"Time of day", "Mission", "Wing", "Side", "Type", "Flight", "File", "Class"};
     std::array<std::size_t, Columns> width{};
-    for (const TRow& r : rows)
+    const auto measure = [&width](const TRow& r) {
         for (std::size_t c = 0; c < Columns; ++c)
             width[c] = std::max(width[c], DisplayWidth(r[c]));
+    };
+    measure(header);
+    TRow row;
+    for (const TMisView e : store) {
+        FillRow(row, e);
+        measure(row);
+    }
     std::string line;
-    for (const TRow& r : rows) {
+    const auto print = [&width, &line](const TRow& r) {
         line.clear();
         for (std::size_t c = 0; c < Columns; ++c) {
             const std::size_t pad = width[c] - DisplayWidth(r[c]);
@@ -216,6 +238,11 @@ void PrintTable(const TMisEntries& entries)
         }
         line += '\n';
         Print(line);
+    };
+    print(header);
+    for (std::size_t r = 0; r < store.size(); ++r) {
+        FillRow(row, store[EntryAt(order, r)]);
+        print(row);
     }
 }
 
@@ -269,12 +296,15 @@ int RunListing(const std::vector<std::string>& args)
     // The options go to the scan as its parameters. In file-name order (the
     // listing's own) each JSON line is written as soon as its file is read;
     // the table needs every row for its column widths, another order every
-    // entry for the sort.
+    // entry for the sort: those hold the entries in the compact store the
+    // window keeps, and sort a permutation of its rows as the window does.
     const TFileKind kind = opts.Video ? TFileKind::Video : TFileKind::Mission;
     const bool stream = opts.Json && opts.Sort == TSortKey::FileName;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
     std::string line;
+    TMission mission;
+    std::vector<TScanFailure> failures;
     if (stream) {
         scanOptions.Sink = [&line, &control](TMisInfo&& entry) {
             line.clear();
@@ -284,27 +314,26 @@ int RunListing(const std::vector<std::string>& args)
             if (OutputLost())
                 control.Cancel();
         };
-    }
-    TMission mission;
-    TScanOutcome result = Scan(scanDir, kind, opts.Filter, mission, scanOptions);
-    if (!stream) {
-        // Sorted, the entries are all held already; their lines need not be.
-        SortEntries(result.Entries, opts.Sort);
+        failures = Scan(scanDir, kind, opts.Filter, mission, scanOptions).Failures;
+    } else {
+        TStoredScan stored = ScanToStore(scanDir, kind, opts.Filter, mission, scanOptions);
+        failures = std::move(stored.Failures);
+        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort);
         if (opts.Json) {
-            for (const TMisInfo& entry : result.Entries) {
+            for (std::size_t r = 0; r < stored.Entries.size(); ++r) {
                 line.clear();
-                AppendJson(line, entry);
+                AppendJson(line, stored.Entries[EntryAt(order, r)]);
                 Print(line);
             }
         } else {
-            PrintTable(result.Entries);
+            PrintTable(stored.Entries, order);
         }
     }
     FlushOutput();
 
-    for (const TScanFailure& f : result.Failures)
+    for (const TScanFailure& f : failures)
         PrintError(dir + f.FileName + ": " + f.Message);
-    return result.Failures.empty() ? ExitOk : ExitFileFailed;
+    return failures.empty() ? ExitOk : ExitFileFailed;
 }
 
 } // namespace kmfm::tools

@@ -8,13 +8,14 @@
 #include "mission/Text1252.h"
 
 #include <string>
+#include <string_view>
 
 namespace kmfm::tools {
 
 // "FileName": the name as UTF-8; a name that is not UTF-8 is shown as
 // Windows-1252, which another name may read the same as, so its bytes follow
 // in hexadecimal ("FileNameBytes") to tell them apart and open the file.
-inline std::string FileNameFields(const std::string& name)
+inline std::string FileNameFields(std::string_view name)
 {
     std::string out = "\"FileName\": " + JsonString(NameToUtf8(name));
     if (!IsUtf8(name)) {
@@ -29,10 +30,11 @@ inline std::string FileNameFields(const std::string& name)
     return out;
 }
 
-// The fields of one mission, without the braces. missionType is the type's
-// JSON value: its text, or null for a file without a mission flight (which
-// only --info shows).
-inline std::string MissionFields(const TMisInfo& e, const std::string& missionType)
+// The fields of one mission, without the braces, of an entry held (TMisInfo)
+// or seen in the store (TMisView). missionType is the type's JSON value: its
+// text, or null for a file without a mission flight (which only --info shows).
+template <typename TEntry>
+std::string MissionFields(const TEntry& e, const std::string& missionType)
 {
     std::string out = FileNameFields(e.FileName);
     out += ", \"StartTime\": " + std::to_string(e.StartTime);
@@ -47,7 +49,8 @@ inline std::string MissionFields(const TMisInfo& e, const std::string& missionTy
     return out;
 }
 
-inline std::string MissionFields(const TMisInfo& e)
+template <typename TEntry>
+std::string MissionFields(const TEntry& e)
 {
     return MissionFields(e, JsonString(Win1252ToUtf8(e.MisType)));
 }
