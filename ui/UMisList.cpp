@@ -58,6 +58,7 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace kmfm::ui {
 
@@ -1031,7 +1032,13 @@ std::vector<std::string> TfrmMisList::WatchedNames(const TStoredScan& outcome)
 void TfrmMisList::WatchFolder(std::vector<std::string> names)
 {
     if (!watch_) {
-        watch_ = new TFolderWatch{this};
+        try {
+            watch_ = new TFolderWatch{this};
+        } catch (const std::system_error&) {
+            // No thread to be had: the folder goes unwatched, as one the
+            // kernel cannot watch does; the next refresh tries again.
+            return;
+        }
         connect(watch_, &TFolderWatch::Changed, this, &TfrmMisList::FolderChanged);
         quiet_ = new QTimer{this};
         quiet_->setSingleShot(true);
