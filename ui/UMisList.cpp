@@ -18,6 +18,7 @@
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
 #include "ui/BackgroundSort.h"
+#include "ui/FolderWatch.h"
 #include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
@@ -37,7 +38,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -59,6 +59,7 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace kmfm::ui {
 
@@ -929,14 +930,22 @@ void TfrmMisList::SortFinished()
 void TfrmMisList::ApplyScan(TSortedScan sorted)
 {
     TStoredScan& outcome = sorted.Scan;
-    if (!outcome.Cancelled)
-        WatchFolder(outcome);
+    // The folder is watched once the list is shown, before any box: while
+    // the kernel adds a watch to a big folder, every open of a file in it
+    // (the briefing's, here) waits for the add to end.
+    const bool watch = !outcome.Cancelled;
+    std::vector<std::string> watched = watch ? WatchedNames(outcome) : std::vector<std::string>{};
+    const auto watchFolder = [&] {
+        if (watch)
+            WatchFolder(std::move(watched));
+    };
     // The store stays in the listing's order, which every order sorts from
     // (so equal keys stay in file-name order); the rows follow the order the
     // scan's thread made.
     std::vector<uint32_t>& order = sorted.Order;
     if (scanReason_ == TRefreshReason::Quiet) {
         ApplyQuietScan(std::move(outcome), std::move(order), sorted.Key);
+        watchFolder();
         return;
     }
     // One box for the whole refresh: the files the scan could not read, and
@@ -945,10 +954,15 @@ void TfrmMisList::ApplyScan(TSortedScan sorted)
     try {
         ShowCatalogue(std::move(outcome.Entries), std::move(order), sorted.Key);
     } catch (const std::exception& error) {
+        watchFolder();
         if (report.Summary.empty())
             throw;
         throw EDetailedError{report.Summary + ".\n\n" + error.what(), report.Details};
+    } catch (...) {
+        watchFolder();
+        throw;
     }
+    watchFolder();
     if (!report.Summary.empty())
         ShowErrorBox(ErrorSink(), QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details));
 }
@@ -1059,36 +1073,42 @@ constexpr int HeldRetryMs = 250;
 constexpr std::size_t MaxWatchedFiles = 2048;
 } // namespace
 
-void TfrmMisList::WatchFolder(const TStoredScan& outcome)
+std::vector<std::string> TfrmMisList::WatchedNames(const TStoredScan& outcome)
 {
-    if (!watcher_) {
-        watcher_ = new QFileSystemWatcher{this};
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TfrmMisList::FolderChanged);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TfrmMisList::FolderChanged);
+    std::vector<std::string> names;
+    if (outcome.Entries.size() + outcome.Failures.size() > MaxWatchedFiles)
+        return names;
+    // A file being written shows only as changes of its own; one that could
+    // not be read yet is watched too, so its completion is seen.
+    names.reserve(outcome.Entries.size() + outcome.Failures.size());
+    for (const TMisView entry : outcome.Entries)
+        names.emplace_back(entry.FileName);
+    for (const TScanFailure& failure : outcome.Failures)
+        names.push_back(failure.FileName);
+    return names;
+}
+
+void TfrmMisList::WatchFolder(std::vector<std::string> names)
+{
+    if (!watch_) {
+        try {
+            watch_ = new TFolderWatch{this};
+        } catch (const std::system_error&) {
+            // No thread to be had: the folder goes unwatched, as one the
+            // kernel cannot watch does; the next refresh tries again.
+            return;
+        }
+        connect(watch_, &TFolderWatch::Changed, this, &TfrmMisList::FolderChanged);
         quiet_ = new QTimer{this};
         quiet_->setSingleShot(true);
         connect(quiet_, &QTimer::timeout, this, &TfrmMisList::QuietPeriodOver);
     }
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(scanFolder_));
-    QStringList files;
-    if (outcome.Entries.size() + outcome.Failures.size() <= MaxWatchedFiles) {
-        // A file being written shows only as changes of its own; one that
-        // could not be read yet is watched too, so its completion is seen.
-        for (const TMisView entry : outcome.Entries)
-            files << folder + FromListing(entry.FileName);
-        for (const TScanFailure& failure : outcome.Failures)
-            files << folder + QFile::decodeName(QByteArray::fromStdString(failure.FileName));
-    }
-    if (!watcher_->files().isEmpty())
-        watcher_->removePaths(watcher_->files());
-    const QStringList folders = watcher_->directories();
-    if (folders != QStringList{QDir::cleanPath(folder)}) {
-        if (!folders.isEmpty())
-            watcher_->removePaths(folders);
-        watcher_->addPath(QDir::cleanPath(folder));
-    }
-    if (!files.isEmpty())
-        watcher_->addPaths(files);
+    watch_->Watch(scanFolder_, std::move(names));
+}
+
+bool TfrmMisList::WatchPending() const
+{
+    return watch_ && watch_->Pending();
 }
 
 void TfrmMisList::FolderChanged()

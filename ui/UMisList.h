@@ -20,7 +20,6 @@
 
 class QAction;
 class QActionGroup;
-class QFileSystemWatcher;
 class QFrame;
 class QMenu;
 class QLabel;
@@ -37,6 +36,7 @@ namespace kmfm::ui {
 class TBackgroundScan;
 class TBackgroundSort;
 struct TSortedScan;
+class TFolderWatch;
 class TAddPrompts;
 class TBitBtn;
 class TMissionAdder;
@@ -75,6 +75,9 @@ public:
     void RequestRefresh(TRefreshReason reason, std::function<void(bool ok)> done = {});
     // A scan runs (or the first refresh waits for the first paint).
     bool Refreshing() const noexcept;
+    // The folder watch the last refresh asked for is not in place yet (it is
+    // added on a thread of its own, after the refresh has been applied).
+    bool WatchPending() const;
     // Starts the first refresh now if it still waits for the window's first
     // paint (a window that is never shown).
     void StartPendingRefresh();
@@ -221,7 +224,10 @@ private:
     // are watched; a change starts a short quiet period (restarted by every
     // further change, so a file being written is read once it is complete),
     // then a quiet refresh, held while a window that blocks this one is open.
-    void WatchFolder(const TStoredScan& outcome);
+    // The files of the outcome that are watched one by one (none in a huge
+    // folder: one inotify watch each).
+    static std::vector<std::string> WatchedNames(const TStoredScan& outcome);
+    void WatchFolder(std::vector<std::string> names);
     void FolderChanged();
     void QuietPeriodOver();
     bool QuietUpdateHeld() const;
@@ -249,7 +255,7 @@ private:
     TSortKey shownKey_{TSortKey::FileName};
     TBackgroundSort* sort_{};
     QActionGroup* sortOrders_{};
-    QFileSystemWatcher* watcher_{};
+    TFolderWatch* watch_{};
     QTimer* quiet_{};
     // The file SelIndex named when the list or its details were last shown.
     std::string selectedName_;

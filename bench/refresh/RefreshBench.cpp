@@ -191,10 +191,12 @@ TStall Probe(const std::function<void()>& start, const std::function<bool()>& ru
     QTimer tick;
     tick.setInterval(1);
     tick.setTimerType(Qt::PreciseTimer);
+    long ticks = 0;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         stall.longestMs = std::max(stall.longestMs, static_cast<double>(last.nsecsElapsed()) / 1e6);
         stall.peakHeap = std::max(stall.peakHeap, HeapInUse());
         last.restart();
+        ++ticks;
     });
     const auto begin = Clock::now();
     tick.start();
@@ -202,10 +204,11 @@ TStall Probe(const std::function<void()>& start, const std::function<bool()>& ru
     start();
     while (running())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // What ran after the last tick (the outcome applied, or a start that did
-    // all its work at once) is a stall as well, though no tick follows it.
-    stall.longestMs = std::max(stall.longestMs, static_cast<double>(last.nsecsElapsed()) / 1e6);
     stall.seconds = SecondsSince(begin);
+    // The step that ended the refresh (the outcome applied) is a stall too:
+    // it is measured by the tick after it.
+    for (const long seen = ticks; ticks == seen;)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return stall;
 }
 
@@ -325,13 +328,19 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
     kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
     kmfm::ui::TFormSet forms{nullptr, &errors};
     kmfm::ui::TfrmMisList& w = forms.MisList();
+    // Idle first: the timer's own jitter on this machine, with nothing shown.
+    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
+    // The first refresh starts at the window's first paint: the probe starts
+    // with it, so the paint itself is not counted, and neither is the refresh
+    // missed by a probe that starts after it.
+    bool started = false;
+    QObject::connect(&w, &kmfm::ui::TfrmMisList::RefreshStarted, [&started] { started = true; });
     w.Show();
     const std::size_t before = HeapInUse();
-    // The first refresh before the idle loop: it starts at the first paint,
-    // which the idle loop would otherwise deliver (and count as idle).
-    const TStall first = Probe([&w] { w.StartPendingRefresh(); }, [&w] { return w.Refreshing(); });
+    while (!started)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const TStall first = Probe([] {}, [&w] { return w.Refreshing(); });
     const std::size_t kept = HeapInUse() - before;
-    const TStall idle = Probe([] {}, [start = Clock::now()] { return SecondsSince(start) < 1.0; });
     const TStall again = Probe([&w] { w.sgrdMisList_SetInfo(); }, [&w] { return w.Refreshing(); });
     // The texts each entry has of its own: the file name and the title (the
     // class and type texts are held once for all).

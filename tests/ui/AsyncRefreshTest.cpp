@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kmfm::test {
@@ -346,6 +348,39 @@ TEST_F(AsyncRefreshTest, AnOrderChosenWhileAScanRunsIsTheOrderOfTheListItFills)
     EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").Waiting());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+}
+
+// A system with a thread for the scan but none for the folder watch: the
+// refresh is shown without a box (the folder goes unwatched, as one the kernel
+// cannot watch), and a later refresh watches it.
+TEST_F(AsyncRefreshTest, ARefreshWhoseFolderWatchGetsNoThreadEndsWithoutABox)
+{
+    AddMissions(2);
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = CreateOnly();
+    w.Show();
+    QApplication::processEvents(); // the first paint, before threads run short
+    {
+        const TRefusedThreads refused{1};
+        WaitForRefresh();
+        ASSERT_GT(refused.Refused(), 0);
+    }
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(GridTitles(), (QStringList{"Mission 00", "Mission 01"}));
+    EXPECT_FALSE(w.WatchPending());
+
+    w.sgrdMisList_SetInfo();
+    WaitForRefresh();
+    const QDeadlineTimer deadline{60000};
+    auto waitUntil = [&](const std::function<bool()>& done) {
+        while (!done() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !w.WatchPending(); }));
+    AddMission("m02.mis", "Mission 02");
+    EXPECT_TRUE(waitUntil([&] { return GridTitles().size() == 3; }));
+    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(AsyncRefreshTest, ExitWhileAScanRunsWritesTheSettingsAndEnds)

@@ -42,6 +42,13 @@ protected:
         Create().Show();
         QApplication::processEvents();
         QObject::connect(&Window(), &ui::TfrmMisList::RefreshStarted, [this] { ++refreshes_; });
+        WaitForWatch();
+    }
+    // The watch is added on a thread of its own once a refresh is shown; a
+    // change made before it is in place would not be seen.
+    void WaitForWatch()
+    {
+        ASSERT_TRUE(WaitUntil([this] { return !Window().WatchPending(); }));
     }
     static bool WaitUntil(const std::function<bool()>& done, int ms = SeenWithinMs)
     {
@@ -137,6 +144,7 @@ TEST_F(QuietUpdateTest, AFileWrittenInStepsIsListedOnceCompleteWithoutAnErrorBox
     }
     Idle(WellPastMs); // the quiet update reads the incomplete file and leaves it out
     EXPECT_EQ(GridTitles(), QStringList{"Alpha"});
+    WaitForWatch(); // b.mis is watched as a file of its own now
     {
         std::ofstream rest{MissionDir() + "b.mis", std::ios::binary | std::ios::app};
         rest << whole.substr(40);
