@@ -13,7 +13,9 @@ namespace kmfm::ui {
 
 struct TBackgroundScan::TRun {
     TScanControl Control;
-    TStoredScan Outcome;
+    // The order asked for last; the worker reads it once the files are read.
+    std::atomic<TSortKey> SortKey{TSortKey::FileName};
+    TSortedScan Outcome;
     std::exception_ptr Error;
     std::atomic<bool> Ended{false};
     std::thread Thread;
@@ -47,11 +49,29 @@ TBackgroundScan::~TBackgroundScan()
         done_->Join();
 }
 
-void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, unsigned threads,
-                            const TMisStore* shown)
+namespace {
+// The rows' order, sorted again when another is asked for during the sort.
+void SortRows(TSortedScan& outcome, const std::atomic<TSortKey>& wanted, const TScanControl& control)
+{
+    TSortKey key = wanted.load(std::memory_order_relaxed);
+    outcome.Key = key;
+    while (!control.Cancelled()) {
+        outcome.Order = SortedOrder(outcome.Scan.Entries, key);
+        outcome.Key = key;
+        const TSortKey now = wanted.load(std::memory_order_relaxed);
+        if (now == key)
+            return;
+        key = now;
+    }
+}
+} // namespace
+
+void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilterSettings& filter, TSortKey sortKey,
+                            unsigned threads, const TMisStore* shown)
 {
     Cancel();
     auto run = std::make_shared<TRun>();
+    run->SortKey.store(sortKey, std::memory_order_relaxed);
     TRun* self = run.get();
     try {
         TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
@@ -59,8 +79,9 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
             [self, directory = std::move(directory), kind, filter, threads, into = std::move(into)]() mutable {
                 try {
                     TMission reader;
-                    self->Outcome =
+                    self->Outcome.Scan =
                         ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
+                    SortRows(self->Outcome, self->SortKey, self->Control);
                 } catch (...) {
                     self->Error = std::current_exception();
                 }
@@ -84,10 +105,42 @@ void TBackgroundScan::Poll()
         r->Join();
         return true;
     });
-    if (current_ && current_->Ended.load(std::memory_order_acquire))
-        RunEnded(current_);
+    if (current_ && current_->Ended.load(std::memory_order_acquire)) {
+        if (!current_->Error && current_->Outcome.Key != current_->SortKey.load(std::memory_order_relaxed))
+            SortAgain(*current_);
+        else
+            RunEnded(current_);
+    }
     if (!current_ && retired_.empty())
         poll_->stop();
+}
+
+void TBackgroundScan::SortAgain(TRun& run)
+{
+    // Another order was asked for after the thread's last look: the outcome
+    // arrives in it all the same, sorted on a thread again.
+    run.Join();
+    run.Ended.store(false, std::memory_order_relaxed);
+    TRun* self = &run;
+    try {
+        run.Thread = std::thread{[self] {
+            try {
+                SortRows(self->Outcome, self->SortKey, self->Control);
+            } catch (...) {
+                self->Error = std::current_exception();
+            }
+            self->Ended.store(true, std::memory_order_release);
+        }};
+    } catch (...) {
+        run.Error = std::current_exception();
+        run.Ended.store(true, std::memory_order_release);
+    }
+}
+
+void TBackgroundScan::SortBy(TSortKey key) noexcept
+{
+    if (current_)
+        current_->SortKey.store(key, std::memory_order_relaxed);
 }
 
 void TBackgroundScan::Cancel()
@@ -123,7 +176,7 @@ std::size_t TBackgroundScan::Listed() const noexcept
     return current_ ? current_->Control.Listed() : 0;
 }
 
-TStoredScan TBackgroundScan::TakeOutcome()
+TSortedScan TBackgroundScan::TakeOutcome()
 {
     if (!done_)
         return {};

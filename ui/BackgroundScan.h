@@ -2,7 +2,8 @@
 // A directory scan on a thread of its own, so that the window keeps painting
 // and answering while the files are read. Its inputs are copied when it
 // starts; its outcome is handed over on the thread that owns this object, in
-// one piece, when Finished is emitted.
+// one piece, when Finished is emitted, its rows already in the list's order.
+#include "catalogue/SortOrder.h"
 #include "catalogue/StoredScan.h"
 
 #include <QObject>
@@ -14,6 +15,15 @@ class QTimer;
 #include <vector>
 
 namespace kmfm::ui {
+
+// What a scan hands over: the store in the listing's order, and the rows'
+// order over it (SortedOrder(Scan.Entries, Key)), so the list can take both in
+// one step without sorting on the user-interface thread.
+struct TSortedScan {
+    TStoredScan Scan;
+    TSortKey Key{TSortKey::FileName};
+    std::vector<uint32_t> Order;
+};
 
 class TBackgroundScan : public QObject {
     Q_OBJECT
@@ -30,8 +40,12 @@ public:
     // list the outcome will replace, lend their texts to the new ones that
     // are the same (shown may go meanwhile). One that cannot start (no
     // thread to be had) finishes all the same, its error in TakeOutcome.
-    void Start(std::string directory, TFileKind kind, const TFilterSettings& filter,
+    // The rows are sorted by sortKey, or by the key SortBy gives meanwhile.
+    void Start(std::string directory, TFileKind kind, const TFilterSettings& filter, TSortKey sortKey,
                unsigned threads = DefaultScanThreads(), const TMisStore* shown = nullptr);
+    // Another order for the running scan's rows: its outcome arrives in the
+    // order asked for last (a sort in the order before is done again).
+    void SortBy(TSortKey key) noexcept;
     // Cancels the running scan, if any: no Finished for it.
     void Cancel();
     bool Running() const noexcept { return static_cast<bool>(current_); }
@@ -42,7 +56,7 @@ public:
     std::size_t Listed() const noexcept;
 
     // The outcome of the scan that has just finished; once.
-    TStoredScan TakeOutcome();
+    TSortedScan TakeOutcome();
 
 signals:
     // The scan started last has ended (not emitted for a cancelled one).
@@ -53,6 +67,7 @@ private:
     struct TRun;
     void Poll();
     void RunEnded(const std::shared_ptr<TRun>& run);
+    void SortAgain(TRun& run);
     void Retire(std::shared_ptr<TRun> run);
 
     QTimer* poll_{};

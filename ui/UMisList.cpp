@@ -17,6 +17,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/ShowInFolder.h"
 #include "ui/BackgroundScan.h"
+#include "ui/BackgroundSort.h"
 #include "ui/FolderWatch.h"
 #include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
@@ -738,10 +739,15 @@ void TfrmMisList::StartScan()
     scanKind_ = FileType;
     // The list on show stays until the scan is done; the new one shares with
     // it the texts that did not change.
-    scan_->Start(scanFolder_, scanKind_, Filter, DefaultScanThreads(), &sgrdMisList->Model().Store());
-    // A quiet update keeps the window as it is while it scans.
-    if (scanReason_ != TRefreshReason::Quiet)
+    scan_->Start(scanFolder_, scanKind_, Filter, sortKey_, DefaultScanThreads(), &sgrdMisList->Model().Store());
+    // A quiet update keeps the window as it is while it scans. The list that
+    // a refresh the player waits for replaces needs no other order: the scan
+    // sorts the new one.
+    if (scanReason_ != TRefreshReason::Quiet) {
+        if (sort_)
+            sort_->Cancel();
         SetWaiting(true);
+    }
     emit RefreshStarted();
 }
 
@@ -791,10 +797,18 @@ void TfrmMisList::ShowProgress()
     lblScanProgress->raise();
 }
 
+bool TfrmMisList::WaitedScanRunning() const noexcept
+{
+    return scan_ && scan_->Running() && scanReason_ != TRefreshReason::Quiet;
+}
+
 void TfrmMisList::ScanFinished()
 {
     std::vector<std::function<void(bool)>> done;
     done.swap(scanDone_);
+    // The list a sort was for is replaced now, or sorted again below.
+    if (sort_)
+        sort_->Cancel();
     SetWaiting(false);
     bool ok = true;
     try {
@@ -809,6 +823,11 @@ void TfrmMisList::ScanFinished()
     emit RefreshFinished(ok);
     for (const auto& f : done)
         f(ok);
+    // The list shown is in the order chosen last unless the order was chosen
+    // after the scan had sorted its rows, or the refresh failed and left the
+    // list a cancelled sort was for.
+    if (shownKey_ != sortKey_)
+        SortShownList();
     if (quietAfterScan_ && !(scan_ && scan_->Running())) {
         quietAfterScan_ = false;
         RequestRefresh(TRefreshReason::Quiet);
@@ -856,23 +875,61 @@ void TfrmMisList::SetSortOrder(TSortKey key)
     sortKey_ = key;
     for (QAction* choice : sortOrders_->actions())
         choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
-    if (MisCount < 1 || sgrdMisList->isHidden())
-        return;
-    const std::optional<TMisView> selected = sgrdMisList->Model().EntryAt(SelIndex);
-    const std::string name = selected ? std::string{selected->FileName} : std::string{};
-    sgrdMisList->SetOrder(SortedOrder(sgrdMisList->Model().Store(), key));
-    // The file SelIndex named stays selected at its new row, as a click
-    // there would select it.
-    for (int row = 0; row < MisCount; ++row) {
-        if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
-            ClickRow(row);
-            return;
-        }
-    }
+    if (scan_)
+        scan_->SortBy(key);
+    SortShownList();
 }
 
-void TfrmMisList::ApplyScan(TStoredScan outcome)
+bool TfrmMisList::Sorting() const noexcept
 {
+    return sort_ && sort_->Running();
+}
+
+void TfrmMisList::SortShownList()
+{
+    if (sort_)
+        sort_->Cancel();
+    // A list that waits for a scan's outcome is replaced by one in the
+    // chosen order (and sorted after a scan that fails).
+    if (WaitedScanRunning())
+        return;
+    if (MisCount < 1 || sgrdMisList->isHidden()) {
+        // Nothing is shown: the next list comes in the order chosen.
+        shownKey_ = sortKey_;
+        SetWaiting(false);
+        return;
+    }
+    if (!sort_) {
+        sort_ = new TBackgroundSort{this};
+        connect(sort_, &TBackgroundSort::Finished, this, &TfrmMisList::SortFinished);
+    }
+    sort_->Start(sgrdMisList->Model().SharedStore(), sortKey_);
+    SetWaiting(true);
+}
+
+void TfrmMisList::SortFinished()
+{
+    // (A refresh the player waits for cancels the sort.)
+    SetWaiting(false);
+    Guarded(ErrorSink(), [this] {
+        TStoreOrder sorted = sort_->TakeOutcome();
+        const TMisListModel& model = sgrdMisList->Model();
+        if (sorted.Store != model.SharedStore())
+            return;
+        const bool selected = SelIndex >= 0 && SelIndex < MisCount;
+        const std::size_t entry = selected ? model.EntryIndex(static_cast<std::size_t>(SelIndex)) : 0;
+        sgrdMisList->SetOrder(std::move(sorted.Order));
+        shownKey_ = sorted.Key;
+        // The file SelIndex named stays selected at its new row, as a click
+        // there would select it.
+        if (const std::optional<int> row = selected ? model.RowOfEntry(entry) : std::nullopt)
+            ClickRow(*row);
+    });
+}
+
+void TfrmMisList::ApplyScan(TSortedScan sorted)
+{
+    TStoredScan& outcome = sorted.Scan;
     // The folder is watched once the list is shown, before any box: while
     // the kernel adds a watch to a big folder, every open of a file in it
     // (the briefing's, here) waits for the add to end.
@@ -883,10 +940,11 @@ void TfrmMisList::ApplyScan(TStoredScan outcome)
             WatchFolder(std::move(watched));
     };
     // The store stays in the listing's order, which every order sorts from
-    // (so equal keys stay in file-name order); the rows follow this order.
-    std::vector<uint32_t> order = SortedOrder(outcome.Entries, sortKey_);
+    // (so equal keys stay in file-name order); the rows follow the order the
+    // scan's thread made.
+    std::vector<uint32_t>& order = sorted.Order;
     if (scanReason_ == TRefreshReason::Quiet) {
-        ApplyQuietScan(std::move(outcome), std::move(order));
+        ApplyQuietScan(std::move(outcome), std::move(order), sorted.Key);
         watchFolder();
         return;
     }
@@ -894,7 +952,7 @@ void TfrmMisList::ApplyScan(TStoredScan outcome)
     // whatever ended the refresh after the scan, in the order they happened.
     const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
     try {
-        ShowCatalogue(std::move(outcome.Entries), std::move(order));
+        ShowCatalogue(std::move(outcome.Entries), std::move(order), sorted.Key);
     } catch (const std::exception& error) {
         watchFolder();
         if (report.Summary.empty())
@@ -924,7 +982,7 @@ void TfrmMisList::ShowNotFound()
     emit MissionShown(shownPath_);
 }
 
-void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order)
+void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, TSortKey key)
 {
     const bool video = scanKind_ == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
@@ -943,6 +1001,7 @@ void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order)
     lblMFileNotFound->hide();
     sgrdMisList->show();
     sgrdMisList->SetRows(std::move(entries), std::move(order));
+    shownKey_ = key;
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
@@ -1084,7 +1143,7 @@ std::string TfrmMisList::SelectedStamp() const
            "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order) noexcept
+void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order, TSortKey key) noexcept
 {
     try {
         const int count = static_cast<int>(outcome.Entries.size());
@@ -1111,6 +1170,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
         lblMFileNotFound->hide();
         sgrdMisList->show();
         sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
+        shownKey_ = key;
         bbtnStartMission->setEnabled(true);
         actStart_->setEnabled(true);
         if (unchanged) {

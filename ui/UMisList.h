@@ -35,6 +35,8 @@ class TShellOpener;
 namespace kmfm::ui {
 
 class TBackgroundScan;
+class TBackgroundSort;
+struct TSortedScan;
 class TFolderWatch;
 class TAddPrompts;
 class TBitBtn;
@@ -121,10 +123,15 @@ public:
     // is up), and the window opens as without it.
     void OpenArgument(const QString& argument);
 
-    // The list's order (Sort By): applied at once to the list shown, kept for
-    // every later refresh, written to the settings file by Exit.
+    // The list's order (Sort By): kept for every later refresh (a scan that
+    // runs delivers its rows in it), written to the settings file by Exit.
+    // The list shown is sorted off the user-interface thread, waiting as
+    // during a scan; then the file SelIndex named is selected at its new row,
+    // as a click there would select it.
     void SetSortOrder(TSortKey key);
     TSortKey SortOrder() const noexcept { return sortKey_; }
+    // The list shown is being sorted.
+    bool Sorting() const noexcept;
 
     // The full path of the mission the details panel shows; empty when none.
     const std::string& ShownMissionPath() const noexcept { return shownPath_; }
@@ -175,8 +182,13 @@ private:
     void ScanFinished();
     // The refresh after its scan: the file kind's button, then the list of
     // entries or the not-found state, then the unreadable files.
-    void ApplyScan(TStoredScan outcome);
-    void ShowCatalogue(TMisStore entries, std::vector<uint32_t> order);
+    void ApplyScan(TSortedScan outcome);
+    void ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, TSortKey key);
+    // Sorts the list shown by sortKey_ (none shown: nothing to sort).
+    void SortShownList();
+    void SortFinished();
+    // A scan the player waits for runs (a quiet one leaves the list usable).
+    bool WaitedScanRunning() const noexcept;
     void ShowNotFound();
     void SetWaiting(bool waiting);
     void ShowProgress();
@@ -224,7 +236,7 @@ private:
     // is left out); the file SelIndex names stays selected with its details
     // and briefing as they are, unless it changed or vanished: then its row,
     // or the row now at its place, is selected and shown as by a click.
-    void ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order) noexcept;
+    void ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> order, TSortKey key) noexcept;
     // What identifies the file SelIndex names as it is now (empty when gone).
     std::string SelectedStamp() const;
 
@@ -239,6 +251,10 @@ private:
     bool firstRefreshPending_{false};
     bool quietAfterScan_{false};
     TSortKey sortKey_{TSortKey::FileName};
+    // The order the rows on show are in (sortKey_ once a sort or a scan
+    // started after the choice has ended).
+    TSortKey shownKey_{TSortKey::FileName};
+    TBackgroundSort* sort_{};
     QActionGroup* sortOrders_{};
     TFolderWatch* watch_{};
     QTimer* quiet_{};

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kmfm::ui {
 
 namespace {
@@ -19,16 +21,16 @@ constexpr std::array<const char*, MisListColumns> ColumnNames{"Time of Day", "Mi
 } // namespace
 
 TMisListModel::TMisListModel(const TGridPictures& pictures, QObject* parent)
-    : QAbstractTableModel{parent}, pictures_{pictures}
+    : QAbstractTableModel{parent}, pictures_{pictures}, entries_{std::make_shared<const TMisStore>()}
 {
 }
 
 void TMisListModel::SetRows(TMisStore entries, std::vector<uint32_t> order)
 {
     beginResetModel();
-    entries_ = std::move(entries);
+    entries_ = std::make_shared<const TMisStore>(std::move(entries));
     order_ = std::move(order);
-    rows_ = static_cast<int>(entries_.size());
+    rows_ = static_cast<int>(entries_->size());
     endResetModel();
 }
 
@@ -44,7 +46,17 @@ std::optional<TMisView> TMisListModel::EntryAt(int row) const noexcept
     if (row < 0 || row >= rows_)
         return std::nullopt;
     const auto i = static_cast<std::size_t>(row);
-    return i < entries_.size() ? (*this)[i] : TMisView{};
+    return i < entries_->size() ? (*this)[i] : TMisView{};
+}
+
+std::optional<int> TMisListModel::RowOfEntry(std::size_t entry) const noexcept
+{
+    if (entry >= entries_->size())
+        return std::nullopt;
+    if (order_.empty())
+        return static_cast<int>(entry);
+    const auto at = std::find(order_.begin(), order_.end(), entry);
+    return static_cast<int>(at - order_.begin());
 }
 
 int TMisListModel::rowCount(const QModelIndex& parent) const
@@ -115,9 +127,9 @@ QVariant TMisListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (role == Qt::DisplayRole)
-        return row < entries_.size() ? CellText(*entry, index.column()) : QString{};
+        return row < entries_->size() ? CellText(*entry, index.column()) : QString{};
     if (role == Qt::AccessibleTextRole)
-        return row < entries_.size() || index.column() == TimeColumn || index.column() == SideColumn
+        return row < entries_->size() || index.column() == TimeColumn || index.column() == SideColumn
                    ? CellSpeech(*entry, index.column())
                    : QString{};
     if (role == Qt::DecorationRole && (index.column() == TimeColumn || index.column() == SideColumn)) {

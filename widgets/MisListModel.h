@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,16 @@ public:
     void SetRows(TMisStore entries, std::vector<uint32_t> order = {});
     // Another order of the same entries.
     void SetOrder(std::vector<uint32_t> order);
-    const TMisStore& Store() const noexcept { return entries_; }
+    const TMisStore& Store() const noexcept { return *entries_; }
+    // The store, for a thread that reads it while the model may take another.
+    std::shared_ptr<const TMisStore> SharedStore() const noexcept { return entries_; }
     // The rows the last refresh filled, and the entry each shows.
-    std::size_t size() const noexcept { return entries_.size(); }
-    TMisView operator[](std::size_t row) const noexcept { return entries_[order_.empty() ? row : order_[row]]; }
+    std::size_t size() const noexcept { return entries_->size(); }
+    TMisView operator[](std::size_t row) const noexcept { return (*entries_)[EntryIndex(row)]; }
+    // The place in the store of the entry row shows (row < size()), and the
+    // row that shows the entry at place entry (none outside the store).
+    std::size_t EntryIndex(std::size_t row) const noexcept { return order_.empty() ? row : order_[row]; }
+    std::optional<int> RowOfEntry(std::size_t entry) const noexcept;
     // The entry a row shows, none outside the rows. The rows before the
     // first refresh show an empty entry (no texts, the pictures of its zero
     // codes).
@@ -66,7 +73,7 @@ public:
 private:
     const TGridPictures& pictures_;
     int rows_{InitialGridRows};
-    TMisStore entries_{};
+    std::shared_ptr<const TMisStore> entries_;
     std::vector<uint32_t> order_{};
 };
 

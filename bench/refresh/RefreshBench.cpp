@@ -18,7 +18,9 @@
 //        kmfm_bench_refresh --startup FOLDERS_ROOT (only the start-up figures:
 //        m20 and mBIG)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
-//   default 500000), made with kmfm_make_missions.
+//   default 500000), made with kmfm_make_missions. KMFM_BENCH_SORT names the
+//   list's order for the refresh in this process (as the settings file has
+//   it: title, flight-time, ...; the file name's by default).
 #include "catalogue/Scan.h"
 #include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
@@ -150,8 +152,10 @@ double RunChild(const std::string& kind, const std::string& programDir)
     return std::chrono::duration<double>(Clock::time_point{Clock::duration{painted}} - start).count();
 }
 
-// A program folder: Media/ and a settings file naming the mission folder.
-std::string ProgramFolder(const std::string& root, const std::string& name, const std::string& missions)
+// A program folder: Media/ and a settings file naming the mission folder
+// (and the list's order, when sortBy names one).
+std::string ProgramFolder(const std::string& root, const std::string& name, const std::string& missions,
+                          const std::string& sortBy = {})
 {
     const fs::path dir = fs::path{root} / ("prog-" + name);
     fs::create_directories(dir / "Media");
@@ -159,7 +163,10 @@ std::string ProgramFolder(const std::string& root, const std::string& name, cons
         if (picture.path().extension() == ".bmp")
             fs::copy_file(picture.path(), dir / "Media" / picture.path().filename(),
                           fs::copy_options::overwrite_existing);
-    std::ofstream{dir / "kmfm.ini"} << "[General]\nMissionPath=" << missions << "/\n";
+    std::ofstream settings{dir / "kmfm.ini"};
+    settings << "[General]\nMissionPath=" << missions << "/\n";
+    if (!sortBy.empty())
+        settings << "[List]\nSortBy=" << sortBy << "\n";
     return dir.string();
 }
 
@@ -315,7 +322,9 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
     QApplication app{argc, argv};
     kmfm::ui::SetUpApplication(app);
     TNoErrorBox errors;
-    const std::string large = ProgramFolder(root, "big-inproc", big);
+    const char* sortEnv = std::getenv("KMFM_BENCH_SORT");
+    const std::string sortBy = sortEnv ? sortEnv : "";
+    const std::string large = ProgramFolder(root, "big-inproc", big, sortBy);
     kmfm::platform::SetProgramPathForTesting(large + "/kmfm");
     kmfm::ui::TFormSet forms{nullptr, &errors};
     kmfm::ui::TfrmMisList& w = forms.MisList();
@@ -337,9 +346,18 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
     // class and type texts are held once for all).
     const std::size_t texts = w.MisTable().Store().TextBytes();
     const double n = static_cast<double>(w.MisCount);
-    std::printf("event loop: longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); during "
-                "a second %.1f ms (%.2f s)\n",
-                idle.longestMs, w.MisCount, first.longestMs, first.seconds, again.longestMs, again.seconds);
+    std::printf("event loop (order: %s): longest stall idle %.1f ms; during the first refresh of %d %.1f ms (%.2f s); "
+                "during a second %.1f ms (%.2f s)\n",
+                kmfm::SortOrderOf(w.SortOrder()).Name, idle.longestMs, w.MisCount, first.longestMs, first.seconds,
+                again.longestMs, again.seconds);
+    // The player choosing another order, and the one before again.
+    const kmfm::TSortKey shown = w.SortOrder();
+    const kmfm::TSortKey other = shown == kmfm::TSortKey::Title ? kmfm::TSortKey::FlightTime : kmfm::TSortKey::Title;
+    const TStall resort = Probe([&w, other] { w.SetSortOrder(other); }, [&w] { return w.Sorting(); });
+    const TStall back = Probe([&w, shown] { w.SetSortOrder(shown); }, [&w] { return w.Sorting(); });
+    std::printf("event loop: longest stall choosing the order %s %.1f ms (%.3f s), %s again %.1f ms (%.3f s)\n",
+                kmfm::SortOrderOf(other).Name, resort.longestMs, resort.seconds, kmfm::SortOrderOf(shown).Name,
+                back.longestMs, back.seconds);
     std::printf("heap kept per entry %.0f B (texts' own bytes %.0f B of it, the rest %.0f B); peak during the "
                 "second refresh %.2f x kept\n",
                 static_cast<double>(kept) / n, static_cast<double>(texts) / n,

@@ -82,11 +82,14 @@ void TProgramFixture::WaitForRefresh()
     window->StartPendingRefresh();
     // Far longer than any test's folder takes; a hang fails the test.
     const QDeadlineTimer deadline{60000};
-    while (window->Refreshing() && !deadline.hasExpired()) {
+    // A refresh may end by sorting the list it leaves (an order chosen
+    // meanwhile): the list is there once that is done too.
+    while ((window->Refreshing() || window->Sorting()) && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QThread::msleep(1);
     }
     ASSERT_FALSE(window->Refreshing()) << "the refresh did not end";
+    ASSERT_FALSE(window->Sorting()) << "the sort did not end";
 }
 
 ui::TfrmMisList* TProgramFixture::MisListForm()

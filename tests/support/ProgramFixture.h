@@ -70,7 +70,8 @@ protected:
     // test ends. Returns once the first refresh has been applied.
     void CreateWindows();
     // Until the main window's refresh has ended and been applied (starting
-    // the first one if it still waits for the window's first paint).
+    // the first one if it still waits for the window's first paint), and the
+    // list's sort, if one runs, too.
     static void WaitForRefresh();
 
     // Creates a folder (and those above it) under the temporary folder; returns

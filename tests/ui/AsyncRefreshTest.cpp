@@ -1,6 +1,7 @@
 // The refresh off the user-interface thread: the first one after the first
 // paint, the window's state while a scan runs, one refresh replacing another,
-// a dialog opened or confirmed while a scan runs, and Exit meanwhile.
+// a dialog opened or confirmed while a scan runs, an order chosen while a
+// scan runs, and Exit meanwhile.
 #include "tests/support/RefusedThreads.h"
 #include "tests/ui/MainWindowFixture.h"
 
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +60,25 @@ protected:
         });
         QObject::connect(&w, &ui::TfrmMisList::RefreshFinished, &w,
                          [&watch](bool ok) { watch.finished.push_back(ok); });
+    }
+
+    // n missions m000.mis ... whose titles run the other way (T000 is the
+    // last file), so that the title order is the file-name order turned round.
+    void AddReversed(int n) const
+    {
+        for (int i = 0; i < n; ++i) {
+            char name[16];
+            char title[16];
+            std::snprintf(name, sizeof name, "m%03d.mis", i);
+            std::snprintf(title, sizeof title, "T%03d", n - 1 - i);
+            AddMission(name, title, std::string{"Briefing "} + title);
+        }
+    }
+    void ClickRow(int row)
+    {
+        auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+        grid.scrollTo(grid.model()->index(row, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, 1)).center());
     }
 
     std::string OtherDir() const
@@ -271,6 +293,61 @@ TEST_F(AsyncRefreshTest, AFilterOkWhoseScanCannotStartFailsAndLeavesTheDialogUsa
     WaitForRefresh();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(errors_.size(), 1);
+}
+
+// However the order chosen meets the scan (its files still being read, or its
+// thread done but its outcome not yet handed over), the list the scan fills
+// comes in it.
+TEST_F(AsyncRefreshTest, AnOrderChosenWhileAScanRunsIsTheOrderOfTheListItFills)
+{
+    AddReversed(300);
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    const QStringList byName = GridTitles();
+    QStringList byTitle = byName;
+    std::reverse(byTitle.begin(), byTitle.end());
+    ClickRow(5);
+    ASSERT_EQ(Text("lblFileName"), QStringLiteral("m005.mis"));
+
+    // The player's refresh: the list that waits for it is left as it is; the
+    // new one comes sorted, with row 5 selected and entry 0 shown, as any
+    // refresh leaves them.
+    w.sgrdMisList_SetInfo();
+    w.SetSortOrder(TSortKey::Title);
+    EXPECT_FALSE(w.Sorting());
+    WaitForRefresh();
+    EXPECT_EQ(GridTitles(), byTitle);
+    EXPECT_EQ(w.SelIndex, 5);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m299.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing T000"));
+
+    // A quiet update leaves the list usable: it is sorted at once, and the
+    // update comes in the same order with the selected file still selected.
+    ClickRow(5);
+    ASSERT_EQ(Text("lblFileName"), QStringLiteral("m294.mis"));
+    AddMission("m300.mis", "T-1", "Briefing T-1");
+    w.RequestRefresh(ui::TRefreshReason::Quiet);
+    w.SetSortOrder(TSortKey::FileName);
+    EXPECT_TRUE(w.Sorting());
+    WaitForRefresh();
+    EXPECT_EQ(GridTitles(), byName + QStringList{"T-1"});
+    EXPECT_EQ(w.SelIndex, 294);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m294.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing T005"));
+
+    // A refresh of the player's while the list is being sorted: the sort of
+    // the list it replaces is dropped; the new list is in the order chosen.
+    w.SetSortOrder(TSortKey::Title);
+    ASSERT_TRUE(w.Sorting());
+    w.sgrdMisList_SetInfo();
+    EXPECT_FALSE(w.Sorting());
+    WaitForRefresh();
+    EXPECT_EQ(GridTitles(), QStringList{"T-1"} + byTitle);
+    EXPECT_EQ(w.SelIndex, 294);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("m300.mis"));
+    EXPECT_FALSE(Find<ui::TMisListGrid>("sgrdMisList").Waiting());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
 }
 
 // A system with a thread for the scan but none for the folder watch: the

@@ -1,10 +1,12 @@
-// Sort By: the order applies at once and to every later refresh, keeps the
+// Sort By: the order applies to the list shown (sorted off the user-interface
+// thread, the list waiting meanwhile) and to every later refresh, keeps the
 // selected file selected, and is kept in its own section of the settings
 // file, written by Exit with the rest of the file left byte for byte.
 #include "tests/ui/MainWindowFixture.h"
 
 #include "tests/support/TestFiles.h"
 #include "widgets/MisListGrid.h"
+#include "widgets/TBitBtn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,14 @@ protected:
                 return action->text();
         return {};
     }
+    // The file names of the rows, top to bottom.
+    QStringList GridFiles()
+    {
+        QStringList names;
+        for (std::size_t row = 0; row < Window().MisTable().size(); ++row)
+            names << QString::fromStdString(std::string{Window().MisTable()[row].FileName});
+        return names;
+    }
     void AddThree()
     {
         AddMission("a.mis", "Zulu", "Briefing a");
@@ -57,6 +67,16 @@ TEST_F(SortByTest, AnOrderAppliesAtOnceKeepsTheSelectedFileAndLastsThroughRefres
 
     Order("Title")->trigger();
     EXPECT_EQ(Ticked(), QStringLiteral("Title"));
+    // While it is sorted the list waits, as during a scan.
+    EXPECT_TRUE(Window().Sorting());
+    EXPECT_TRUE(Grid().Waiting());
+    EXPECT_FALSE(Find<ui::TBitBtn>("bbtnStartMission").isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    WaitForRefresh();
+    EXPECT_FALSE(Grid().Waiting());
+    EXPECT_TRUE(Find<ui::TBitBtn>("bbtnStartMission").isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(GridTitles(), (QStringList{"alpha", "Mike", "Zulu"}));
     EXPECT_EQ(Window().SelIndex, 2);
     EXPECT_EQ(Grid().CurrentRow(), 2);
@@ -68,8 +88,53 @@ TEST_F(SortByTest, AnOrderAppliesAtOnceKeepsTheSelectedFileAndLastsThroughRefres
     EXPECT_EQ(GridTitles(), (QStringList{"alpha", "Bravo", "Mike", "Zulu"}));
 
     Order("File Name")->trigger();
+    WaitForRefresh();
     EXPECT_EQ(GridTitles(), (QStringList{"Zulu", "alpha", "Mike", "Bravo"}));
+    // The refresh kept row 2 selected (Mike, c.mis); c.mis is selected again.
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("c.mis"));
+    EXPECT_EQ(Window().SelIndex, 2);
     EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A refresh in another order than the file name's: the rows sorted without
+// regard to letter case, equal titles in file-name order, entry 0's details
+// and briefing, the selected row kept by its number, and the unreadable file
+// named after the list is filled, the same in every refresh.
+TEST_F(SortByTest, ARefreshInTitleOrderListsEqualTitlesInFileNameOrder)
+{
+    AddMission("d.mis", "alpha", "Briefing d");
+    AddMission("b.mis", "Bravo", "Briefing b");
+    AddMission("a.mis", "ALPHA", "Briefing a");
+    AddMission("e.mis", "Alpha", "Briefing e");
+    AddMission("c.mis", "bravo", "Briefing c");
+    tools::TMissionWriter cut;
+    cut.Title("Broken").CutAt(30).Save(MissionDir() + "f.mis");
+    std::ofstream{SettingsFile(), std::ios::binary} << "[General]\nMissionPath=" << MissionDir()
+                                                    << "\n[List]\nSortBy=title\n";
+    Create().Show();
+    const QStringList titles{"ALPHA", "alpha", "Alpha", "Bravo", "bravo"};
+    const QStringList files{"a.mis", "d.mis", "e.mis", "b.mis", "c.mis"};
+    EXPECT_EQ(Ticked(), QStringLiteral("Title"));
+    EXPECT_EQ(GridTitles(), titles);
+    EXPECT_EQ(GridFiles(), files);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("a.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing a"));
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains("f.mis: Read beyond end of file")) << errors_[0].toStdString();
+
+    Grid().setFocus();
+    QTest::keyClick(&Grid(), Qt::Key_Home);
+    QTest::keyClick(&Grid(), Qt::Key_Down);
+    QTest::keyClick(&Grid(), Qt::Key_Down);
+    ASSERT_EQ(Window().SelIndex, 2);
+    Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_EQ(GridTitles(), titles);
+    EXPECT_EQ(GridFiles(), files);
+    EXPECT_EQ(Window().SelIndex, 2);
+    EXPECT_EQ(Text("lblFileName"), QStringLiteral("a.mis"));
+    EXPECT_EQ(Briefing(), QStringLiteral("Briefing a"));
+    EXPECT_EQ(errors_.size(), 2);
 }
 
 TEST_F(SortByTest, ExitKeepsTheOrderInItsOwnSectionAndTheRestOfTheFileAsItWas)
