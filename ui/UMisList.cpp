@@ -930,9 +930,10 @@ void TfrmMisList::SortFinished()
 void TfrmMisList::ApplyScan(TSortedScan sorted)
 {
     TStoredScan& outcome = sorted.Scan;
-    // The folder is watched once the list is shown, before any box: while
-    // the kernel adds a watch to a big folder, every open of a file in it
-    // (the briefing's, here) waits for the add to end.
+    // The folder is watched once the list is shown (while the kernel adds a
+    // watch of the attributes of a folder's files, every open of a file in
+    // it, the briefing's here, waits) and before any box, which would leave
+    // the changes made while it is open unseen.
     const bool watch = !outcome.Cancelled;
     std::optional<std::vector<std::string>> watched = watch ? WatchedNames(outcome) : std::nullopt;
     const auto watchFolder = [&] {
