@@ -1,14 +1,16 @@
 #include "ui/FolderWatch.h"
 
-#include <QDir>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QStringList>
+#include "platform/Inotify.h"
+#include "platform/WakeUp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace kmfm::ui {
@@ -21,7 +23,7 @@ struct TFolderWatch::TShared {
     // Asked by the user-interface thread: the newest request and its number.
     std::uint64_t Asked{0};
     std::string Folder;
-    std::vector<std::string> Names;
+    std::optional<std::vector<std::string>> Files;
     // Reported by the watching thread.
     std::uint64_t Done{0};
     TWatched Watched;
@@ -32,40 +34,41 @@ struct TFolderWatch::TShared {
 
 namespace {
 
-// The folder as the watcher is given it and names it back: no final
-// separator, no "." or "..".
+// The folder as the kernel is given it: no final separator, no "." or "..".
 std::string FolderKey(const std::string& folder)
 {
     return QFile::encodeName(QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(folder)))).toStdString();
 }
 
-QString FilePath(const QString& folder, const std::string& name)
+std::string FilePath(const std::string& folder, const std::string& name)
 {
-    const QString file = QFile::decodeName(QByteArray::fromStdString(name));
-    return folder.endsWith(QLatin1Char('/')) ? folder + file : folder + QLatin1Char('/') + file;
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
 } // namespace
 
 TFolderWatch::TFolderWatch(QObject* parent, TBeforeAdd beforeAdd)
-    : QObject{parent}, shared_{std::make_unique<TShared>()}
+    : QObject{parent},
+      shared_{std::make_unique<TShared>()},
+      queue_{std::make_unique<platform::TInotify>()},
+      reported_{std::make_unique<platform::TWakeUp>()}
 {
     shared_->BeforeAdd = std::move(beforeAdd);
-    connect(this, &TFolderWatch::Reported, this, &TFolderWatch::TakeReport, Qt::QueuedConnection);
+    notifier_ = new QSocketNotifier{reported_->Descriptor(), QSocketNotifier::Read, this};
+    connect(notifier_, &QSocketNotifier::activated, this, &TFolderWatch::TakeReport);
     thread_ = std::jthread{[this](std::stop_token stop) { Run(std::move(stop)); }};
 }
 
 TFolderWatch::~TFolderWatch()
 {
     thread_.request_stop();
-    // Wakes the thread's loop; an add that has begun ends first (the kernel
-    // cannot be interrupted in it), the requests after it are not carried
-    // out.
-    emit Asked(QPrivateSignal{});
+    // An add that has begun ends first (the kernel cannot be interrupted in
+    // it); the requests after it are not carried out.
+    queue_->Wake();
     thread_.join();
 }
 
-void TFolderWatch::Watch(const std::string& folder, std::vector<std::string> names)
+void TFolderWatch::Watch(const std::string& folder, std::optional<std::vector<std::string>> files)
 {
     std::string key = FolderKey(folder);
     {
@@ -74,10 +77,10 @@ void TFolderWatch::Watch(const std::string& folder, std::vector<std::string> nam
         if (key != shared_->Folder)
             shared_->Changed = false;
         shared_->Folder = std::move(key);
-        shared_->Names = std::move(names);
+        shared_->Files = std::move(files);
         ++shared_->Asked;
     }
-    emit Asked(QPrivateSignal{});
+    queue_->Wake();
 }
 
 bool TFolderWatch::Pending() const
@@ -94,6 +97,7 @@ TFolderWatch::TWatched TFolderWatch::Watched() const
 
 void TFolderWatch::TakeReport()
 {
+    reported_->Take();
     bool changed = false;
     bool settled = false;
     {
@@ -109,87 +113,102 @@ void TFolderWatch::TakeReport()
         emit Settled();
 }
 
-// The watching thread. Its watcher lives and dies here, as Qt requires; it
-// hands over nothing but through the shared state.
+// The watching thread. It hands over nothing but through the shared state,
+// and wakes the user-interface thread through reported_.
 void TFolderWatch::Run(std::stop_token stop)
 {
-    QEventLoop loop;
     TShared& shared = *shared_;
+    platform::TInotify& queue = *queue_;
     std::uint64_t done = 0;
-    QString current; // the folder watched; empty when none
-    QFileSystemWatcher watcher;
-
-    const auto noticed = [&](const QString& folder) {
-        const std::string key = QFile::encodeName(QDir::cleanPath(folder)).toStdString();
-        {
-            const std::lock_guard lock{shared.Mutex};
-            if (key != shared.Folder)
-                return;
-            shared.Changed = true;
-        }
-        emit Reported(QPrivateSignal{});
-    };
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, &watcher, noticed);
-    connect(&watcher, &QFileSystemWatcher::fileChanged, &watcher,
-            [&](const QString& file) { noticed(QFileInfo{file}.path()); });
+    // The folder of the request carried out last, and its watches.
+    std::string folder;
+    int folderWatch = -1;
+    platform::TWatchEvents folderEvents = platform::TWatchEvents::FolderEntries;
+    std::vector<int> fileWatches;
 
     const auto carryOut = [&] {
-        if (stop.stop_requested()) {
-            loop.quit();
-            return;
-        }
         std::uint64_t serial = 0;
-        std::string folder;
-        std::vector<std::string> names;
+        std::string asked;
+        std::optional<std::vector<std::string>> files;
         {
             const std::lock_guard lock{shared.Mutex};
             if (shared.Asked == done)
                 return;
             serial = shared.Asked;
-            folder = shared.Folder;
-            names = shared.Names;
+            asked = shared.Folder;
+            files = shared.Files;
         }
-        const QString path = QFile::decodeName(QByteArray::fromStdString(folder));
-        if (!watcher.files().isEmpty())
-            watcher.removePaths(watcher.files());
-        if (path != current) {
-            if (!watcher.directories().isEmpty())
-                watcher.removePaths(watcher.directories());
-            current.clear();
+        for (const int watch : fileWatches)
+            queue.Remove(watch);
+        fileWatches.clear();
+        const platform::TWatchEvents events =
+            files ? platform::TWatchEvents::FolderEntriesAndAttributes : platform::TWatchEvents::FolderEntries;
+        if (asked != folder || folderWatch < 0 || events != folderEvents) {
+            if (folderWatch >= 0 && asked != folder)
+                queue.Remove(folderWatch);
+            folderWatch = -1;
+            folder = asked;
             if (shared.BeforeAdd)
                 shared.BeforeAdd(folder, stop);
-            if (!path.isEmpty() && watcher.addPath(path))
-                current = path;
-            if (stop.stop_requested()) {
-                loop.quit();
+            // The same folder again keeps its watch, with the new events.
+            folderWatch = folder.empty() ? -1 : queue.Add(folder, events);
+            folderEvents = events;
+            if (stop.stop_requested())
                 return;
+        }
+        if (files) {
+            for (const std::string& name : *files) {
+                const int watch = queue.Add(FilePath(folder, name), platform::TWatchEvents::File);
+                if (watch >= 0 && std::find(fileWatches.begin(), fileWatches.end(), watch) == fileWatches.end())
+                    fileWatches.push_back(watch);
             }
         }
-        // A file being written shows only as changes of its own.
-        QStringList files;
-        files.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string& name : names)
-            files << FilePath(path, name);
-        if (!files.isEmpty())
-            watcher.addPaths(files);
         done = serial;
-        TWatched watched{{}, static_cast<std::size_t>(watcher.files().size())};
-        for (const QString& watchedFolder : watcher.directories())
-            watched.Folders.push_back(QFile::encodeName(watchedFolder).toStdString());
         {
             const std::lock_guard lock{shared.Mutex};
             shared.Done = serial;
-            shared.Watched = std::move(watched);
+            shared.Watched = {folderWatch >= 0 ? std::vector<std::string>{folder} : std::vector<std::string>{},
+                              fileWatches.size()};
         }
-        emit Reported(QPrivateSignal{});
+        reported_->Send();
     };
-    // Queued: the watcher lives on this thread, the requests come from the
-    // user-interface thread.
-    connect(this, &TFolderWatch::Asked, &watcher, carryOut);
-    // A request, or the stop, that came before the connection.
-    carryOut();
-    if (!stop.stop_requested())
-        loop.exec();
+
+    while (!stop.stop_requested()) {
+        carryOut();
+        if (stop.stop_requested())
+            break;
+        std::vector<platform::TInotify::TEvent> events;
+        try {
+            events = queue.Wait();
+        } catch (const std::system_error&) {
+            return; // the queue cannot be read: nothing is watched any more
+        }
+        bool changed = false;
+        for (const platform::TInotify::TEvent& event : events) {
+            // Events of watches replaced before are not of this folder.
+            if (event.Watch == folderWatch) {
+                changed = true;
+                if (event.Ended)
+                    folderWatch = -1;
+            } else if (const auto file = std::find(fileWatches.begin(), fileWatches.end(), event.Watch);
+                       file != fileWatches.end()) {
+                changed = true;
+                if (event.Ended)
+                    fileWatches.erase(file);
+            } else if (event.Watch < 0) {
+                changed = true; // the queue overflowed
+            }
+        }
+        if (!changed)
+            continue;
+        {
+            const std::lock_guard lock{shared.Mutex};
+            if (folder != shared.Folder)
+                continue;
+            shared.Changed = true;
+        }
+        reported_->Send();
+    }
 }
 
 } // namespace kmfm::ui

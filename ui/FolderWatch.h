@@ -1,18 +1,25 @@
 #pragma once
 // The watch of the mission folder (and of some files in it) on a thread of
-// its own. Adding a watch to a folder costs the kernel a walk over every
-// entry of it that it holds in memory (tens of milliseconds at 500,000), so
-// it must not run on the user-interface thread. Requests are carried out in
-// order, the newest replacing any still waiting; a change is reported only
-// for the folder asked for last.
+// its own: adding a watch resolves the folder's path, which a slow share
+// makes slow, and the kernel may work through the folder's entries for it.
+// Requests are carried out in order, the newest replacing any still
+// waiting; a change is reported only for the folder asked for last.
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
+
+class QSocketNotifier;
+
+namespace kmfm::platform {
+class TInotify;
+class TWakeUp;
+} // namespace kmfm::platform
 
 namespace kmfm::ui {
 
@@ -24,6 +31,8 @@ public:
     // Tests hold the thread there.
     using TBeforeAdd = std::function<void(const std::string& folder, std::stop_token stop)>;
 
+    // Raises std::system_error when the system gives no thread or no watch
+    // queue.
     explicit TFolderWatch(QObject* parent = nullptr, TBeforeAdd beforeAdd = {});
     // Waits only for an add that has begun; requests still waiting are
     // dropped.
@@ -31,15 +40,18 @@ public:
     TFolderWatch(const TFolderWatch&) = delete;
     TFolderWatch& operator=(const TFolderWatch&) = delete;
 
-    // Watches folder and the files of it named in names (a change of a file
-    // in place is not a change of its folder) instead of what was watched.
-    // Returns at once.
-    void Watch(const std::string& folder, std::vector<std::string> names);
+    // Watches folder instead of what was watched: its entries (files made,
+    // removed, renamed) and, when files are given, the attributes of its
+    // files and each of the files named (a file changed in place is no change
+    // of its folder). Without files, a file's attributes alone changing
+    // (touch, chmod) goes unseen: for that the kernel would mark every entry
+    // of the folder, which at 500,000 holds every open of a file in it for
+    // tens of milliseconds. Returns at once.
+    void Watch(const std::string& folder, std::optional<std::vector<std::string>> files);
     // The newest Watch has not been carried out yet.
     bool Pending() const;
-    // What the newest carried-out Watch left watched, as the watcher holds
-    // it: the folders (the one asked for, without a final separator, or none
-    // when it could not be watched) and how many files.
+    // What the newest carried-out Watch left watched: the folder (without a
+    // final separator; none when it could not be watched) and how many files.
     struct TWatched {
         std::vector<std::string> Folders;
         std::size_t Files{0};
@@ -52,18 +64,16 @@ signals:
     // The newest Watch has been carried out (watched, or found unwatchable).
     void Settled();
 
-    // Between the two threads, for this class alone. They carry nothing:
-    // what is asked and reported is in the shared state, under its lock, so
-    // a checker of data races sees every hand-over.
-    void Asked(QPrivateSignal);
-    void Reported(QPrivateSignal);
-
 private:
     struct TShared;
     void Run(std::stop_token stop);
     void TakeReport();
 
     std::unique_ptr<TShared> shared_;
+    std::unique_ptr<platform::TInotify> queue_;
+    // The watching thread's reports to this thread; it never calls into Qt.
+    std::unique_ptr<platform::TWakeUp> reported_;
+    QSocketNotifier* notifier_{};
     std::jthread thread_;
 };
 

@@ -930,11 +930,12 @@ void TfrmMisList::SortFinished()
 void TfrmMisList::ApplyScan(TSortedScan sorted)
 {
     TStoredScan& outcome = sorted.Scan;
-    // The folder is watched once the list is shown, before any box: while
-    // the kernel adds a watch to a big folder, every open of a file in it
-    // (the briefing's, here) waits for the add to end.
+    // The folder is watched once the list is shown (while the kernel adds a
+    // watch of the attributes of a folder's files, every open of a file in
+    // it, the briefing's here, waits) and before any box, which would leave
+    // the changes made while it is open unseen.
     const bool watch = !outcome.Cancelled;
-    std::vector<std::string> watched = watch ? WatchedNames(outcome) : std::vector<std::string>{};
+    std::optional<std::vector<std::string>> watched = watch ? WatchedNames(outcome) : std::nullopt;
     const auto watchFolder = [&] {
         if (watch)
             WatchFolder(std::move(watched));
@@ -1069,15 +1070,15 @@ namespace {
 constexpr int QuietPeriodMs = 400;
 constexpr int HeldRetryMs = 250;
 // Watching every file costs one inotify watch each; a huge folder is
-// watched as a folder only (new and removed files are still seen).
+// watched as a folder only (new, removed and renamed files are still seen).
 constexpr std::size_t MaxWatchedFiles = 2048;
 } // namespace
 
-std::vector<std::string> TfrmMisList::WatchedNames(const TStoredScan& outcome)
+std::optional<std::vector<std::string>> TfrmMisList::WatchedNames(const TStoredScan& outcome)
 {
-    std::vector<std::string> names;
     if (outcome.Entries.size() + outcome.Failures.size() > MaxWatchedFiles)
-        return names;
+        return std::nullopt;
+    std::vector<std::string> names;
     // A file being written shows only as changes of its own; one that could
     // not be read yet is watched too, so its completion is seen.
     names.reserve(outcome.Entries.size() + outcome.Failures.size());
@@ -1088,7 +1089,7 @@ std::vector<std::string> TfrmMisList::WatchedNames(const TStoredScan& outcome)
     return names;
 }
 
-void TfrmMisList::WatchFolder(std::vector<std::string> names)
+void TfrmMisList::WatchFolder(std::optional<std::vector<std::string>> names)
 {
     if (!watch_) {
         try {

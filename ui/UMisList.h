@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,10 +225,10 @@ private:
     // are watched; a change starts a short quiet period (restarted by every
     // further change, so a file being written is read once it is complete),
     // then a quiet refresh, held while a window that blocks this one is open.
-    // The files of the outcome that are watched one by one (none in a huge
-    // folder: one inotify watch each).
-    static std::vector<std::string> WatchedNames(const TStoredScan& outcome);
-    void WatchFolder(std::vector<std::string> names);
+    // The files of the outcome that are watched one by one; none in a huge
+    // folder (one inotify watch each), which is watched for its entries only.
+    static std::optional<std::vector<std::string>> WatchedNames(const TStoredScan& outcome);
+    void WatchFolder(std::optional<std::vector<std::string>> names);
     void FolderChanged();
     void QuietPeriodOver();
     bool QuietUpdateHeld() const;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <stop_token>
 #include <string>
@@ -80,11 +81,11 @@ TEST_F(FolderWatchTest, AWatchAskedForWhileAnOlderOneIsBeingAddedIsTheOneLeft)
     QSignalSpy settled{&watch, &ui::TFolderWatch::Settled};
     QSignalSpy changed{&watch, &ui::TFolderWatch::Changed};
 
-    watch.Watch(a + "/", {});
+    watch.Watch(a + "/", std::nullopt);
     adds.WaitForAdd();
     // The player chose another folder while the first add runs; then the
     // first add ends.
-    watch.Watch(b + "/", {"b.mis"});
+    watch.Watch(b + "/", std::nullopt); // watched for its entries only, as a huge folder is
     EXPECT_TRUE(watch.Pending());
     adds.LetGo();
     adds.WaitForAdd();
@@ -93,7 +94,7 @@ TEST_F(FolderWatchTest, AWatchAskedForWhileAnOlderOneIsBeingAddedIsTheOneLeft)
     EXPECT_FALSE(watch.Pending());
     EXPECT_EQ(adds.Begun(), (std::vector<std::string>{a, b}));
     EXPECT_EQ(watch.Watched().Folders, std::vector<std::string>{b});
-    EXPECT_EQ(watch.Watched().Files, 0U); // b.mis does not exist yet
+    EXPECT_EQ(watch.Watched().Files, 0U);
 
     Touch(b, "b.mis");
     ASSERT_TRUE(WaitFor(changed));
@@ -110,10 +111,10 @@ TEST_F(FolderWatchTest, RequestsAskedForDuringAnAddAreCarriedOutAsTheNewestAlone
     ui::TFolderWatch watch{nullptr, adds.Hook()};
     QSignalSpy settled{&watch, &ui::TFolderWatch::Settled};
 
-    watch.Watch(a, {});
+    watch.Watch(a, std::nullopt);
     adds.WaitForAdd();
-    watch.Watch(b, {});
-    watch.Watch(c, {"c1.mis", "c2.mis"});
+    watch.Watch(b, std::nullopt);
+    watch.Watch(c, std::vector<std::string>{"c1.mis", "c2.mis"});
     adds.LetGo();
     adds.WaitForAdd();
     adds.LetGo();
@@ -132,9 +133,9 @@ TEST_F(FolderWatchTest, DestroyedDuringAnAddItEndsWithoutTheRequestsWaitingBehin
     THeldAdds adds;
     {
         ui::TFolderWatch watch{nullptr, adds.Hook()};
-        watch.Watch(a, {});
+        watch.Watch(a, std::nullopt);
         adds.WaitForAdd();
-        watch.Watch(b, {});
+        watch.Watch(b, std::nullopt);
         // Exit: the add that runs ends (here, as the stop lets the hook go),
         // the one waiting is dropped, and the thread is joined.
     }
@@ -149,7 +150,7 @@ TEST_F(FolderWatchTest, DestroyedAtOnceAfterItStartsItNeverHangs)
     for (int i = 0; i < 50; ++i) {
         ui::TFolderWatch watch;
         if (i % 2 == 0)
-            watch.Watch(a, {});
+            watch.Watch(a, std::nullopt);
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(FolderWatchTest, AFolderThatCannotBeWatchedIsTriedAgainWhenAskedForAgain)
     ui::TFolderWatch watch;
     QSignalSpy settled{&watch, &ui::TFolderWatch::Settled};
     QSignalSpy changed{&watch, &ui::TFolderWatch::Changed};
-    watch.Watch(later + "/", {"x.mis"});
+    watch.Watch(later + "/", std::vector<std::string>{"x.mis"});
     ASSERT_TRUE(WaitFor(settled));
     EXPECT_TRUE(watch.Watched().Folders.empty());
     EXPECT_EQ(watch.Watched().Files, 0U);
@@ -167,7 +168,7 @@ TEST_F(FolderWatchTest, AFolderThatCannotBeWatchedIsTriedAgainWhenAskedForAgain)
     MakeFolder("later");
     Touch(later, "x.mis");
     settled.clear();
-    watch.Watch(later + "/", {"x.mis"});
+    watch.Watch(later + "/", std::vector<std::string>{"x.mis"});
     ASSERT_TRUE(WaitFor(settled));
     EXPECT_EQ(watch.Watched().Folders, std::vector<std::string>{later});
     EXPECT_EQ(watch.Watched().Files, 1U);
