@@ -788,7 +788,9 @@ void TfrmMisList::SetWaiting(bool waiting)
 void TfrmMisList::ShowProgress()
 {
     progress_->setInterval(ProgressIntervalMs);
-    if (!scan_ || !scan_->Running())
+    // Only a scan the list waits for tells its progress: a quiet one running
+    // beside a sort of the list keeps quiet.
+    if (!WaitedScanRunning())
         return;
     const std::size_t listed = scan_->Listed();
     lblScanProgress->setText(listed == 0 ? QStringLiteral("Listing files...")
