@@ -146,6 +146,7 @@ TEST_F(SortByTest, ExitKeepsTheOrderInItsOwnSectionAndTheRestOfTheFileAsItWas)
     Create().Show();
     Order("Flight Time")->trigger();
     Order("Wing Size")->trigger();
+    ASSERT_TRUE(Window().Sorting());
     // Only Exit writes: the file is untouched until then.
     EXPECT_EQ(FileBytes(SettingsFile()), before);
     QTest::mouseClick(&Find<QPushButton>("btnExit"), Qt::LeftButton);
@@ -153,8 +154,12 @@ TEST_F(SortByTest, ExitKeepsTheOrderInItsOwnSectionAndTheRestOfTheFileAsItWas)
     EXPECT_EQ(FileBytes(SettingsFile()), before + "\n[List]\nSortBy=wing-size\n");
     EXPECT_TRUE(errors_.isEmpty());
 
-    // The next run reads it back; back to the default, the line says so.
+    // Exit came while the list was being sorted: the windows go at once and
+    // give the pointer back.
     forms_.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next run reads it back; back to the default, the line says so.
     Create().Show();
     EXPECT_EQ(Ticked(), QStringLiteral("Wing Size"));
     Order("File Name")->trigger();
