@@ -91,13 +91,19 @@ TEST(ParallelScan, ThreadsTheSystemRefusesLeaveTheOutcomeAsItIs)
     for (const int allowed : {0, 1, 2}) {
         const std::string context = std::to_string(allowed) + " threads started, the others refused";
         TMission reader;
-        {
+        // Whether a scan still asks for its later threads depends on how far
+        // the calling thread has read by then (on a loaded machine it may read
+        // everything first), so the scans go on until one was refused; each
+        // must give the whole outcome.
+        bool sawRefusal = false;
+        for (int attempt = 0; attempt < 50 && !sawRefusal; ++attempt) {
             const TRefusedThreads refused{allowed};
             TScanOutcome got;
             ASSERT_NO_THROW(got = Scan(tmp.Dir(), TFileKind::Mission, {}, reader, {8, nullptr})) << context;
-            EXPECT_GT(refused.Refused(), 0) << context;
+            sawRefusal = refused.Refused() > 0;
             ExpectSame(got, want, {}, context);
         }
+        EXPECT_TRUE(sawRefusal) << context;
         const TRefusedThreads refused{allowed};
         TStoredScan stored;
         ASSERT_NO_THROW(stored = ScanToStore(tmp.Dir(), TFileKind::Mission, {}, reader, {8, nullptr})) << context;
