@@ -1,36 +1,23 @@
 #include "ui/BackgroundScan.h"
 
 #include "mission/TMission.h"
+#include "ui/ThreadRun.h"
 
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
-#include <exception>
-#include <thread>
 
 namespace kmfm::ui {
 
-struct TBackgroundScan::TRun {
+struct TBackgroundScan::TRun : TThreadRun {
     TScanControl Control;
     // The order asked for last; the worker reads it once the files are read.
     std::atomic<TSortKey> SortKey{TSortKey::FileName};
     TSortedScan Outcome;
-    std::exception_ptr Error;
-    std::atomic<bool> Ended{false};
-    std::thread Thread;
-
-    void Join()
-    {
-        if (Thread.joinable())
-            Thread.join();
-    }
 };
 
 namespace {
-// How often the user-interface thread looks whether a scan has ended. The
-// threads never call into Qt: what they hand over is synchronised by the run's
-// own flag and the join, which a checker of data races sees as well.
+// How often the user-interface thread looks whether a scan has ended.
 constexpr int PollMs = 5;
 } // namespace
 
@@ -75,21 +62,15 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
     TRun* self = run.get();
     try {
         TMisStore into = shown ? TMisStore::After(*shown) : TMisStore{};
-        run->Thread = std::thread{
-            [self, directory = std::move(directory), kind, filter, threads, into = std::move(into)]() mutable {
-                try {
-                    TMission reader;
-                    self->Outcome.Scan =
-                        ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
-                    SortRows(self->Outcome, self->SortKey, self->Control);
-                } catch (...) {
-                    self->Error = std::current_exception();
-                }
-                self->Ended.store(true, std::memory_order_release);
-            }};
+        run->Launch([self, directory = std::move(directory), kind, filter, threads, into = std::move(into)]() mutable {
+            TMission reader;
+            self->Outcome.Scan =
+                ScanToStore(directory, kind, filter, reader, {threads, &self->Control}, std::move(into));
+            SortRows(self->Outcome, self->SortKey, self->Control);
+        });
     } catch (...) {
-        // A scan that cannot start (the system has no thread for it) ends at
-        // once as a failed one does: whatever waits for its end goes on.
+        // The store could not be begun (out of memory): the scan ends at once
+        // as a failed one does.
         run->Error = std::current_exception();
         run->Ended.store(true, std::memory_order_release);
     }
@@ -99,13 +80,8 @@ void TBackgroundScan::Start(std::string directory, TFileKind kind, const TFilter
 
 void TBackgroundScan::Poll()
 {
-    std::erase_if(retired_, [](const std::shared_ptr<TRun>& r) {
-        if (!r->Ended.load(std::memory_order_acquire))
-            return false;
-        r->Join();
-        return true;
-    });
-    if (current_ && current_->Ended.load(std::memory_order_acquire)) {
+    JoinEnded(retired_);
+    if (current_ && current_->HasEnded()) {
         if (!current_->Error && current_->Outcome.Key != current_->SortKey.load(std::memory_order_relaxed))
             SortAgain(*current_);
         else
@@ -120,21 +96,8 @@ void TBackgroundScan::SortAgain(TRun& run)
     // Another order was asked for after the thread's last look: the outcome
     // arrives in it all the same, sorted on a thread again.
     run.Join();
-    run.Ended.store(false, std::memory_order_relaxed);
     TRun* self = &run;
-    try {
-        run.Thread = std::thread{[self] {
-            try {
-                SortRows(self->Outcome, self->SortKey, self->Control);
-            } catch (...) {
-                self->Error = std::current_exception();
-            }
-            self->Ended.store(true, std::memory_order_release);
-        }};
-    } catch (...) {
-        run.Error = std::current_exception();
-        run.Ended.store(true, std::memory_order_release);
-    }
+    run.Launch([self] { SortRows(self->Outcome, self->SortKey, self->Control); });
 }
 
 void TBackgroundScan::SortBy(TSortKey key) noexcept

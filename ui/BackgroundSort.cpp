@@ -1,30 +1,17 @@
 #include "ui/BackgroundSort.h"
 
-#include <QTimer>
+#include "ui/ThreadRun.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
+#include <QTimer>
 
 namespace kmfm::ui {
 
-struct TBackgroundSort::TRun {
+struct TBackgroundSort::TRun : TThreadRun {
     TStoreOrder Outcome;
-    std::exception_ptr Error;
-    std::atomic<bool> Ended{false};
-    std::thread Thread;
-
-    void Join()
-    {
-        if (Thread.joinable())
-            Thread.join();
-    }
 };
 
 namespace {
-// As the scan's: the user-interface thread looks for the end, the thread
-// never calls into Qt, and the run's flag and the join hand the order over.
+// As the scan's: how often the user-interface thread looks for the end.
 constexpr int PollMs = 5;
 } // namespace
 
@@ -50,32 +37,15 @@ void TBackgroundSort::Start(std::shared_ptr<const TMisStore> store, TSortKey key
     run->Outcome.Store = std::move(store);
     run->Outcome.Key = key;
     TRun* self = run.get();
-    try {
-        run->Thread = std::thread{[self] {
-            try {
-                self->Outcome.Order = SortedOrder(*self->Outcome.Store, self->Outcome.Key);
-            } catch (...) {
-                self->Error = std::current_exception();
-            }
-            self->Ended.store(true, std::memory_order_release);
-        }};
-    } catch (...) {
-        run->Error = std::current_exception();
-        run->Ended.store(true, std::memory_order_release);
-    }
+    run->Launch([self] { self->Outcome.Order = SortedOrder(*self->Outcome.Store, self->Outcome.Key); });
     current_ = std::move(run);
     poll_->start();
 }
 
 void TBackgroundSort::Poll()
 {
-    std::erase_if(retired_, [](const std::shared_ptr<TRun>& r) {
-        if (!r->Ended.load(std::memory_order_acquire))
-            return false;
-        r->Join();
-        return true;
-    });
-    if (current_ && current_->Ended.load(std::memory_order_acquire)) {
+    JoinEnded(retired_);
+    if (current_ && current_->HasEnded()) {
         current_->Join();
         done_ = std::move(current_);
         current_.reset();
