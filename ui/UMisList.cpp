@@ -482,13 +482,10 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
         else if (first < 0)
             first = shown;
     }
-    if (first >= 0) {
-        sgrdMisList->SelectRow(first);
-        sgrdMisList->scrollTo(sgrdMisList->Model().index(first, 0));
-        SelIndex = first;
-        SetLabels(first);
-        SetBriefingTxt(first);
-    }
+    // Through the click's own work: the quiet update that follows the new
+    // files keeps the file the click names.
+    if (first >= 0)
+        ClickRow(first);
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
         addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),

@@ -177,6 +177,48 @@ TEST_F(AddMissionsWindowTest, OnlyLocalFilesAreAccepted)
     EXPECT_TRUE(Window().acceptDrops());
 }
 
+// After an addition the highlighted row, SelIndex, the details, the briefing
+// and Start all name one file, as after a click, also once the folder watch
+// has seen the new files: whatever order the archive holds them in.
+TEST_F(AddMissionsWindowTest, AfterAnAdditionTheRowTheDetailsAndStartAgree)
+{
+    for (const bool zipOneFirst : {true, false}) {
+        SCOPED_TRACE(zipOneFirst ? "ZipOne.mis first in the archive" : "Hill412.mis first in the archive");
+        fs::remove_all(MissionDir());
+        fs::create_directories(MissionDir());
+        AddMission("Recon.mis", "Recon", "Brief of Recon");
+        Show();
+        const std::string archive = sources_.Path().string() + "/both.zip";
+        std::vector<TArchiveEntry> entries{{"Hill412.mis", MissionBytes("Hill412")},
+                                           {"ZipOne.mis", MissionBytes("ZipOne")}};
+        if (zipOneFirst)
+            std::swap(entries[0], entries[1]);
+        WriteArchive(archive, "zip", "", entries);
+        ASSERT_TRUE(Drop({Local(archive)}));
+        WaitUntilDone();
+        // The folder watch's quiet refresh comes after its quiet period.
+        QTest::qWait(1500);
+        WaitUntilDone();
+
+        auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+        ASSERT_EQ(GridTitles(), (QStringList{"Hill412", "Recon", "ZipOne"}));
+        const int row = grid.CurrentRow();
+        EXPECT_EQ(row, Window().SelIndex);
+        ASSERT_GE(row, 0);
+        const QString title = GridTitles()[row];
+        EXPECT_NE(title, QStringLiteral("Recon")) << "an added file is selected";
+        const std::string file = title.toStdString() + ".mis";
+        EXPECT_EQ(Text("lblFileName").toStdString(), file);
+        EXPECT_EQ(Briefing().toStdString(), "Brief of " + title.toStdString());
+        EXPECT_EQ(Window().ShownMissionPath(), MissionDir() + file);
+        opener_.Paths.clear();
+        Window().findChild<QPushButton*>(QStringLiteral("bbtnStartMission"))->click();
+        EXPECT_EQ(opener_.Paths.join("|").toStdString(), MissionDir() + file);
+        EXPECT_TRUE(reports_.isEmpty()) << reports_.join("|").toStdString();
+        forms_.reset();
+    }
+}
+
 // The real question box: its three answers and the box for the rest.
 TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
 {
