@@ -192,6 +192,7 @@ std::string Synopsis()
     }
     return out + line + "\n" + R"(       kmfm-list --info [--json] FILE...
        kmfm-list --route [--json | --svg] FILE...
+       kmfm-list --simulators [--json] [DIR]
 )";
 }
 // Left out of the short usage, whose last line points to --help anyway.
@@ -256,6 +257,19 @@ double.
                    gives {"FileName": ..., "Error": "<message>"}
   --svg            the route of the first FILE as an SVG picture, as the
                    Mission Route window draws it (X to the right, Y up)
+
+Simulators mode (--simulators) prints the simulator installations found on
+this machine, as the Simulator window lists them, one per line: an asterisk
+for the one chosen there (kept in simulator.ini beside the settings), then
+tab-separated its Id, its launcher, its Wine prefix ("-" for the desktop's
+program) and the program it starts. Prefixes inside DIR (the current
+directory when none is given) or beside it are marked "came with the files".
+
+  --json           one JSON object per line: {"Id": ..., "Launcher": ...,
+                   "Prefix": ... (null for the desktop's program),
+                   "Program": ..., "Chosen": true or false}; Launcher is one
+                   of desktop, wine, lutris, bottles, bottles-flatpak, steam,
+                   flatpak-wine
 
 --list-captions prints the filter options' captions, one line per option:
 its name without dashes, what its values are, then each caption, separated
