@@ -33,8 +33,8 @@ std::vector<fs::path> Entries(const std::string& folder)
     return entries;
 }
 
-// The file as a YAML document; null for one that is missing, too large or
-// not YAML.
+// The file as a YAML mapping; a null node (not a map) for one that is
+// missing, too large, not YAML or not a mapping.
 YAML::Node LoadYaml(const fs::path& file)
 {
     std::error_code error;
@@ -85,9 +85,8 @@ std::string WineBuildOf(const std::string& version, const std::string& dataHome)
 
 bool Numeric(const std::string& text)
 {
-    return !text.empty() && text.size() <= 20 && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() && text.size() <= 20 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Real(const std::string& path)
@@ -103,8 +102,7 @@ std::vector<TLutrisGame> LutrisGames(const std::vector<std::string>& folders, co
                                      const std::string& dataHome)
 {
     // The Wine runner's own version, for games that name none.
-    const std::string runnerVersion =
-        Text(LoadYaml(configHome + "/lutris/runners/wine.yml")["wine"], "version");
+    const std::string runnerVersion = Text(LoadYaml(configHome + "/lutris/runners/wine.yml")["wine"], "version");
     std::vector<TLutrisGame> games;
     for (const std::string& folder : folders) {
         for (const fs::path& file : Entries(folder)) {
@@ -112,7 +110,7 @@ std::vector<TLutrisGame> LutrisGames(const std::vector<std::string>& folders, co
             if (ext != ".yml" && ext != ".yaml")
                 continue;
             const YAML::Node document = LoadYaml(file);
-            if (!document)
+            if (!document.IsMap())
                 continue;
             // Games of other runners (Linux, DOSBox, ...) have no prefix of Wine's.
             if (const std::string runner = Text(document, "runner"); !runner.empty() && runner != "wine")
@@ -136,7 +134,7 @@ std::vector<TBottle> Bottles(const std::string& folder)
     for (const fs::path& place : Entries(folder)) {
         const fs::path file = place / "bottle.yml";
         const YAML::Node document = LoadYaml(file);
-        if (!document)
+        if (!document.IsMap())
             continue;
         std::string name = Text(document, "Name");
         if (name.empty())
@@ -198,8 +196,9 @@ std::vector<TSteamApp> SteamApps(const std::vector<std::string>& steamRoots)
     std::set<std::string> prefixesSeen;
     // A library named by a file comes after the bare root: keep the file's
     // name with it, so the root's own entry is read last.
-    std::stable_sort(libraries.begin(), libraries.end(),
-                     [](const TLibrary& a, const TLibrary& b) { return !a.ConfigFile.empty() && b.ConfigFile.empty(); });
+    std::stable_sort(libraries.begin(), libraries.end(), [](const TLibrary& a, const TLibrary& b) {
+        return !a.ConfigFile.empty() && b.ConfigFile.empty();
+    });
     for (TLibrary& library : libraries) {
         if (!librariesSeen.insert(Real(library.Folder)).second)
             continue;

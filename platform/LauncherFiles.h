@@ -10,7 +10,7 @@ namespace kmfm::platform {
 struct TLutrisGame {
     std::string ConfigName; // the file's name without .yml: the game's config name
     std::string ConfigFile;
-    std::string Prefix;     // game: prefix:, "~" expanded
+    std::string Prefix; // game: prefix:, "~" expanded
     // <DataHome>/lutris/runners/wine/<version>/bin/wine for wine: version:
     // (else the Wine runner's own default version); "wine" for the
     // "system" version; "" when neither names one.

@@ -5,6 +5,7 @@
 #include "platform/DesktopApps.h"
 #include "platform/FlatpakAccess.h"
 #include "platform/LauncherFiles.h"
+#include "platform/Profile.h"
 #include "platform/ProgramPath.h"
 #include "platform/WinePaths.h"
 #include "platform/WinePrefix.h"
@@ -168,7 +169,8 @@ public:
     // False, adding nothing, when the prefix is listed already.
     bool Add(std::optional<TInstallation> row, const TSearchPlaces& places)
     {
-        if (!row)
+        // simulator.ini keeps the Id on one line.
+        if (!row || LineBreakIn(row->Id))
             return false;
         if (row->Prefix && !seen_.insert(Real(*row->Prefix)).second)
             return false;
@@ -360,8 +362,8 @@ TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder)
     TSearchPlaces places;
     places.Home = HomeDir();
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    places.DataHome = dataHome && *dataHome == '/' ? ExcludeTrailingPathDelimiter(dataHome)
-                                                   : places.Home + "/.local/share";
+    places.DataHome =
+        dataHome && *dataHome == '/' ? ExcludeTrailingPathDelimiter(dataHome) : places.Home + "/.local/share";
     places.ConfigHome = ConfigHome();
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix == '/')
         places.WinePrefixEnv = ExcludeTrailingPathDelimiter(prefix);
@@ -453,13 +455,16 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
     const std::string onDisk = LinuxPathIn(prefix, program);
     if (onDisk.empty())
         Refuse("The simulator's program " + program + ", which the Wine prefix " + prefix + " registers for " +
-               extension + " files, is not there: it was moved or deleted. Install the simulator again in that "
+               extension +
+               " files, is not there: it was moved or deleted. Install the simulator again in that "
                "prefix, or choose another simulator in the Simulator window.");
     std::string part;
     const std::string windowsFile = WindowsPathIn(prefix, mission, &part);
     if (windowsFile.empty())
-        Refuse("The Wine prefix " + prefix + " has no drive that leads to the mission's folder, so its "
-               "simulator cannot open this file:\n" + mission);
+        Refuse("The Wine prefix " + prefix +
+               " has no drive that leads to the mission's folder, so its "
+               "simulator cannot open this file:\n" +
+               mission);
     if (!WineCanName(part))
         Refuse("Wine cannot open this file:\n" + mission +
                "\n\nWindows does not allow its name or the name of one of its folders: it holds one of the "
@@ -497,13 +502,14 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
             Refuse("Bottles cannot be given this file:\n" + mission +
                    "\n\nIts name or folder holds $ or `, which Bottles' command line would read as part of a "
                    "command. Rename the file (or the folder) and start it again.");
-        const std::vector<std::string> run{"run", "-b", inst.Bottle, "-e", onDisk, "-a",
-                                           WindowsCommandLine(ArgumentsOf(command, windowsFile))};
+        const std::vector<std::string> run{
+            "run", "-b", inst.Bottle, "-e", onDisk, "-a", WindowsCommandLine(ArgumentsOf(command, windowsFile))};
         if (inst.Launcher == LauncherBottles) {
             const std::string cli = FindOnPath("bottles-cli");
             if (cli.empty())
-                Refuse(ToolMissing("Bottles", "bottles-cli is not on the PATH. Install Bottles, or choose another "
-                                              "simulator in the Simulator window.",
+                Refuse(ToolMissing("Bottles",
+                                   "bottles-cli is not on the PATH. Install Bottles, or choose another "
+                                   "simulator in the Simulator window.",
                                    "the bottle " + inst.Bottle));
             launch.Argv = {cli};
         } else {

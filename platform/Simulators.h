@@ -57,11 +57,11 @@ struct TInstallation {
 // Where to look, read from the environment once by the caller and passed in,
 // so tests build a machine of their own.
 struct TSearchPlaces {
-    std::string Home;          // $HOME
-    std::string DataHome;      // $XDG_DATA_HOME, else ~/.local/share
-    std::string ConfigHome;    // $XDG_CONFIG_HOME, else ~/.config
-    std::string WinePrefixEnv; // WINEPREFIX for this run when absolute, else ""
-    std::string MissionFolder; // the mission directory shown; "" when none
+    std::string Home;                               // $HOME
+    std::string DataHome;                           // $XDG_DATA_HOME, else ~/.local/share
+    std::string ConfigHome;                         // $XDG_CONFIG_HOME, else ~/.config
+    std::string WinePrefixEnv;                      // WINEPREFIX for this run when absolute, else ""
+    std::string MissionFolder;                      // the mission directory shown; "" when none
     std::string FlatpakSystem = "/var/lib/flatpak"; // the system's Flatpak installation
 };
 TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder);

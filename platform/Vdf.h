@@ -11,7 +11,7 @@
 namespace kmfm::platform {
 
 struct TVdfNode {
-    std::string Value; // for a key with a value
+    std::string Value;                                      // for a key with a value
     std::vector<std::pair<std::string, TVdfNode>> Children; // for a block, in file order
     bool Block = false;
 

@@ -1,8 +1,8 @@
 // kmfm-list --simulators: the simulator installations the Simulator window
 // lists, and which one the player chose.
+#include "platform/Simulators.h"
 #include "mission/Text1252.h"
 #include "platform/SimulatorChoice.h"
-#include "platform/Simulators.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Output.h"
