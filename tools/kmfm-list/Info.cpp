@@ -195,7 +195,8 @@ std::string Synopsis()
 )";
 }
 // Left out of the short usage, whose last line points to --help anyway.
-constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n       kmfm-list --list-captions\n";
+constexpr std::string_view HelpSynopsis =
+    "       kmfm-list --help\n       kmfm-list --version\n       kmfm-list --list-captions\n";
 
 } // namespace
 
@@ -256,6 +257,8 @@ double.
                    gives {"FileName": ..., "Error": "<message>"}
   --svg            the route of the first FILE as an SVG picture, as the
                    Mission Route window draws it (X to the right, Y up)
+
+--version prints the program's name and version.
 
 --list-captions prints the filter options' captions, one line per option:
 its name without dashes, what its values are, then each caption, separated
