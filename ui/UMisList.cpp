@@ -686,14 +686,17 @@ void TfrmMisList::FormCreate()
 
 void TfrmMisList::LoadPictures()
 {
+    // The grid draws its pictures as they are: only button pictures have a
+    // transparent key colour, and a player's own picture may use its corner
+    // colour anywhere.
     const std::string& media = MediaDir;
     for (std::size_t i = 0; i < TimeIconFiles.size(); ++i) {
         TimeIcons[i] = LoadBitmapPicture(media + TimeIconFiles[i]);
-        gridPictures_.Time[i] = WithKeyTransparent(TimeIcons[i]);
+        gridPictures_.Time[i] = QPixmap::fromImage(TimeIcons[i]);
     }
     for (std::size_t i = 0; i < SideIconFiles.size(); ++i) {
         SideIcons[i] = LoadBitmapPicture(media + SideIconFiles[i]);
-        gridPictures_.Side[i] = WithKeyTransparent(SideIcons[i]);
+        gridPictures_.Side[i] = QPixmap::fromImage(SideIcons[i]);
     }
     sgrdMisList->viewport()->update();
 }

@@ -26,8 +26,9 @@ protected:
         QApplication::processEvents();
         QTest::qWait(50);
         const QRect panel = Find<QFrame>("Bevel1").geometry();
-        return QGuiApplication::primaryScreen()->grabWindow(w.winId(), panel.x(), panel.y(), panel.width(),
-                                                            panel.height()).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(w.winId(), panel.x(), panel.y(), panel.width(), panel.height())
+            .toImage();
     }
     // The same area painted afresh.
     QImage Painted(ui::TfrmMisList& w) { return w.grab(Find<QFrame>("Bevel1").geometry()).toImage(); }
@@ -61,8 +62,7 @@ TEST_F(DetailsPanelTest, TheNotFoundStateLeavesAnEmptyPanelOnTheScreen)
     ASSERT_EQ(w.MisCount, 0);
     const QImage empty = OnScreen(w);
     EXPECT_NE(empty, listed);
-    EXPECT_EQ(empty, Painted(w).convertToFormat(empty.format()))
-        << "the old values stay painted beside their captions";
+    EXPECT_EQ(empty, Painted(w).convertToFormat(empty.format())) << "the old values stay painted beside their captions";
 
     // An empty panel painted from the start looks the same.
     forms_.reset();
