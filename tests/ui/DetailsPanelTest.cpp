@@ -73,5 +73,78 @@ TEST_F(DetailsPanelTest, TheNotFoundStateLeavesAnEmptyPanelOnTheScreen)
     EXPECT_EQ(OnScreen(fresh), empty);
 }
 
+TEST_F(DetailsPanelTest, ValuesTooLongForThePanelAreElidedInsideItAndKeptWhole)
+{
+    const std::string longName = "Operation_Northern_Lights_over_the_Kerch_Strait_second_attempt.mis";
+    const std::string longTitle =
+        "Operation Northern Lights: the second attempt on the bridges over the Kerch Strait at dawn";
+    const std::string oneWord(70, 'W');
+    const auto add = [&](const std::string& name, const std::string& title) {
+        tools::TMissionWriter writer;
+        tools::TFlight flight;
+        flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
+        writer.MisClass(3).Title(title).Flight(flight);
+        writer.Save(MissionDir() + name);
+    };
+    add(longName, longTitle);
+    add("b.mis", oneWord);
+    add("c.mis", "Recon");
+    WriteSettings(MissionDir());
+    ui::TfrmMisList& w = Create();
+    w.Show();
+    WaitForRefresh();
+    ASSERT_EQ(w.MisCount, 3);
+
+    // The panel's frame: 472 + 305 wide.
+    const int panelRight = 472 + 305 - 1;
+    const QString ellipsis{QChar{0x2026}};
+    const auto row = [&](const std::string& name) {
+        for (int i = 0; i < w.MisCount; ++i)
+            if (w.MisTable()[static_cast<std::size_t>(i)].FileName == name)
+                return i;
+        return -1;
+    };
+    const struct {
+        std::string file;
+        const char* label;
+        QString whole;
+        bool cut;
+    } cases[] = {
+        {longName, "lblFileName", QString::fromStdString(longName), true},
+        {longName, "lblMisName", QString::fromStdString(longTitle), true},
+        {"b.mis", "lblMisName", QString::fromStdString(oneWord), true},
+        {longName, "lblMisClass", QStringLiteral("Squadron Leader Mission"), false},
+        {"c.mis", "lblFileName", QStringLiteral("c.mis"), false},
+        {"c.mis", "lblMisName", QStringLiteral("Recon"), false},
+    };
+    for (const auto& c : cases) {
+        w.SetLabels(row(c.file));
+        QApplication::processEvents();
+        auto& label = Find<QLabel>(c.label);
+        const std::string what = std::string{c.label} + " of " + c.file;
+        EXPECT_LT(label.geometry().right(), panelRight) << what;
+        EXPECT_EQ(label.accessibleName(), c.whole) << what;
+        if (!c.cut) {
+            EXPECT_EQ(label.text(), c.whole) << what;
+            EXPECT_EQ(label.toolTip(), QString{}) << what;
+            continue;
+        }
+        EXPECT_TRUE(label.text().endsWith(ellipsis)) << what << ": " << label.text().toStdString();
+        EXPECT_EQ(label.toolTip(), c.whole) << what;
+        // Every line shown fits the label; the title's two lines fill it.
+        const QStringList lines = label.text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(line), label.contentsRect().width()) << what;
+        EXPECT_LE(lines.size() * label.fontMetrics().lineSpacing(), label.height()) << what;
+    }
+
+    // Nothing is painted past the panel's frame, up to the window's edge.
+    w.SetLabels(row(longName));
+    const QImage shot = w.grab(QRect{panelRight + 1, 316, 800 - panelRight - 1, 205}).toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_EQ(shot.pixelColor(x, y), QColor(192, 192, 192)) << "at " << panelRight + 1 + x << ", " << 316 + y;
+}
+
 } // namespace
 } // namespace kmfm::test
