@@ -1,8 +1,8 @@
 #include "app/SimulatorChoice.h"
 
 #include "app/Settings.h"
-#include "platform/Errors.h"
 #include "platform/DataDirs.h"
+#include "platform/Errors.h"
 #include "platform/Profile.h"
 #include "platform/ProgramPath.h"
 
