@@ -73,11 +73,13 @@ protected:
         // Steam's own library, and one on another disk whose path has blanks.
         const std::string steam = m.DataHome() + "/Steam";
         const std::string disk = m.Root() + "/Big Disk/SteamLibrary";
-        m.Write("home/.local/share/Steam/steamapps/libraryfolders.vdf",
-                "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam +
-                    "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"4214620318934151745\"\n\t\t\"totalsize\"\t\t\"0\"\n"
-                    "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"184209487\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
-                    disk + "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2215430\"\t\t\"9876543210\"\n\t\t}\n\t}\n}\n");
+        m.Write(
+            "home/.local/share/Steam/steamapps/libraryfolders.vdf",
+            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam +
+                "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"4214620318934151745\"\n\t\t\"totalsize\"\t\t\"0\"\n"
+                "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"184209487\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                disk +
+                "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2215430\"\t\t\"9876543210\"\n\t\t}\n\t}\n}\n");
         m.MakePrefix(disk + "/steamapps/compatdata/2215430/pfx");
         m.Write("Big Disk/SteamLibrary/steamapps/compatdata/2215430/version", "GE-Proton9-20\n");
         // 228980 is Steam's own runtime: its prefix has no simulator.
@@ -138,12 +140,14 @@ TEST_F(SimulatorsTest, WhatIsNoInstallationIsSkippedAndHidesNoOther)
     m.MakePrefix(m.DataHome() + "/bottles/bottles/Good");
     m.Write("home/.local/share/bottles/bottles/Good/bottle.yml", "Name: Good\nPath: Good\nRunner: caffe-7.5\n");
     m.MakePrefix(m.Home() + "/Games/native");
-    m.Write("home/.config/lutris/games/native-1.yml", "game:\n  prefix: " + m.Home() + "/Games/native\nrunner: linux\n");
+    m.Write("home/.config/lutris/games/native-1.yml",
+            "game:\n  prefix: " + m.Home() + "/Games/native\nrunner: linux\n");
     m.Write("home/.config/lutris/games/cut-2.yml", "game:\n  prefix: \"" + m.Home() + "/Games/native\n");
     // A name no line of simulator.ini could hold.
     m.MakePrefix(m.DataHome() + "/bottles/bottles/Odd");
     m.Write("home/.local/share/bottles/bottles/Odd/bottle.yml", "Name: \"Odd\\nName\"\nPath: Odd\n");
-    m.Write("home/.config/lutris/games/gone-3.yml", "game:\n  prefix: " + m.Home() + "/Games/gone\nwine:\n  version: x\n");
+    m.Write("home/.config/lutris/games/gone-3.yml",
+            "game:\n  prefix: " + m.Home() + "/Games/gone\nwine:\n  version: x\n");
     const std::string steam = m.DataHome() + "/Steam";
     m.Write("home/.local/share/Steam/config/libraryfolders.vdf", "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\n");
     m.Write("home/.local/share/Steam/steamapps/libraryfolders.vdf",
@@ -164,7 +168,8 @@ TEST_F(SimulatorsTest, OldSteamListsNameTheirLibrariesByNumber)
     const std::string library = m.Root() + "/games";
     m.Write("home/.local/share/Steam/steamapps/libraryfolders.vdf",
             "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n\t\"ContentStatsID\"\t\t\"-1\"\n"
-            "\t\"1\"\t\t\"" + library + "\"\n}\n");
+            "\t\"1\"\t\t\"" +
+                library + "\"\n}\n");
     // Reached through ~/.steam/steam as well: listed once.
     fs::create_directories(m.Home() + "/.steam");
     fs::create_directory_symlink(m.DataHome() + "/Steam", m.Home() + "/.steam/steam");
@@ -209,8 +214,8 @@ TEST_F(SimulatorsTest, TheDesktopsProgramIsListedWithoutAPrefix)
     EXPECT_EQ(rows[0].Program, "Korvane Simulator");
 
     const TLaunch launch = LaunchCommand(rows[0], "/m/a b.mis");
-    EXPECT_EQ(launch.Argv, (std::vector<std::string>{"env", "WINEPREFIX=/home/p/.wine", "wine", "start",
-                                                     "/ProgIDOpen", "Korvane.Mission", "/m/a b.mis"}));
+    EXPECT_EQ(launch.Argv, (std::vector<std::string>{"env", "WINEPREFIX=/home/p/.wine", "wine", "start", "/ProgIDOpen",
+                                                     "Korvane.Mission", "/m/a b.mis"}));
     EXPECT_TRUE(launch.Env.empty());
 }
 
@@ -258,23 +263,31 @@ class LaunchTest : public SimulatorsTest {
 protected:
     void SetUp() override
     {
-        const std::string record = "log=\"" + log_ + "\"\n{ printf '%s\\n' \"$(basename \"$0\") WINEPREFIX=$WINEPREFIX\"; "
-                                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> \"$log\"\n";
-        wineStandIn_ = "#!/bin/sh\n[ \"$1\" = start ] && [ \"$2\" = /unix ] && [ -f \"$3\" ] && [ $# -eq 3 ] || exit 2\n"
-                       "[ -f \"$WINEPREFIX/system.reg\" ] || exit 3\n" + record;
+        const std::string record = "log=\"" + log_ +
+                                   "\"\n{ printf '%s\\n' \"$(basename \"$0\") WINEPREFIX=$WINEPREFIX\"; "
+                                   "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> \"$log\"\n";
+        wineStandIn_ =
+            "#!/bin/sh\n[ \"$1\" = start ] && [ \"$2\" = /unix ] && [ -f \"$3\" ] && [ $# -eq 3 ] || exit 2\n"
+            "[ -f \"$WINEPREFIX/system.reg\" ] || exit 3\n" +
+            record;
         m.WriteProgram("wine", wineStandIn_);
-        m.WriteProgram("bottles-cli", "#!/bin/sh\n[ \"$1\" = run ] || exit 2\nshift\nb=; e=; a=\n"
-                                      "while [ $# -gt 0 ]; do case \"$1\" in -b) b=$2;; -e) e=$2;; -a) a=$2;; *) exit 2;; "
-                                      "esac; shift 2; done\n[ -n \"$b\" ] && [ -f \"$e\" ] || exit 3\nset -- run -b \"$b\" "
-                                      "-e \"$e\" -a \"$a\"\n" + record);
-        m.WriteProgram("protontricks-launch", "#!/bin/sh\n[ \"$1\" = --appid ] && [ -n \"$2\" ] && [ -f \"$3\" ] || exit 2\n"
-                                              "case \"$2\" in *[!0-9]*) exit 2;; esac\n" + record);
+        m.WriteProgram("bottles-cli",
+                       "#!/bin/sh\n[ \"$1\" = run ] || exit 2\nshift\nb=; e=; a=\n"
+                       "while [ $# -gt 0 ]; do case \"$1\" in -b) b=$2;; -e) e=$2;; -a) a=$2;; *) exit 2;; "
+                       "esac; shift 2; done\n[ -n \"$b\" ] && [ -f \"$e\" ] || exit 3\nset -- run -b \"$b\" "
+                       "-e \"$e\" -a \"$a\"\n" +
+                           record);
+        m.WriteProgram("protontricks-launch",
+                       "#!/bin/sh\n[ \"$1\" = --appid ] && [ -n \"$2\" ] && [ -f \"$3\" ] || exit 2\n"
+                       "case \"$2\" in *[!0-9]*) exit 2;; esac\n" +
+                           record);
         m.WriteProgram("flatpak", "#!/bin/sh\n[ \"$1\" = run ] || exit 2\n" + record +
                                       "shift\ncmd=\nwhile :; do case \"$1\" in --command=*) cmd=${1#--command=};; "
                                       "--env=*) export \"${1#--env=}\";; *) break;; esac; shift; done\n"
                                       "app=$1; shift\ncase \"$app\" in org.winehq.Wine) cmd=${cmd:-wine};; "
                                       "com.usebottles.bottles) [ -n \"$cmd\" ] || exit 2;; *) exit 2;; esac\n"
-                                      "exec \"" + m.BinDir() + "/$cmd\" \"$@\"\n");
+                                      "exec \"" +
+                                      m.BinDir() + "/$cmd\" \"$@\"\n");
     }
 
     // Runs the command as Start would and gives back what the stand-ins
@@ -321,16 +334,17 @@ TEST_F(LaunchTest, EachLauncherGetsItsDocumentedCommandLine)
          "wine WINEPREFIX=" + home + "/Games/korvane\n[start]\n[/unix]\n[" + mission + "]\n"},
         {"bottles:Korvane", "bottles-cli WINEPREFIX=" + bottle + "\n[run]\n[-b]\n[Korvane]\n[-e]\n[" + bottle +
                                 "/drive_c/" + SimulatorOnDrive + "]\n[-a]\n[\"" + onZ + "\"]\n"},
-        {"bottles-flatpak:Flight",
-         "flatpak WINEPREFIX=" + flatBottle + "\n[run]\n[--command=bottles-cli]\n[com.usebottles.bottles]\n[run]\n[-b]\n"
-             "[Flight]\n[-e]\n[" + flatBottle + "/drive_c/" + SimulatorOnDrive + "]\n[-a]\n[\"" + onZ + "\"]\n" +
-             "bottles-cli WINEPREFIX=" + flatBottle + "\n[run]\n[-b]\n[Flight]\n[-e]\n[" + flatBottle + "/drive_c/" +
-             SimulatorOnDrive + "]\n[-a]\n[\"" + onZ + "\"]\n"},
+        {"bottles-flatpak:Flight", "flatpak WINEPREFIX=" + flatBottle +
+                                       "\n[run]\n[--command=bottles-cli]\n[com.usebottles.bottles]\n[run]\n[-b]\n"
+                                       "[Flight]\n[-e]\n[" +
+                                       flatBottle + "/drive_c/" + SimulatorOnDrive + "]\n[-a]\n[\"" + onZ + "\"]\n" +
+                                       "bottles-cli WINEPREFIX=" + flatBottle + "\n[run]\n[-b]\n[Flight]\n[-e]\n[" +
+                                       flatBottle + "/drive_c/" + SimulatorOnDrive + "]\n[-a]\n[\"" + onZ + "\"]\n"},
         {"steam:2215430", "protontricks-launch WINEPREFIX=" + pfx + "\n[--appid]\n[2215430]\n[" + pfx + "/drive_c/" +
                               SimulatorOnDrive + "]\n[" + onZ + "]\n"},
         {"flatpak-wine", "flatpak WINEPREFIX=" + flatWine + "\n[run]\n[--env=WINEPREFIX=" + flatWine +
-                             "]\n[org.winehq.Wine]\n[start]\n[/unix]\n[" + mission + "]\n" + "wine WINEPREFIX=" +
-                             flatWine + "\n[start]\n[/unix]\n[" + mission + "]\n"},
+                             "]\n[org.winehq.Wine]\n[start]\n[/unix]\n[" + mission + "]\n" +
+                             "wine WINEPREFIX=" + flatWine + "\n[start]\n[/unix]\n[" + mission + "]\n"},
     };
     const auto rows = FindInstallations(Places());
     for (const auto& c : cases) {

@@ -82,8 +82,9 @@ std::string TSimMachine::MakeBottle(const std::string& bottlesFolder, const std:
     MakePrefix(folder);
     // The keys Bottles writes at the top of every bottle.yml.
     WriteFile(folder + "/bottle.yml", "Arch: win64\nCustom_Path: false\nDLL_Overrides: {}\nEnvironment: Gaming\n"
-                                      "Environment_Variables: {}\nExternal_Programs: {}\nName: " + name +
-                                          "\nPath: " + name + "\nRunner: soda-7.0-9\nVersioning: false\n"
+                                      "Environment_Variables: {}\nExternal_Programs: {}\nName: " +
+                                          name + "\nPath: " + name +
+                                          "\nRunner: soda-7.0-9\nVersioning: false\n"
                                           "Windows: win10\nWorkingDir: ''\n");
     return folder;
 }
@@ -91,8 +92,10 @@ std::string TSimMachine::MakeBottle(const std::string& bottlesFolder, const std:
 void TSimMachine::InstallFlatpak(const std::string& appId, const std::string& filesystems) const
 {
     WriteFile(DataHome() + "/flatpak/app/" + appId + "/current/active/metadata",
-              "[Application]\nname=" + appId + "\nruntime=org.gnome.Platform/x86_64/45\n\n[Context]\nshared=network;ipc;\n"
-              "sockets=x11;wayland;pulseaudio;\nfilesystems=" + filesystems + "\n");
+              "[Application]\nname=" + appId +
+                  "\nruntime=org.gnome.Platform/x86_64/45\n\n[Context]\nshared=network;ipc;\n"
+                  "sockets=x11;wayland;pulseaudio;\nfilesystems=" +
+                  filesystems + "\n");
 }
 
 std::string TSimMachine::WriteProgram(const std::string& name, const std::string& body) const
