@@ -192,12 +192,12 @@ std::string Synopsis()
     }
     return out + line + "\n" + R"(       kmfm-list --info [--json] FILE...
        kmfm-list --route [--json | --svg] FILE...
-       kmfm-list --simulators [--json] [DIR]
 )";
 }
 // Left out of the short usage, whose last line points to --help anyway.
 constexpr std::string_view HelpSynopsis =
-    "       kmfm-list --help\n       kmfm-list --version\n       kmfm-list --list-captions\n";
+    "       kmfm-list --simulators [--json] [DIR]\n       kmfm-list --help\n       kmfm-list --version\n"
+    "       kmfm-list --list-captions\n";
 
 } // namespace
 
