@@ -232,10 +232,12 @@ TEST_F(ContextMenuTest, AFullListReachesRefreshAndSortByFromARowAndByKey)
     QApplication::processEvents();
     const QPoint bottom{RowCentre(13).x(), Grid().viewport()->height() - 2};
     ASSERT_TRUE(Grid().indexAt(bottom).isValid()) << "the grid shows empty space";
+    int refreshes = 0;
+    QObject::connect(&Window(), &ui::TfrmMisList::RefreshStarted, [&] { ++refreshes; });
     TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), bottom); }, QStringLiteral("Refresh"));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.items.mid(seen.items.size() - 3), (QStringList{"-", "Refresh", "Sort By"}));
-    EXPECT_TRUE(Window().Refreshing()) << "Refresh chosen on a row reads the folder again";
+    EXPECT_EQ(refreshes, 1) << "Refresh chosen on a row reads the folder again";
     WaitForRefresh();
 
     QAction* sortBy = nullptr;
