@@ -491,8 +491,7 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
     }
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                            !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details), report.Warning);
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
