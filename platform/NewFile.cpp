@@ -77,8 +77,7 @@ bool IsStale(int folderFd, const char* name, time_t now)
     // The lock is held by the file's maker until it is named or gone; the
     // name is checked again under it, so a file named meanwhile is left.
     const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                       now - st.st_mtime >= StaleAfterSeconds && now - st.st_ctime >= StaleAfterSeconds &&
-                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       now - st.st_mtime >= StaleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                        ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
                        named.st_dev == st.st_dev;
     ::close(fd);

@@ -853,6 +853,10 @@ void TfrmMisList::OpenArgument(const QString& argument)
         return;
     }
     const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) && (suffix == QStringLiteral("mis") || suffix == QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
+        return;
+    }
     if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
         later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
         return;

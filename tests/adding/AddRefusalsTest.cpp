@@ -121,7 +121,8 @@ protected:
         const std::string path = (f.sources / "cut.zip").string();
         kmfm::test::WriteArchive(path, "zip", "",
                                  {{"first.mis", first},
-                                  {"filler.bin", std::string(static_cast<std::size_t>(zeros), '\0'), Kind::StreamedFile},
+                                  {"filler.bin", std::string(static_cast<std::size_t>(zeros), '\0'),
+                                   Kind::StreamedFile},
                                   {"late.mis", Mission("Late")}});
         const std::string whole = kmfm::test::FileBytes(path);
         // The central directory starts at the last "PK\1\2" but one entry's.

@@ -40,7 +40,8 @@ TEST(AddReport, SaysOnceWhatStoppedTheAdditionAndWarnsOfWhatMayBeLost)
     const std::vector<TCase> cases{
         {"clean", clean, false, false, ""},
         {"disk full", full, true, true, "The disk is full: 2771 files were not added.\n2 files added."},
-        {"folder gone", gone, true, true, "The mission directory /m/ is gone: 1 file was not added.\nNo file was added."},
+        {"folder gone", gone, true, true,
+         "The mission directory /m/ is gone: 1 file was not added.\nNo file was added."},
         {"not flushed", unflushed, true, true,
          "2 files added.\nThe mission directory could not be written to the disk (Input/output error): the files "
          "added may be lost if the power fails."},
