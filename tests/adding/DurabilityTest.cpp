@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,17 +68,19 @@ void ExpectFlushedBeforeNamedAndFolderAfter(const std::vector<TSystemCall>& call
             continue;
         ++named;
         lastName = i;
-        const bool flushed = std::any_of(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(i), [&](const TSystemCall& c) {
-            return !c.Failed && c.Device == name.Device &&
-                   ((c.Kind == Kind::FlushFile && c.Inode == name.Inode) || c.Kind == Kind::FlushAll);
-        });
+        const bool flushed =
+            std::any_of(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(i), [&](const TSystemCall& c) {
+                return !c.Failed && c.Device == name.Device &&
+                       ((c.Kind == Kind::FlushFile && c.Inode == name.Inode) || c.Kind == Kind::FlushAll);
+            });
         EXPECT_TRUE(flushed) << name.NewName << " was named before its bytes were flushed";
     }
     ASSERT_GT(named, 0u);
-    const bool folderFlushed = std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(lastName), calls.end(), [&](const TSystemCall& c) {
-        return !c.Failed && c.Device == folder.Device &&
-               ((c.Kind == Kind::FlushFolder && c.Inode == folder.Inode) || c.Kind == Kind::FlushAll);
-    });
+    const bool folderFlushed =
+        std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(lastName), calls.end(), [&](const TSystemCall& c) {
+            return !c.Failed && c.Device == folder.Device &&
+                   ((c.Kind == Kind::FlushFolder && c.Inode == folder.Inode) || c.Kind == Kind::FlushAll);
+        });
     EXPECT_TRUE(folderFlushed) << "the mission folder was not flushed after the last name";
 }
 
@@ -206,10 +208,9 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
     EXPECT_THAT(Hidden(f.missions), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileSystems, Durability,
-    ::testing::Values(TFileSystem{"Local", {}}, TFileSystem{"NoUnnamedFiles", {0, 0, true, false}},
-                      TFileSystem{"NoUnnamedFilesNorNoReplace", {0, 0, true, true}}),
-    [](const auto& fileSystem) { return std::string{fileSystem.param.Name}; });
+INSTANTIATE_TEST_SUITE_P(FileSystems, Durability,
+                         ::testing::Values(TFileSystem{"Local", {}}, TFileSystem{"NoUnnamedFiles", {0, 0, true, false}},
+                                           TFileSystem{"NoUnnamedFilesNorNoReplace", {0, 0, true, true}}),
+                         [](const auto& fileSystem) { return std::string{fileSystem.param.Name}; });
 
 } // namespace

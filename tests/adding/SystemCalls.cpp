@@ -69,8 +69,11 @@ int Flush(const char* name, int fd)
     const int error = folder ? behaviour.FolderFlushError : behaviour.FileFlushError;
     const int result = error != 0 ? -1 : Real<int (*)(int)>(name)(fd);
     const int saved = error != 0 ? error : errno;
-    Record({folder ? TSystemCall::TKind::FlushFolder : TSystemCall::TKind::FlushFile, st.st_dev, st.st_ino,
-            result != 0, {}});
+    Record({folder ? TSystemCall::TKind::FlushFolder : TSystemCall::TKind::FlushFile,
+            st.st_dev,
+            st.st_ino,
+            result != 0,
+            {}});
     errno = saved;
     return result;
 }
@@ -152,8 +155,8 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
         ::fstat(olddirfd, &st);
     else
         ::fstatat(olddirfd, oldpath, &st, (flags & AT_SYMLINK_FOLLOW) != 0 ? 0 : AT_SYMLINK_NOFOLLOW);
-    const int result = kmfm::test::Real<int (*)(int, const char*, int, const char*, int)>("linkat")(
-        olddirfd, oldpath, newdirfd, newpath, flags);
+    const int result = kmfm::test::Real<int (*)(int, const char*, int, const char*, int)>(
+        "linkat")(olddirfd, oldpath, newdirfd, newpath, flags);
     const int saved = errno;
     kmfm::test::RecordName(result, st, newpath);
     errno = saved;
@@ -180,8 +183,8 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     }
     struct stat st {};
     ::fstatat(olddirfd, oldpath, &st, AT_SYMLINK_NOFOLLOW);
-    const int result = kmfm::test::Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
-        olddirfd, oldpath, newdirfd, newpath, flags);
+    const int result = kmfm::test::Real<int (*)(int, const char*, int, const char*, unsigned int)>(
+        "renameat2")(olddirfd, oldpath, newdirfd, newpath, flags);
     const int saved = errno;
     kmfm::test::RecordName(result, st, newpath);
     errno = saved;

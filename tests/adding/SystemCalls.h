@@ -25,9 +25,9 @@ struct TSystemCall {
 };
 
 struct TSystemBehaviour {
-    int FileFlushError{0};   // errno for every flush of a file, 0: none
-    int FolderFlushError{0}; // the same for folders
-    bool RefuseUnnamed{false}; // O_TMPFILE: EOPNOTSUPP, as on NFS
+    int FileFlushError{0};       // errno for every flush of a file, 0: none
+    int FolderFlushError{0};     // the same for folders
+    bool RefuseUnnamed{false};   // O_TMPFILE: EOPNOTSUPP, as on NFS
     bool RefuseNoReplace{false}; // RENAME_NOREPLACE: EINVAL, as on NFS
 };
 
