@@ -488,8 +488,7 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
     }
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                            !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details), report.Warning);
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -861,6 +860,10 @@ void TfrmMisList::OpenArgument(const QString& argument)
         return;
     }
     const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) && (suffix == QStringLiteral("mis") || suffix == QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
+        return;
+    }
     if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
         later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
         return;
