@@ -5,6 +5,7 @@
 #include "platform/FlatpakAccess.h"
 #include "platform/Vdf.h"
 #include "platform/WinePaths.h"
+#include "platform/Yaml.h"
 #include "tests/support/SimulatorMachine.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@ TEST(VdfTest, ReadsWhatSteamWrites)
 {
     // Steam's own layout: tabs, quoted keys, a comment line, an escaped
     // quote and backslash in a value, keys in another letter case.
-    const TVdfNode root = ParseVdf("// written by Steam\n\"libraryfolders\"\n{\n\t\"0\"\n\t{\n"
-                                   "\t\t\"path\"\t\t\"/home/p/.local/share/Steam\"\n\t\t\"label\"\t\t\"My \\\"SSD\\\"\"\n"
-                                   "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"184209487\"\n\t\t\t\"2215430\"\t\t\"1\"\n"
-                                   "\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"PATH\"\t\t\"D:\\\\Games\"\n\t}\n}\n");
+    const TVdfNode root =
+        ParseVdf("// written by Steam\n\"libraryfolders\"\n{\n\t\"0\"\n\t{\n"
+                 "\t\t\"path\"\t\t\"/home/p/.local/share/Steam\"\n\t\t\"label\"\t\t\"My \\\"SSD\\\"\"\n"
+                 "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"184209487\"\n\t\t\t\"2215430\"\t\t\"1\"\n"
+                 "\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"PATH\"\t\t\"D:\\\\Games\"\n\t}\n}\n");
     const TVdfNode* list = root.Find("LibraryFolders");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Children.size(), 2u);
@@ -77,6 +79,29 @@ TEST(VdfTest, AFileThatCannotBeReadNamesItself)
     } catch (const Exception& e) {
         EXPECT_EQ(std::string{e.what()}.rfind(bad + ": ", 0), 0u) << e.what();
     }
+}
+
+TEST(YamlTest, ReadsWhatLutrisAndBottlesWrite)
+{
+    // Lutris: nested mappings, a quoted path with blanks, an empty mapping,
+    // a list; Bottles: top-level keys with a flow mapping and a quoted empty text.
+    const TYamlNode game = ParseYaml("game:\n  exe: /home/p/Games/k/drive_c/k.exe\n  prefix: \"/home/p/Big Disk/k\"\n"
+                                     "  args: -window\nsystem: {}\nwine:\n  version: lutris-7.2-2-x86_64\n"
+                                     "  overrides:\n  - d3d9\n  - dxgi\n");
+    EXPECT_EQ(game.Find("game")->Text("prefix"), "/home/p/Big Disk/k");
+    EXPECT_EQ(game.Find("wine")->Text("version"), "lutris-7.2-2-x86_64");
+    EXPECT_EQ(game.Find("system")->Kind, TYamlNode::TKind::Mapping);
+    EXPECT_EQ(game.Find("wine")->Find("overrides")->Sequence.size(), 2u);
+    EXPECT_EQ(game.Text("wine"), "") << "a mapping is no text";
+    const TYamlNode bottle = ParseYaml("Arch: win64\nDLL_Overrides: {d3d9: n}\nName: Korvane\nPath: Korvane\n"
+                                       "WorkingDir: ''\n");
+    EXPECT_EQ(bottle.Text("Name"), "Korvane");
+    EXPECT_EQ(bottle.Text("WorkingDir"), "");
+    EXPECT_EQ(ParseYaml("").Kind, TYamlNode::TKind::Null);
+
+    for (const char* bad : {"Name: Broken\nPath: [Broken\n", "a: \"never closed\n", "a:\n\tb: tab\n", "a: b: c\n"})
+        EXPECT_THROW(ParseYaml(bad), Exception) << bad;
+    EXPECT_THROW(ParseYaml(std::string(5000, '[')), Exception) << "nesting stops before the stack does";
 }
 
 TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)

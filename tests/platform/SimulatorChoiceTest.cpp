@@ -1,8 +1,8 @@
 // The player's chosen simulator in simulator.ini: read back as written, the
 // rest of the file kept, never half-written.
+#include "platform/SimulatorChoice.h"
 #include "platform/Errors.h"
 #include "platform/Profile.h"
-#include "platform/SimulatorChoice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -22,7 +22,8 @@ TEST(SimulatorChoiceTest, WrittenAtOnceAndReadBackWithTheRestOfTheFileKept)
     const std::string ini = dir.Path().string() + "/kmfm/simulator.ini";
     EXPECT_EQ(ReadChosenSimulator(ini), "") << "no file";
     WriteChosenSimulator(ini, "steam:2215430");
-    EXPECT_EQ(FileBytes(ini), "[Simulator]\nId=steam:2215430\n") << "the folder made, the section and key as documented";
+    EXPECT_EQ(FileBytes(ini), "[Simulator]\nId=steam:2215430\n")
+        << "the folder made, the section and key as documented";
 
     // A player's own line and comment stay as they are.
     dir.Write("kmfm/simulator.ini", "; set by the package\n[Simulator]\nId=desktop:wine-extension-mis.desktop\n"

@@ -80,9 +80,10 @@ TEST_F(SimulatorsTool, OneJsonObjectPerInstallationWithTheChoiceMarked)
 {
     const std::string home = m.Home();
     m.Write("home/.local/share/mime/globs2", "50:application/x-wine-extension-mis:*.mis\n");
-    m.Write("home/.local/share/applications/wine-extension-mis.desktop",
-            "[Desktop Entry]\nType=Application\nName=Korvane Simulator\nExec=wine start /ProgIDOpen Korvane.Mission %f\n"
-            "MimeType=application/x-wine-extension-mis;\n");
+    m.Write(
+        "home/.local/share/applications/wine-extension-mis.desktop",
+        "[Desktop Entry]\nType=Application\nName=Korvane Simulator\nExec=wine start /ProgIDOpen Korvane.Mission %f\n"
+        "MimeType=application/x-wine-extension-mis;\n");
     m.Write("home/.config/mimeapps.list",
             "[Default Applications]\napplication/x-wine-extension-mis=wine-extension-mis.desktop\n");
     m.MakePrefix(home + "/.wine", test::TPrefixKind::ProgramMissing);
@@ -97,15 +98,18 @@ TEST_F(SimulatorsTool, OneJsonObjectPerInstallationWithTheChoiceMarked)
     EXPECT_EQ(run.err, "");
     const std::string bottle = m.DataHome() + "/bottles/bottles/Bob's \\\"Best\\\"";
     const std::string program = "C:\\\\Program Files\\\\Korvane\\\\korvane.exe";
-    EXPECT_EQ(run.out,
-              "{\"Id\": \"desktop:wine-extension-mis.desktop\", \"Launcher\": \"desktop\", \"Prefix\": null, "
-              "\"Program\": \"Korvane Simulator\", \"Chosen\": false}\n"
-              "{\"Id\": \"wine:" + home + "/.wine\", \"Launcher\": \"wine\", \"Prefix\": \"" + home +
-                  "/.wine\", \"Program\": \"" + program + "\", \"Chosen\": false}\n"
-                  "{\"Id\": \"bottles:Bob's \\\"Best\\\"\", \"Launcher\": \"bottles\", \"Prefix\": \"" + bottle +
-                  "\", \"Program\": \"" + program + "\", \"Chosen\": true}\n"
-                  "{\"Id\": \"wine:" + m.Root() + "/Pack/prefix\", \"Launcher\": \"wine\", \"Prefix\": \"" + m.Root() +
-                  "/Pack/prefix\", \"Program\": \"" + program + "\", \"Chosen\": false}\n");
+    EXPECT_EQ(run.out, "{\"Id\": \"desktop:wine-extension-mis.desktop\", \"Launcher\": \"desktop\", \"Prefix\": null, "
+                       "\"Program\": \"Korvane Simulator\", \"Chosen\": false}\n"
+                       "{\"Id\": \"wine:" +
+                           home + "/.wine\", \"Launcher\": \"wine\", \"Prefix\": \"" + home +
+                           "/.wine\", \"Program\": \"" + program +
+                           "\", \"Chosen\": false}\n"
+                           "{\"Id\": \"bottles:Bob's \\\"Best\\\"\", \"Launcher\": \"bottles\", \"Prefix\": \"" +
+                           bottle + "\", \"Program\": \"" + program +
+                           "\", \"Chosen\": true}\n"
+                           "{\"Id\": \"wine:" +
+                           m.Root() + "/Pack/prefix\", \"Launcher\": \"wine\", \"Prefix\": \"" + m.Root() +
+                           "/Pack/prefix\", \"Program\": \"" + program + "\", \"Chosen\": false}\n");
 
     // For the terminal: the same rows, the choice starred, what the player
     // must know marked.
@@ -117,7 +121,8 @@ TEST_F(SimulatorsTool, OneJsonObjectPerInstallationWithTheChoiceMarked)
         got.push_back(line);
     ASSERT_EQ(got.size(), 4u) << text.out;
     EXPECT_EQ(got[0], "  desktop:wine-extension-mis.desktop\tdesktop\t-\tKorvane Simulator");
-    EXPECT_EQ(got[1], "  wine:" + home + "/.wine\twine\t" + home + "/.wine\t" + test::SimulatorProgram + " (not on disk)");
+    EXPECT_EQ(got[1],
+              "  wine:" + home + "/.wine\twine\t" + home + "/.wine\t" + test::SimulatorProgram + " (not on disk)");
     EXPECT_EQ(got[2].substr(0, 2), "* ");
     EXPECT_EQ(got[3], "  wine:" + m.Root() + "/Pack/prefix\twine\t" + m.Root() + "/Pack/prefix\t" +
                           test::SimulatorProgram + " (came with the files)");
@@ -132,9 +137,9 @@ TEST_F(SimulatorsTool, NothingFoundSaysWhereItLookedAndIsNoFailure)
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "");
     for (const std::string& place : {m.Home() + "/.wine", m.Home() + "/.config/lutris/games (Lutris)",
-                                    m.Home() + "/.local/share/bottles/bottles (Bottles)",
-                                    m.Home() + "/.local/share/Steam/steamapps/libraryfolders.vdf (Steam)",
-                                    m.Home() + "/.var/app/org.winehq.Wine/data/wine (Wine, Flatpak)"})
+                                     m.Home() + "/.local/share/bottles/bottles (Bottles)",
+                                     m.Home() + "/.local/share/Steam/steamapps/libraryfolders.vdf (Steam)",
+                                     m.Home() + "/.var/app/org.winehq.Wine/data/wine (Wine, Flatpak)"})
         EXPECT_NE(text.err.find("kmfm-list:   " + place + "\n"), std::string::npos) << place << "\n" << text.err;
 
     EXPECT_EQ(Run({"--bogus"}).status, 2);
