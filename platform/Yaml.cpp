@@ -69,8 +69,8 @@ private:
     TYamlNode Node(const TEvent& event, int depth)
     {
         if (depth > MaxDepth)
-            throw Exception("line " + std::to_string(event.Line()) + ": nested more than " +
-                            std::to_string(MaxDepth) + " deep");
+            throw Exception("line " + std::to_string(event.Line()) + ": nested more than " + std::to_string(MaxDepth) +
+                            " deep");
         TYamlNode node;
         switch (event.Type()) {
         case YAML_SCALAR_EVENT:
