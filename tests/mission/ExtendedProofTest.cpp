@@ -86,10 +86,11 @@ TEST(ExtendedProof, TenMillionOperationsGiveTheX87sBits)
         }
         if (!Same(soft, ToExtended(hard))) {
             ++mismatches;
-            ADD_FAILURE() << "operation " << "+-*/s"[op] << std::hex << " on " << a.SignExponent() << ":"
-                          << a.Mantissa() << " and " << b.SignExponent() << ":" << b.Mantissa() << " gives "
-                          << soft.SignExponent() << ":" << soft.Mantissa() << ", the x87 "
-                          << ToExtended(hard).SignExponent() << ":" << ToExtended(hard).Mantissa();
+            ADD_FAILURE() << "operation "
+                          << "+-*/s"[op] << std::hex << " on " << a.SignExponent() << ":" << a.Mantissa() << " and "
+                          << b.SignExponent() << ":" << b.Mantissa() << " gives " << soft.SignExponent() << ":"
+                          << soft.Mantissa() << ", the x87 " << ToExtended(hard).SignExponent() << ":"
+                          << ToExtended(hard).Mantissa();
         }
     }
 }

@@ -89,8 +89,8 @@ TEST(Extended, UnderflowsGraduallyAndOverflowsToInfinity)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(SameBits(c.result, c.expected)) << c.what;
-    for (const TExtended nan : {TExtended{} / TExtended{}, Sqrt(TExtended{-1}), Infinity - Infinity,
-                                Infinity * TExtended{}}) {
+    for (const TExtended nan :
+         {TExtended{} / TExtended{}, Sqrt(TExtended{-1}), Infinity - Infinity, Infinity * TExtended{}}) {
         EXPECT_TRUE(nan.IsNaN());
         EXPECT_FALSE(nan == nan);
         EXPECT_FALSE(nan < TExtended{1} || nan > TExtended{1} || nan <= nan);
