@@ -8,10 +8,11 @@ namespace kmfm {
 TMisEntries MisTable(InitialMisTableSize);
 int MisCount{0};
 TFileKind FileType{TFileKind::Mission};
+TFilterSettings Filter{};
 
-std::string PatternOf(TFileKind kind)
+bool PassFilter(const TMisInfo& entry)
 {
-    return std::string{kind == TFileKind::Video ? VideoPattern : MissionPattern};
+    return PassFilter(entry, Filter);
 }
 
 TScanResult ScanMisFiles(const std::string& Dir, TMission& Mission)

@@ -4,8 +4,6 @@
 
 namespace kmfm {
 
-TFilterSettings Filter{};
-
 namespace {
 
 // A category that is switched off lets everything through; one that is on,
@@ -28,11 +26,6 @@ bool PassFilter(const TMisInfo& entry, const TFilterSettings& settings)
         if (!PassCategory(category, entry, settings))
             return false;
     return true;
-}
-
-bool PassFilter(const TMisInfo& entry)
-{
-    return PassFilter(entry, Filter);
 }
 
 } // namespace kmfm

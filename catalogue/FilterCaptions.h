@@ -6,7 +6,8 @@
 // predicate, the Filter Setting dialog's rows, the category dialogs,
 // kmfm-list's options and usage text, its bash completion and its manual page
 // all come from this table.
-#include "catalogue/Filter.h"
+#include "catalogue/FilterSettings.h"
+#include "catalogue/MisInfo.h"
 
 #include <array>
 #include <span>

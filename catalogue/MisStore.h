@@ -6,7 +6,7 @@
 // entries, and the numbers in a packed record. A refresh keeps the list it
 // replaces on show until it is done, so the store it fills shares the texts
 // that did not change with that one instead of holding them a second time.
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisInfo.h"
 
 #include <cstddef>
 #include <cstdint>

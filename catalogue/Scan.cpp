@@ -1,5 +1,7 @@
 #include "catalogue/Scan.h"
 
+#include "catalogue/Filter.h"
+
 #include "mission/CodeTables.h"
 #include "mission/TMission.h"
 #include "platform/BinaryFile.h"

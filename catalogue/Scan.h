@@ -2,8 +2,8 @@
 // The directory scan as a function of its inputs: the folder, the file kind,
 // the filter and the reader. It touches no program-wide state, so it may run
 // on any thread; several scans may run at once, each with readers of its own.
-#include "catalogue/Catalogue.h"
-#include "catalogue/Filter.h"
+#include "catalogue/FilterSettings.h"
+#include "catalogue/MisInfo.h"
 
 #include <atomic>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The files a scan could not read, told so that any number of them fits in
 // an ordinary message box: a summary with the first few, and the whole list
 // for a details area.
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisInfo.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 // closes (however the dialog closes, the Filter Setting dialog takes input
 // again: see the wiring in ui/Forms.cpp). Each box keeps its state while the dialog is hidden; nothing is read
 // back from the flags when it is shown again.
-#include "catalogue/Filter.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/FilterCaptions.h"
 #include "widgets/Controls.h"
 #include "widgets/ErrorBox.h"

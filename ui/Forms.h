@@ -3,7 +3,7 @@
 // the one place where they are wired to each other: a window reports what the
 // player did through its signals and never reaches into another window.
 // Whoever holds the set reaches the windows through it.
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisInfo.h"
 
 #include <memory>
 #include <optional>

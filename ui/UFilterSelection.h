@@ -3,7 +3,7 @@
 // button per category that opens its dialog. Its OK stores the switches and
 // the file kind and reports it; the main window refreshes, comes to the front,
 // and then this dialog closes.
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisInfo.h"
 #include "widgets/TForm.h"
 
 #include <array>

@@ -1,7 +1,5 @@
 #include "widgets/ErrorBox.h"
 
-#include "widgets/TForm.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,8 +45,10 @@ TErrorSink& ErrorSinkOf(const QObject* context)
     while (context && !context->isWidgetType())
         context = context->parent();
     if (context)
-        if (const auto* form = qobject_cast<const TForm*>(static_cast<const QWidget*>(context)->window()))
-            return form->ErrorSink();
+        if (const auto* carrier =
+                dynamic_cast<const TErrorSinkCarrier*>(static_cast<const QWidget*>(context)->window()))
+            if (TErrorSink* sink = carrier->CarriedErrorSink())
+                return *sink;
     return ErrorBox();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The error box and the guard every event handler runs in: no exception ever
 // reaches Qt; each is shown and the program keeps running.
+#include "widgets/ErrorSink.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,17 +17,6 @@ namespace kmfm::ui {
 
 // The application title: the error box's caption (ends in a space).
 inline constexpr const char* ApplicationTitle = "Korvane Mission File Manager ";
-
-// Where a handler's errors are shown: the real box, or what a test or a
-// benchmark puts in its place. Each of the program's windows carries one
-// (TForm::SetErrorSink), and its handlers' guards find it there.
-class TErrorSink {
-public:
-    virtual ~TErrorSink() = default;
-    // text is what the player reads (the message with its full stop);
-    // details, possibly empty, go into the box's details area.
-    virtual void Show(const QString& text, const QString& details) = 0;
-};
 
 // The real box, for windows given none and for code that no window reaches.
 // Caption "Korvane Mission File Manager ", stop icon, one OK button; the text

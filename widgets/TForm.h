@@ -7,15 +7,15 @@
 // modality: the opener keeps its look and its keyboard place, its close box
 // is refused, the dialog stays above it), and when the dialog closes the
 // opener is the active window again.
+#include "widgets/ErrorSink.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 namespace kmfm::ui {
 
-class TErrorSink;
-
-class TForm : public QWidget {
+class TForm : public QWidget, public TErrorSinkCarrier {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -40,6 +40,7 @@ public:
     // box); it must outlive the window.
     void SetErrorSink(TErrorSink* sink) noexcept { errorSink_ = sink; }
     TErrorSink& ErrorSink() const noexcept;
+    TErrorSink* CarriedErrorSink() const noexcept override { return errorSink_; }
 
 signals:
     // After FormClose, on every close (close box, OK, Exit, system menu): the

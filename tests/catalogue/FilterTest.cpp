@@ -1,5 +1,6 @@
 // The filter predicate and the table of check-box captions that names its flags.
 #include "catalogue/Filter.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/FilterCaptions.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // kmfm [FOLDER | FILE], --help, --version: the words read after Qt has taken
 // its own, and what a folder or a file given there does to the window.
+#include "catalogue/Catalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "tests/support/TestFiles.h"

@@ -2,6 +2,7 @@
 // Shift+F10; on a row it first selects that row as a click does; its items,
 // their order and the default; what its own items do; and the places where
 // other features add theirs.
+#include "catalogue/Catalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "widgets/GridMenu.h"

@@ -1,6 +1,7 @@
 // The grid's keys beyond moving the highlight: letters typed find a title,
 // Enter starts the highlighted row, F5 refreshes. Each move is a click event:
 // SelIndex, the details and the briefing follow.
+#include "catalogue/Catalogue.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "widgets/MisListGrid.h"

@@ -7,9 +7,9 @@
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
 
-#include "catalogue/Catalogue.h"
 #include "catalogue/Filter.h"
 #include "catalogue/FilterCaptions.h"
+#include "catalogue/MisInfo.h"
 #include "catalogue/Scan.h"
 #include "catalogue/SortOrder.h"
 #include "catalogue/StoredScan.h"

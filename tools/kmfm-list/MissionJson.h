@@ -4,7 +4,7 @@
 // only it reads (the briefing and the stored codes) after them.
 #include "tools/kmfm-list/Json.h"
 
-#include "catalogue/Catalogue.h"
+#include "catalogue/MisInfo.h"
 #include "mission/Text1252.h"
 
 #include <string>
