@@ -132,7 +132,21 @@ void Run(const TStartFacts& facts, const TStartPlan& plan)
     watch->start(20);
 }
 
-void RunFoundEntry(const TStartFacts& facts, const platform::TDesktopApp& app)
+// A note of what was passed over on the way: part of the message when the
+// desktop route fails too, shown on its own when it goes on.
+TStartMessage WithNote(TStartMessage message, const std::string& note)
+{
+    if (!note.empty())
+        message.Text += "\n\n" + note;
+    return message;
+}
+void ShowNote(const TStartFacts& facts, const std::string& note)
+{
+    if (!note.empty())
+        Report({facts.File, note, "", false, true});
+}
+
+void RunFoundEntry(const TStartFacts& facts, const platform::TDesktopApp& app, const std::string& note)
 {
     TStartPlan plan;
     plan.Kind = TStartPlan::TKind::Run;
@@ -140,21 +154,23 @@ void RunFoundEntry(const TStartFacts& facts, const platform::TDesktopApp& app)
     plan.ProgramName = app.Name.empty() ? app.Id : app.Name;
     plan.Route = platform::LauncherDesktop;
     if (plan.Argv.empty()) {
-        Report(DesktopNamesNothing(facts, plan.ProgramName + " (its Exec line cannot be read)", ""));
+        Report(WithNote(DesktopNamesNothing(facts, plan.ProgramName + " (its Exec line cannot be read)", ""), note));
         return;
     }
+    ShowNote(facts, note);
     Run(facts, plan);
 }
 
 // The last resort: xdg-open, with the file's URL, and only after the
 // desktop's answer shows it will not hand the file to a browser.
-void OpenThroughXdgOpen(const TStartFacts& facts)
+void OpenThroughXdgOpen(const TStartFacts& facts, const std::string& note)
 {
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty()) {
-        Report(DesktopNamesNothing(facts, "", "xdg-open is not installed"));
+        Report(WithNote(DesktopNamesNothing(facts, "", "xdg-open is not installed"), note));
         return;
     }
+    ShowNote(facts, note);
     auto* process = new QProcess(Home());
     process->setProgram(xdgOpen);
     process->setArguments({QString::fromLatin1(platform::FileUrlOf(facts.RealFile))});
@@ -173,27 +189,27 @@ void OpenThroughXdgOpen(const TStartFacts& facts)
                              status == QProcess::CrashExit ? std::string{"it stopped unexpectedly"}
                                                            : "it ended with status " + std::to_string(code)));
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, facts](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, facts, note](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
         SetWaiting(false);
-        Report(DesktopNamesNothing(facts, "", "xdg-open could not be started"));
+        Report(WithNote(DesktopNamesNothing(facts, "", "xdg-open could not be started"), note));
     });
     process->start();
 }
 
 // Asks "xdg-mime query default <type>" first: a browser, a program for any
 // file, this program, or nothing is not handed the file.
-void AskDesktop(const TStartFacts& facts)
+void AskDesktop(const TStartFacts& facts, const std::string& note)
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (facts.MimeType.empty()) {
-        Report(DesktopNamesNothing(facts, "", ""));
+        Report(WithNote(DesktopNamesNothing(facts, "", ""), note));
         return;
     }
     if (xdgMime.isEmpty()) {
-        Report(DesktopNamesNothing(facts, "", "xdg-mime is not installed"));
+        Report(WithNote(DesktopNamesNothing(facts, "", "xdg-mime is not installed"), note));
         return;
     }
     auto* process = new QProcess(Home());
@@ -202,33 +218,36 @@ void AskDesktop(const TStartFacts& facts)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::SeparateChannels);
     SetWaiting(true);
-    QObject::connect(process, &QProcess::finished, process, [process, facts](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        SetWaiting(false);
-        const std::string answer = QString::fromLocal8Bit(process->readAllStandardOutput())
-                                       .section(QLatin1Char('\n'), 0, 0)
-                                       .trimmed()
-                                       .toStdString();
-        if (status != QProcess::NormalExit || code != 0 || answer.empty()) {
-            Report(DesktopNamesNothing(facts, "", ""));
-            return;
-        }
-        const auto entry = platform::DesktopEntryById(answer);
-        if (entry && platform::CannotRunMissions(*entry)) {
-            Report(DesktopNamesNothing(facts, (entry->Name.empty() ? answer : entry->Name) + " (" + answer + ")", ""));
-            return;
-        }
-        if (entry)
-            RunFoundEntry(facts, *entry);
-        else
-            OpenThroughXdgOpen(facts);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, facts](QProcess::ProcessError error) {
+    QObject::connect(
+        process, &QProcess::finished, process, [process, facts, note](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            SetWaiting(false);
+            const std::string answer = QString::fromLocal8Bit(process->readAllStandardOutput())
+                                           .section(QLatin1Char('\n'), 0, 0)
+                                           .trimmed()
+                                           .toStdString();
+            if (status != QProcess::NormalExit || code != 0 || answer.empty()) {
+                Report(WithNote(DesktopNamesNothing(facts, "", ""), note));
+                return;
+            }
+            const auto entry = platform::DesktopEntryById(answer);
+            if (entry && platform::CannotRunMissions(*entry)) {
+                Report(WithNote(
+                    DesktopNamesNothing(facts, (entry->Name.empty() ? answer : entry->Name) + " (" + answer + ")", ""),
+                    note));
+                return;
+            }
+            if (entry)
+                RunFoundEntry(facts, *entry, note);
+            else
+                OpenThroughXdgOpen(facts, note);
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, facts, note](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
         SetWaiting(false);
-        Report(DesktopNamesNothing(facts, "", "xdg-mime could not be started"));
+        Report(WithNote(DesktopNamesNothing(facts, "", "xdg-mime could not be started"), note));
     });
     process->start();
 }
@@ -279,11 +298,7 @@ void OpenWithShell(const std::string& FileName, const std::string& Params, const
     switch (plan.Kind) {
     case TStartPlan::TKind::Refuse: Report(plan.Message); return;
     case TStartPlan::TKind::Run: Run(facts, plan); return;
-    case TStartPlan::TKind::AskDesktop:
-        if (!plan.Message.Text.empty())
-            Report(plan.Message);
-        AskDesktop(facts);
-        return;
+    case TStartPlan::TKind::AskDesktop: AskDesktop(facts, plan.Message.Text); return;
     case TStartPlan::TKind::Portal:
         // QDesktopServices goes through the desktop portal inside a sandbox.
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(file)))))
@@ -321,6 +336,12 @@ void SetShellBusyWidget(QWidget* widget)
         else
             guarded->unsetCursor();
     };
+    BusyHook()(Waiting() > 0);
+}
+
+bool StartWaiting()
+{
+    return Waiting() > 0;
 }
 
 TShellOpener& DesktopShellOpener()

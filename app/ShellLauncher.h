@@ -37,6 +37,8 @@ void SetShellOwner(QObject* owner);
 // The widget that shows a busy cursor while a Start waits for its answer
 // (the Start button); null for none.
 void SetShellBusyWidget(QWidget* widget);
+// Whether a Start waits for its answer.
+bool StartWaiting();
 
 // What Start hands a file to; the main window is given one, window tests
 // give their own.

@@ -121,6 +121,68 @@ std::string WindowsPart(const std::string& prefix, const std::string& real)
     return real.rfind(drive, 0) == 0 ? real.substr(drive.size()) : real;
 }
 
+bool WineInstalled()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    std::size_t from = 0;
+    while (from <= folders.size()) {
+        std::size_t end = folders.find(':', from);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string candidate = folders.substr(from, end - from) + "/wine";
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+            return true;
+        from = end + 1;
+    }
+    return false;
+}
+
+// Plain Wine in a prefix of the player's: "wine start /unix <file>", Wine
+// told the prefix whatever the environment says. inst, when the prefix was
+// found as an installation, tells whether its program is still there.
+TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const TInstallation* inst,
+                     const std::string& why)
+{
+    const std::string head = "This file was not started:\n" + facts.File + "\n\n";
+    if (!platform::IsWinePrefix(prefix))
+        return Refusal(facts,
+                       head + "The Wine prefix " + prefix + " (" + why +
+                           ") does not exist: there is no drive_c and system.reg there.\n\n" + ChooseAdvice,
+                       true);
+    if (platform::WineOpenCommand(prefix, ExtensionOf(facts.File)).empty())
+        return Refusal(facts,
+                       head + "The Wine prefix " + prefix + " (" + why + ") registers no program for " +
+                           TypeWords(facts.File) +
+                           ": its registry names none.\n\nInstall the simulator "
+                           "there, or " +
+                           ChooseAdvice,
+                       true);
+    if (inst && !inst->Program.empty() && inst->ProgramOnDisk.empty())
+        return Refusal(facts,
+                       head + "The program the Wine prefix " + prefix + " registers for " + TypeWords(facts.File) +
+                           ", " + inst->Program +
+                           ", is not there any more.\n\nInstall the simulator again, or choose another "
+                           "in the Simulator window.",
+                       true);
+    if (!platform::WineCanName(WindowsPart(prefix, facts.RealFile)))
+        return Refusal(facts, WineCannotNameText(facts.File), false);
+    if (!WineInstalled())
+        return Refusal(facts,
+                       head + "The simulator is registered in the Wine prefix " + prefix + " (" + why +
+                           "), but Wine is not installed: wine is not on the PATH.\n\nInstall Wine with "
+                           "your distribution's package manager, then start the file again.",
+                       false);
+    TStartPlan plan;
+    plan.Kind = TStartPlan::TKind::Run;
+    plan.Argv = {"wine", "start", "/unix", facts.RealFile};
+    plan.Env = {"WINEPREFIX=" + prefix};
+    plan.Route = platform::LauncherWine;
+    plan.ProgramName = inst && !inst->Program.empty() ? BaseName(inst->Program) : std::string{"Wine"};
+    return plan;
+}
+
 // Starts an installation through its launcher's own command.
 TStartPlan RunInstallation(const TStartFacts& facts, const TInstallation& inst, const std::string& why)
 {
@@ -141,6 +203,8 @@ TStartPlan RunInstallation(const TStartFacts& facts, const TInstallation& inst, 
                            ChooseAdvice,
                        true);
     }
+    if (inst.Launcher == platform::LauncherWine && inst.Prefix)
+        return PlainWine(facts, *inst.Prefix, &inst, why);
     try {
         const platform::TLaunch launch = platform::LaunchCommand(inst, facts.RealFile);
         TStartPlan plan;
@@ -169,8 +233,8 @@ std::optional<TAssociationCheck> CheckWineAssociation(const TStartFacts& facts, 
     const std::string name = app.Name.empty() ? app.Id : app.Name;
     const std::string prefix = platform::EntryWinePrefix(app).value_or(facts.HomePrefix);
     if (prefix.empty() || prefix.front() != '/' || !platform::IsWinePrefix(prefix))
-        return TAssociationCheck{"The desktop's program for " + TypeWords(facts.File) + ", " + name + " (" +
-                                     app.Path + "), was passed over: the Wine prefix it names, " + prefix +
+        return TAssociationCheck{"The desktop's program for " + TypeWords(facts.File) + ", " + name + " (" + app.Path +
+                                     "), was passed over: the Wine prefix it names, " + prefix +
                                      ", is missing or is not a Wine prefix (no drive_c and system.reg there), "
                                      "and Wine would build a new, empty one there.",
                                  true};
@@ -196,8 +260,10 @@ TStartPlan RunDesktopApp(const TStartFacts& facts, const TDesktopApp& app)
     if (plan.Argv.empty())
         return Refusal(facts,
                        "The desktop's program for " + TypeWords(facts.File) + ", " + plan.ProgramName + " (" +
-                           app.Path + "), cannot be started: the Exec line of its entry cannot be read (a quote "
-                           "is not closed).\n\nSet another program for " + TypeWords(facts.File) +
+                           app.Path +
+                           "), cannot be started: the Exec line of its entry cannot be read (a quote "
+                           "is not closed).\n\nSet another program for " +
+                           TypeWords(facts.File) +
                            " in your desktop's settings, or choose the simulator in the Simulator window.",
                        true);
     plan.Kind = TStartPlan::TKind::Run;
@@ -220,14 +286,15 @@ TStartPlan OtherPrefixRefusal(const TStartFacts& facts, const std::string& holde
     if (inst && inst->Launcher != platform::LauncherWine)
         return Refusal(facts,
                        head + "It lies in the prefix " + holder + ", which " + LauncherWords(*inst) +
-                           " made. It is started through " + LauncherWords(*inst) +
-                           " once you choose it.\n\n" + ChooseAdvice,
+                           " made. It is started through " + LauncherWords(*inst) + " once you choose it.\n\n" +
+                           ChooseAdvice,
                        true);
     return Refusal(facts,
                    head + "It lies in the Wine prefix " + holder + ", which is not yours (yours is " +
-                       facts.HomePrefix + "): the programs it registers are not started from here unless you "
-                       "choose it.\n\n" + ChooseAdvice +
-                       " Or start this program with WINEPREFIX set to that prefix:",
+                       facts.HomePrefix +
+                       "): the programs it registers are not started from here unless you "
+                       "choose it.\n\n" +
+                       ChooseAdvice + " Or start this program with WINEPREFIX set to that prefix:",
                    true, "WINEPREFIX=" + platform::ShellQuoted(holder) + " kmfm");
 }
 
@@ -239,8 +306,10 @@ TStartFacts GatherStartFacts(const std::string& file, const std::string& mission
     facts.File = file;
     facts.RealFile = RealPlace(file);
     const platform::TSearchPlaces places = platform::SearchPlacesFromEnvironment(missionFolder);
-    facts.WinePrefixEnv = places.WinePrefixEnv;
-    facts.HomePrefix = places.Home + "/.wine";
+    // Wine refuses a relative WINEPREFIX, so such a value counts as unset.
+    const char* winePrefix = std::getenv("WINEPREFIX");
+    facts.WinePrefixEnv = winePrefix && *winePrefix == '/' ? platform::ExcludeTrailingPathDelimiter(winePrefix) : "";
+    facts.HomePrefix = platform::HomeDir() + "/.wine";
     facts.ChosenId = ReadChosenSimulator(SimulatorChoiceFileName());
     facts.Sandboxed = platform::InSandbox();
     if (facts.Sandboxed)
@@ -261,26 +330,21 @@ TStartPlan PlanStart(const TStartFacts& facts)
     }
     // 1. WINEPREFIX for this run wins over every stored or desktop choice.
     if (!facts.WinePrefixEnv.empty()) {
-        if (const TInstallation* inst = InstallationOf(facts.Installations, facts.WinePrefixEnv))
-            return RunInstallation(facts, *inst, "WINEPREFIX is set to " + facts.WinePrefixEnv + " for this run");
-        const bool prefix = platform::IsWinePrefix(facts.WinePrefixEnv);
-        return Refusal(facts,
-                       "This file was not started:\n" + facts.File + "\n\nWINEPREFIX is set to " +
-                           facts.WinePrefixEnv + " for this run, and " +
-                           (prefix ? "that prefix's registry names no program for " + TypeWords(facts.File)
-                                   : std::string{"that is no Wine prefix (no drive_c and system.reg there)"}) +
-                           ".\n\nStart this program without WINEPREFIX, or with it set to the prefix the "
-                           "simulator is installed in.",
-                       true);
+        const std::string why = "WINEPREFIX is set to it for this run";
+        const TInstallation* inst = InstallationOf(facts.Installations, facts.WinePrefixEnv);
+        if (inst && inst->Launcher != platform::LauncherWine)
+            return RunInstallation(facts, *inst, why);
+        return PlainWine(facts, facts.WinePrefixEnv, inst, why);
     }
     // 2. The Simulator window's choice.
     if (!facts.ChosenId.empty()) {
         if (const TInstallation* inst = InstallationById(facts.Installations, facts.ChosenId))
             return RunInstallation(facts, *inst, "chosen in the Simulator window");
         return Refusal(facts,
-                       "This file was not started:\n" + facts.File + "\n\nThe simulator chosen in the Simulator "
-                       "window (" + facts.ChosenId + ") is not found on this machine any more.\n\n" +
-                           ChooseAdvice,
+                       "This file was not started:\n" + facts.File +
+                           "\n\nThe simulator chosen in the Simulator "
+                           "window (" +
+                           facts.ChosenId + ") is not found on this machine any more.\n\n" + ChooseAdvice,
                        true);
     }
     // 3. The desktop's own program for the type.
@@ -316,13 +380,13 @@ TStartPlan PlanStart(const TStartFacts& facts)
         plan.Message.Information = false;
         return plan;
     }
-    if (!platform::WineOpenCommand(facts.HomePrefix, ".mis").empty())
-        if (const TInstallation* inst = InstallationOf(facts.Installations, facts.HomePrefix)) {
-            TStartPlan plan = RunInstallation(facts, *inst, "the simulator registered in " + facts.HomePrefix);
-            if (!passedOver.empty() && plan.Kind == TStartPlan::TKind::Run)
-                plan.Message.File = facts.File;
-            return withNote(std::move(plan));
-        }
+    if (platform::IsWinePrefix(facts.HomePrefix) &&
+        !platform::WineOpenCommand(facts.HomePrefix, ExtensionOf(facts.File)).empty()) {
+        TStartPlan plan = PlainWine(facts, facts.HomePrefix, InstallationOf(facts.Installations, facts.HomePrefix),
+                                    "your own prefix");
+        plan.Message.File = facts.File;
+        return withNote(std::move(plan));
+    }
     // 5. Ask the desktop.
     TStartPlan plan;
     plan.Kind = TStartPlan::TKind::AskDesktop;
@@ -346,27 +410,27 @@ TStartMessage DesktopNamesNothing(const TStartFacts& facts, const std::string& a
         desktop = "The desktop's program for " + TypeWords(facts.File) + " is " + answer +
                   ", which cannot run missions (a web browser, a program for any file, or this program itself), "
                   "so it was not asked to open it.";
-    const std::string home = platform::IsWinePrefix(facts.HomePrefix)
-                                 ? "Your Wine prefix " + facts.HomePrefix + " registers no program for " +
-                                       TypeWords(facts.File) + "."
-                                 : "There is no Wine prefix at " + facts.HomePrefix + ".";
+    const std::string home =
+        platform::IsWinePrefix(facts.HomePrefix)
+            ? "Your Wine prefix " + facts.HomePrefix + " registers no program for " + TypeWords(facts.File) + "."
+            : "There is no Wine prefix at " + facts.HomePrefix + ".";
     std::string text = "No program is set up to open this file:\n" + facts.File + "\n\n" + desktop + " " + home +
-                       "\n\n" + ChooseAdvice + " Or set the simulator as the program for " +
-                       TypeWords(facts.File) + " in your desktop's settings.";
+                       "\n\n" + ChooseAdvice + " Or set the simulator as the program for " + TypeWords(facts.File) +
+                       " in your desktop's settings.";
     return {facts.File, text + "", "", true, false};
 }
 
 TStartMessage ProgramFailed(const TStartFacts& facts, const TStartPlan& plan, const std::string& how)
 {
-    std::string text = "The program " + plan.ProgramName + " could not open this file (" + how + "):\n" +
-                       facts.File + "\n\nIt was started with:";
+    std::string text = "The program " + plan.ProgramName + " could not open this file (" + how + "):\n" + facts.File +
+                       "\n\nRun this command in a terminal to see what it says, or choose another "
+                       "simulator in the Simulator window:";
     std::string command;
     for (const std::string& e : plan.Env)
         command += platform::ShellQuoted(e) + " ";
     for (const std::string& a : plan.Argv)
         command += (command.empty() || command.back() == ' ' ? "" : " ") + platform::ShellQuoted(a);
-    return {facts.File,
-            text, command, true, false};
+    return {facts.File, text, command, true, false};
 }
 
 TStartMessage StartFailed(const TStartFacts& facts, const TStartPlan& plan, const std::string& why)
@@ -374,8 +438,9 @@ TStartMessage StartFailed(const TStartFacts& facts, const TStartPlan& plan, cons
     const std::string program = plan.Argv.empty() ? plan.ProgramName : plan.Argv.front();
     return {facts.File,
             "The program " + plan.ProgramName + " could not be started for this file:\n" + facts.File + "\n\n" +
-                program + ": " + why + ".\n\nCheck that it is installed, or choose another simulator in the "
-                                       "Simulator window.",
+                program + ": " + why +
+                ".\n\nCheck that it is installed, or choose another simulator in the "
+                "Simulator window.",
             "", true, false};
 }
 

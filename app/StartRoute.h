@@ -43,9 +43,9 @@ TStartFacts GatherStartFacts(const std::string& file, const std::string& mission
 struct TStartMessage {
     std::string File;
     std::string Text;
-    std::string Command;         // a shell-quoted command the player may copy; "" for none
-    bool OfferSimulator{};       // a button that opens the Simulator window
-    bool Information{};          // a note beside a Start that went on, not a failure
+    std::string Command;   // a shell-quoted command the player may copy; "" for none
+    bool OfferSimulator{}; // a button that opens the Simulator window
+    bool Information{};    // a note beside a Start that went on, not a failure
 };
 
 struct TStartPlan {
