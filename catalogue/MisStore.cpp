@@ -84,7 +84,9 @@ uint32_t TMisStore::Place(std::string_view first, std::string_view second)
             throw std::length_error{"the catalogue's texts are full"};
         // Reserved first: a failing push_back must not lose the new chunk.
         textChunks_.reserve(textChunks_.size() + 1);
-        textChunks_.push_back(std::make_shared_for_overwrite<char[]>(TextChunkBytes));
+        // Allocated apart from its count, so that the chunk's last byte is its
+        // allocation's last: a write past it is a write past the allocation.
+        textChunks_.push_back(std::shared_ptr<char[]>{std::make_unique_for_overwrite<char[]>(TextChunkBytes)});
         textUsed_ = 0;
     }
     char* at = textChunks_.back().get() + textUsed_;

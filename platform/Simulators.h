@@ -49,16 +49,20 @@ struct TInstallation {
     std::string WineBuild;    // lutris: <runners>/wine/<version>/bin/wine; "" for the system's Wine
     std::string DesktopEntry; // desktop: the entry's file path
     std::string ConfigFile;   // lutris: the game's YAML; bottles: bottle.yml; steam: the libraryfolders.vdf
+    // Flatpak rows: where the sandbox's permissions are read (see
+    // platform/FlatpakAccess.h).
+    std::string Home, DataHome, ConfigHome, FlatpakSystem;
 };
 
 // Where to look, read from the environment once by the caller and passed in,
 // so tests build a machine of their own.
 struct TSearchPlaces {
-    std::string Home;          // $HOME
-    std::string DataHome;      // $XDG_DATA_HOME, else ~/.local/share
-    std::string ConfigHome;    // $XDG_CONFIG_HOME, else ~/.config
-    std::string WinePrefixEnv; // WINEPREFIX for this run when absolute, else ""
-    std::string MissionFolder; // the mission directory shown; "" when none
+    std::string Home;                               // $HOME
+    std::string DataHome;                           // $XDG_DATA_HOME, else ~/.local/share
+    std::string ConfigHome;                         // $XDG_CONFIG_HOME, else ~/.config
+    std::string WinePrefixEnv;                      // WINEPREFIX for this run when absolute, else ""
+    std::string MissionFolder;                      // the mission directory shown; "" when none
+    std::string FlatpakSystem = "/var/lib/flatpak"; // the system's Flatpak installation
 };
 TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder);
 

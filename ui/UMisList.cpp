@@ -22,6 +22,7 @@
 #include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
+#include "widgets/ElidedText.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
@@ -140,12 +141,8 @@ QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
     return label;
 }
 
-// A value label sizes itself to its text.
-void SetValue(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
+// Values stay this far inside the details panel's frame.
+constexpr int PanelInnerMargin = 4;
 
 } // namespace
 
@@ -644,6 +641,13 @@ void TfrmMisList::CreateDetailsPanel()
     lblFTime = NewValue(this, "lblFTime", {568, 488});
 }
 
+void TfrmMisList::SetValue(QLabel* label, const QString& text)
+{
+    // A value sizes itself to its text, up to the panel's frame.
+    const int room = Bevel1->geometry().right() - Bevel1->frameWidth() - PanelInnerMargin - label->x() + 1;
+    ShowValue(label, text, room);
+}
+
 void TfrmMisList::SetTabOrder()
 {
     const std::array<QWidget*, 7> order{sgrdMisList,   btnExit,          btnAbout,         memBriefing,
@@ -682,14 +686,17 @@ void TfrmMisList::FormCreate()
 
 void TfrmMisList::LoadPictures()
 {
+    // The grid draws its pictures as they are: only button pictures have a
+    // transparent key colour, and a player's own picture may use its corner
+    // colour anywhere.
     const std::string& media = MediaDir;
     for (std::size_t i = 0; i < TimeIconFiles.size(); ++i) {
         TimeIcons[i] = LoadBitmapPicture(media + TimeIconFiles[i]);
-        gridPictures_.Time[i] = WithKeyTransparent(TimeIcons[i]);
+        gridPictures_.Time[i] = QPixmap::fromImage(TimeIcons[i]);
     }
     for (std::size_t i = 0; i < SideIconFiles.size(); ++i) {
         SideIcons[i] = LoadBitmapPicture(media + SideIconFiles[i]);
-        gridPictures_.Side[i] = WithKeyTransparent(SideIcons[i]);
+        gridPictures_.Side[i] = QPixmap::fromImage(SideIcons[i]);
     }
     sgrdMisList->viewport()->update();
 }
@@ -982,7 +989,7 @@ void TfrmMisList::ShowNotFound()
     bbtnStartMission->setEnabled(false);
     actStart_->setEnabled(false);
     lblMFileNotFound->show();
-    lblMisName->clear();
+    ShowWrapped(lblMisName, QString{});
     for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
         SetValue(value, QString{});
     shownPath_.clear();
@@ -1033,7 +1040,7 @@ void TfrmMisList::SetLabels(int i)
         return;
     const TMisView& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
-    lblMisName->setText(FromFile1252(entry.MisName));
+    ShowWrapped(lblMisName, FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
     SetValue(lblMisClass, FromFile1252(entry.MisClass));
     SetValue(lblWingSize, QString::number(entry.WingSize));

@@ -175,6 +175,9 @@ protected:
 private:
     void CreateControls();
     void CreateDetailsPanel();
+    // Shows a value of the details panel, elided where it would reach past
+    // the panel's frame.
+    void SetValue(QLabel* label, const QString& text);
     void CreateActions();
     void SetTabOrder();
     void FormCreate();

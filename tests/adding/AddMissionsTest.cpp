@@ -1,6 +1,7 @@
 // Adding files and archives to the mission directory: every format, hostile
 // entries, the reader's refusals, name clashes, limits, a cancel.
 #include "adding/AddMissions.h"
+#include "platform/CompilerWarnings.h"
 #include "platform/Errors.h"
 #include "tests/adding/AddFixture.h"
 #include "tests/support/Archives.h"
@@ -215,8 +216,10 @@ TEST(HostileArchive, StopsAfter100000Entries)
     TAddFixture f;
     std::vector<TArchiveEntry> entries;
     entries.reserve(100'001);
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (int i = 1; i < 100'000; ++i)
         entries.push_back({"d" + std::to_string(i) + "/", "", Kind::Folder});
+    KMFM_GCC12_FALSE_RESTRICT_END
     const std::string edge = Mission("Edge");
     entries.push_back({"edge.mis", edge});            // entry 100,000
     entries.push_back({"late.mis", Mission("Late")}); // entry 100,001
@@ -504,8 +507,10 @@ public:
     }
     ~TMount()
     {
-        if (mounted_)
-            std::system(("umount " + target_ + " 2>/dev/null").c_str());
+        // A mount that cannot be undone leaves the test's folder busy; say so
+        // rather than let the next test meet it unexplained.
+        if (mounted_ && std::system(("umount " + target_ + " 2>/dev/null").c_str()) != 0)
+            ADD_FAILURE() << "could not unmount " << target_;
     }
     bool Mounted() const { return mounted_; }
 

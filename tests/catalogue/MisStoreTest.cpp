@@ -291,6 +291,47 @@ TEST(MisStoreAfter, SharedRecordsStayThePreviousStoresOwn)
     }
 }
 
+// A chunk of records is taken over only when every record in it is the
+// same: a refresh that changed a single number of a single mission (the
+// first or the last of a chunk, any field a record packs) shows the new
+// figure, and the list on show keeps the old one.
+TEST(MisStoreAfter, ARecordThatDiffersInOneFieldKeepsItsChunkApart)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(TMisInfo&)> change;
+    };
+    const TCase changes[] = {
+        {"start time", [](TMisInfo& e) { e.StartTime += 1; }},
+        {"flight time", [](TMisInfo& e) { e.FTime = 43; }},
+        {"wing size", [](TMisInfo& e) { e.WingSize = 5; }},
+        {"side", [](TMisInfo& e) { e.Side = 4; }},
+        {"weather", [](TMisInfo& e) { e.Cloudy = 0; }},
+        {"time of day", [](TMisInfo& e) { e.TimeOfDay = 2; }},
+        {"mission class", [](TMisInfo& e) { e.MisClass = "Campaign"; }},
+    };
+    std::vector<TMisInfo> before;
+    for (int i = 0; i < 2 * 4096; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "g%05d.mis", i);
+        before.push_back(Entry(name, "same"));
+    }
+    for (const TCase& c : changes) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, before.size() - 1}) {
+            const std::string context = std::string{c.what} + " of entry " + std::to_string(at);
+            std::vector<TMisInfo> after = before;
+            c.change(after[at]);
+            const TMisStore previous = Fill({}, before);
+            const TMisStore next = Fill(TMisStore::After(previous), after);
+            ExpectEntry(next[at], after[at], context + ", the new store");
+            ExpectEntry(previous[at], before[at], context + ", the store on show");
+            // Its neighbours are unchanged in both.
+            const std::size_t other = at == 0 ? 1 : at - 1;
+            ExpectEntry(next[other], after[other], context + ", its neighbour");
+        }
+    }
+}
+
 // An entry without texts (no file name, no title) that comes when a chunk of
 // texts is exactly full still names a place the store holds, where a store
 // filled after it looks when it passes that entry.

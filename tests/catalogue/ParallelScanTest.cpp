@@ -12,6 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +174,29 @@ std::size_t ReadWhenSettled(const TScanControl& control)
     return read;
 }
 
+// The scan on a thread of its own. Readers that wait for room while the
+// scan is cancelled must be woken, or the scan never ends: after a minute
+// (a hundred times what the slowest machine takes) the run stops with that
+// said, instead of hanging until the suite's own limit.
+TScanOutcome ScanThatEnds(const std::string& dir, const TScanOptions& options)
+{
+    auto result = std::make_shared<std::promise<TScanOutcome>>();
+    std::future<TScanOutcome> ended = result->get_future();
+    std::thread{[dir, options, result] {
+        try {
+            TMission reader;
+            result->set_value(Scan(dir, TFileKind::Mission, {}, reader, options));
+        } catch (...) {
+            result->set_exception(std::current_exception());
+        }
+    }}.detach();
+    if (ended.wait_for(std::chrono::minutes{1}) != std::future_status::ready) {
+        std::fprintf(stderr, "the scan did not end: its readers were not woken\n");
+        std::_Exit(EXIT_FAILURE);
+    }
+    return ended.get();
+}
+
 // A sink that holds the first entry holds the readers back: they stop short of
 // the folder's end, so what waits to be handed on stays bounded. Then either
 // the sink goes on and gets every entry in listing order, or the scan is
@@ -198,8 +224,7 @@ TEST(ParallelScan, ASinkThatHoldsAnEntryHoldsTheReadersBack)
                                  }
                                  got.push_back(entry.FileName);
                              }};
-        TMission reader;
-        const TScanOutcome outcome = Scan(tmp.Dir(), TFileKind::Mission, {}, reader, options);
+        const TScanOutcome outcome = ScanThatEnds(tmp.Dir(), options);
         EXPECT_GT(readWhileHeld, 0U) << cancel;
         EXPECT_LT(readWhileHeld, Files) << cancel;
         EXPECT_EQ(outcome.Cancelled, cancel);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,57 @@ TEST(SortOrder, EachKeyAscendingWithTiesInFileNameOrder)
             rows.emplace_back(store[order.empty() ? r : order.at(r)].FileName);
         EXPECT_EQ(rows, c.files);
         EXPECT_EQ(store[0].FileName, "a.mis");
+    }
+}
+
+// A folder of many missions has long runs of equal keys (a handful of wing
+// sizes, sides and classes): every run keeps its file-name order however
+// long the list, not only while it is short enough for a simple sort.
+TEST(SortOrder, LongRunsOfEqualKeysKeepTheirFileNameOrder)
+{
+    const char* const types[] = {"Strike", "CAP", "Escort"};
+    const char* const classes[] = {"Campaign", "Single"};
+    constexpr int Rows = 300;
+    TMisStore store;
+    for (int i = 0; i < Rows; ++i) {
+        char file[16];
+        std::snprintf(file, sizeof file, "m%03d.mis", i);
+        // Keys that fall and rise along the listing, so that the sort has to
+        // move the rows of one run past those of the others.
+        store.Append(Entry(file, i % 2 ? "Alpha" : "alpha", 90 - (i % 7) * 10, static_cast<unsigned char>(i % 3),
+                           (Rows - i) % 4, types[i % 3], classes[(i / 5) % 2], 1 + (Rows - i) % 4));
+    }
+    for (const TSortOrder& sort : SortOrders) {
+        SCOPED_TRACE(sort.Name);
+        const std::vector<uint32_t> order = SortedOrder(store, sort.Key);
+        if (sort.Key == TSortKey::FileName) {
+            EXPECT_TRUE(order.empty());
+            continue;
+        }
+        ASSERT_EQ(order.size(), std::size_t{Rows});
+        // A row whose key equals the one before it comes later in the listing.
+        const auto key = [&](uint32_t r) {
+            const TMisView v = store[r];
+            switch (sort.Key) {
+            case TSortKey::Title: return std::string{v.MisName == "alpha" ? "Alpha" : v.MisName};
+            case TSortKey::FlightTime: return std::to_string(1000 + v.FTime);
+            case TSortKey::Side: return std::to_string(v.Side);
+            case TSortKey::TimeOfDay: return std::to_string(v.TimeOfDay);
+            case TSortKey::MisType: return std::string{v.MisType};
+            case TSortKey::MisClass: return std::string{v.MisClass};
+            case TSortKey::WingSize: return std::to_string(v.WingSize);
+            case TSortKey::FileName: break;
+            }
+            return std::string{};
+        };
+        int runs = 0;
+        for (std::size_t r = 1; r < order.size(); ++r) {
+            if (key(order[r]) == key(order[r - 1]))
+                EXPECT_LT(store[order[r - 1]].FileName, store[order[r]].FileName) << "row " << r;
+            else
+                ++runs;
+        }
+        EXPECT_LT(runs, 10); // the keys come in a few long runs, each once
     }
 }
 

@@ -8,9 +8,14 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace kmfm::test {
@@ -80,6 +85,78 @@ TEST_F(BackgroundScanTest, OnlyTheScanStartedLastArrives)
     QTest::qWait(200);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_FALSE(scan.Running());
+}
+
+// The files of folder opened from now on, as the kernel saw them opened.
+class TOpenCounter {
+public:
+    explicit TOpenCounter(const std::string& folder) : fd_{inotify_init1(IN_NONBLOCK | IN_CLOEXEC)}
+    {
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_OPEN) < 0)
+            ADD_FAILURE() << "no inotify watch on " << folder << ": " << std::strerror(errno);
+    }
+    ~TOpenCounter() { close(fd_); }
+    TOpenCounter(const TOpenCounter&) = delete;
+    TOpenCounter& operator=(const TOpenCounter&) = delete;
+
+    // Files opened so far (the folder's own openings are not counted).
+    int Files()
+    {
+        alignas(inotify_event) char buf[65536];
+        for (;;) {
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0)
+                return files_;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->mask & IN_Q_OVERFLOW)
+                    files_ += 1 << 20; // more than any folder here holds
+                else if (e->len > 0 && !(e->mask & IN_ISDIR))
+                    ++files_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+    int files_{0};
+};
+
+// A cancelled scan tells its readers: they stop after the files in hand
+// instead of reading the folder to its end, and once every run has ended
+// and been joined nothing is kept of them (the scan stops looking).
+TEST_F(BackgroundScanTest, ACancelledScanStopsReadingAndEveryEndedRunIsLetGo)
+{
+    constexpr int More = 3000;
+    for (int i = 0; i < More; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "n%04d.mis", i);
+        AddMission(name, "Extra");
+    }
+    const int listed = Files + More;
+    {
+        TOpenCounter opened{MissionDir()};
+        ui::TBackgroundScan scan;
+        scan.Start(MissionDir(), TFileKind::Mission, {}, TSortKey::FileName, 1);
+        scan.Cancel();
+        scan.Start(MissionDir(), TFileKind::Mission, {}, TSortKey::Title, 4);
+        scan.Cancel();
+        // Both runs end, are joined and let go; the scan then stops polling.
+        QTimer* poll = scan.findChild<QTimer*>();
+        ASSERT_NE(poll, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !poll->isActive(); }, 30000))
+            << "ended runs are still held: the scan keeps polling for them";
+        // A reader takes at most a batch of 64 files once cancelled; the
+        // four-thread run had three readers more.
+        EXPECT_LT(opened.Files(), listed / 2) << "the cancelled scans read on";
+    }
+    // Then a new scan starts afresh and reads everything.
+    ui::TBackgroundScan scan;
+    QSignalSpy finished{&scan, &ui::TBackgroundScan::Finished};
+    scan.Start(MissionDir(), TFileKind::Mission, {}, TSortKey::FileName, 4);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(scan.TakeOutcome().Scan.Entries.size(), std::size_t(listed));
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#include "tests/support/GuardedBlocks.h"
+
+namespace kmfm::test {
+
+bool BlocksAreGuarded()
+{
+    return false;
+}
+
+} // namespace kmfm::test
