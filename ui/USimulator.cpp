@@ -23,9 +23,12 @@ QString Text(const std::string& bytes)
 QString LauncherCaption(const std::string& launcher)
 {
     static const std::pair<const char*, const char*> Captions[] = {
-        {platform::LauncherDesktop, "Desktop"},         {platform::LauncherWine, "Wine"},
-        {platform::LauncherLutris, "Lutris"},           {platform::LauncherBottles, "Bottles"},
-        {platform::LauncherBottlesFlatpak, "Bottles (Flatpak)"}, {platform::LauncherSteam, "Steam (Proton)"},
+        {platform::LauncherDesktop, "Desktop"},
+        {platform::LauncherWine, "Wine"},
+        {platform::LauncherLutris, "Lutris"},
+        {platform::LauncherBottles, "Bottles"},
+        {platform::LauncherBottlesFlatpak, "Bottles (Flatpak)"},
+        {platform::LauncherSteam, "Steam (Proton)"},
         {platform::LauncherFlatpakWine, "Wine (Flatpak)"},
     };
     for (const auto& [name, caption] : Captions)
@@ -38,8 +41,8 @@ QTableWidget* MakeTable(QWidget* parent, const char* name)
 {
     auto* table = new QTableWidget{0, 4, parent};
     table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels({QStringLiteral("Launcher"), QStringLiteral("Prefix"), QStringLiteral("Program"),
-                                      QStringLiteral("Chosen")});
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Launcher"), QStringLiteral("Prefix"), QStringLiteral("Program"), QStringLiteral("Chosen")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -188,7 +191,8 @@ void TfrmSimulator::ShowChosen()
         lblChosen->setText(QStringLiteral("Nothing is chosen: Start uses WINEPREFIX when it is set, then the "
                                           "desktop's program, then the simulator of ~/.wine."));
     else if (listed)
-        lblChosen->setText(QStringLiteral("Start uses the chosen one (%1), unless WINEPREFIX is set.").arg(Text(chosen_)));
+        lblChosen->setText(
+            QStringLiteral("Start uses the chosen one (%1), unless WINEPREFIX is set.").arg(Text(chosen_)));
     else
         lblChosen->setText(
             QStringLiteral("The chosen simulator (%1) is not found any more: choose another.").arg(Text(chosen_)));

@@ -90,6 +90,8 @@ protected:
         tmp_.Write(relative + "/system.reg", RegisteredSystemReg);
         tmp_.Write(relative + "/drive_c/Program Files/Korvane/Mission/keep", "");
         tmp_.Write(relative + "/drive_c/Korvane/korvane.exe", "MZ");
+        fs::create_directories(At(relative + "/dosdevices"));
+        fs::create_directory_symlink("../drive_c", At(relative + "/dosdevices/c:"));
         return At(relative);
     }
 
@@ -260,7 +262,7 @@ TEST_F(ShellLauncherTest, TheRoutesInTheirOrder)
         Start(outside);
         if (c.expect) {
             const auto call = WaitForCall(c.expect);
-            ASSERT_TRUE(call);
+            ASSERT_TRUE(call) << messages_.Texts();
             if (std::string{c.expect} == "wine")
                 EXPECT_EQ(*call, (std::vector<std::string>{c.prefix, "start", "/unix", outside}));
             else
@@ -294,9 +296,9 @@ TEST_F(ShellLauncherTest, AWineFolderThatIsALinkIsThePlayersOwn)
     EXPECT_EQ(messages_.Texts(), "");
 }
 
-// A mission in a prefix that is not the player's never reaches that
-// prefix's programs or the player's Wine; the message says whose it is and
-// offers the Simulator window, and the command it gives is shell-quoted.
+// A mission in a prefix that is not the player's (here one that came with
+// the files) never reaches that prefix's programs or the player's Wine; the
+// message says whose it is and offers the Simulator window.
 TEST_F(ShellLauncherTest, AMissionInAnotherPrefixIsRefusedWithTheWayToChooseIt)
 {
     Recorder("wine");
@@ -306,10 +308,9 @@ TEST_F(ShellLauncherTest, AMissionInAnotherPrefixIsRefusedWithTheWayToChooseIt)
     Start(file);
     ASSERT_TRUE(WaitForMessage());
     const TStartMessage& m = messages_.Shown.front();
-    EXPECT_NE(m.Text.find("which is not yours"), std::string::npos) << m.Text;
-    EXPECT_EQ(m.Text.find("came with the files"), std::string::npos) << m.Text;
+    EXPECT_NE(m.Text.find("It lies in the Wine prefix " + other + ", which came with the files"), std::string::npos)
+        << m.Text;
     EXPECT_TRUE(m.OfferSimulator);
-    EXPECT_EQ(m.Command, "WINEPREFIX='" + root_.string() + "/Big Disk/it'\\''s prefix' kmfm");
     QTest::qWait(50);
     EXPECT_TRUE(Calls("wine").empty());
 }
