@@ -140,10 +140,9 @@ bool WineInstalled()
 }
 
 // Plain Wine in a prefix of the player's: "wine start /unix <file>", Wine
-// told the prefix whatever the environment says. inst, when the prefix was
-// found as an installation, tells whether its program is still there.
-TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const TInstallation* inst,
-                     const std::string& why)
+// told the prefix whatever the environment says, once the program its
+// registry names is there.
+TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const std::string& why)
 {
     const std::string head = "This file was not started:\n" + facts.File + "\n\n";
     if (!platform::IsWinePrefix(prefix))
@@ -159,10 +158,11 @@ TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const 
                            "there, or " +
                            ChooseAdvice,
                        true);
-    if (inst && !inst->Program.empty() && inst->ProgramOnDisk.empty())
+    const platform::TRegisteredProgram registered = platform::RegisteredProgram(prefix, ExtensionOf(facts.File));
+    if (!registered.Program.empty() && registered.ProgramOnDisk.empty())
         return Refusal(facts,
                        head + "The program the Wine prefix " + prefix + " registers for " + TypeWords(facts.File) +
-                           ", " + inst->Program +
+                           ", " + registered.Program +
                            ", is not there any more.\n\nInstall the simulator again, or choose another "
                            "in the Simulator window.",
                        true);
@@ -179,7 +179,7 @@ TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const 
     plan.Argv = {"wine", "start", "/unix", facts.RealFile};
     plan.Env = {"WINEPREFIX=" + prefix};
     plan.Route = platform::LauncherWine;
-    plan.ProgramName = inst && !inst->Program.empty() ? BaseName(inst->Program) : std::string{"Wine"};
+    plan.ProgramName = !registered.Program.empty() ? BaseName(registered.Program) : std::string{"Wine"};
     return plan;
 }
 
@@ -204,7 +204,7 @@ TStartPlan RunInstallation(const TStartFacts& facts, const TInstallation& inst, 
                        true);
     }
     if (inst.Launcher == platform::LauncherWine && inst.Prefix)
-        return PlainWine(facts, *inst.Prefix, &inst, why);
+        return PlainWine(facts, *inst.Prefix, why);
     try {
         const platform::TLaunch launch = platform::LaunchCommand(inst, facts.RealFile);
         TStartPlan plan;
@@ -240,11 +240,11 @@ std::optional<TAssociationCheck> CheckWineAssociation(const TStartFacts& facts, 
                                  true};
     if (!platform::WineCanName(WindowsPart(prefix, facts.RealFile)))
         return TAssociationCheck{WineCannotNameText(facts.File), false};
-    if (const TInstallation* inst = InstallationOf(facts.Installations, prefix);
-        inst && !inst->Program.empty() && inst->ProgramOnDisk.empty())
+    if (const platform::TRegisteredProgram registered = platform::RegisteredProgram(prefix, ExtensionOf(facts.File));
+        !registered.Program.empty() && registered.ProgramOnDisk.empty())
         return TAssociationCheck{"The simulator could not be started for this file:\n" + facts.File +
                                      "\n\nThe desktop's program for " + TypeWords(facts.File) + ", " + name +
-                                     ", starts " + inst->Program + " in the Wine prefix " + prefix +
+                                     ", starts " + registered.Program + " in the Wine prefix " + prefix +
                                      ", and that program is not there any more.\n\nInstall the simulator "
                                      "again, or choose another in the Simulator window.",
                                  false};
@@ -334,7 +334,7 @@ TStartPlan PlanStart(const TStartFacts& facts)
         const TInstallation* inst = InstallationOf(facts.Installations, facts.WinePrefixEnv);
         if (inst && inst->Launcher != platform::LauncherWine)
             return RunInstallation(facts, *inst, why);
-        return PlainWine(facts, facts.WinePrefixEnv, inst, why);
+        return PlainWine(facts, facts.WinePrefixEnv, why);
     }
     // 2. The Simulator window's choice.
     if (!facts.ChosenId.empty()) {
@@ -382,8 +382,7 @@ TStartPlan PlanStart(const TStartFacts& facts)
     }
     if (platform::IsWinePrefix(facts.HomePrefix) &&
         !platform::WineOpenCommand(facts.HomePrefix, ExtensionOf(facts.File)).empty()) {
-        TStartPlan plan = PlainWine(facts, facts.HomePrefix, InstallationOf(facts.Installations, facts.HomePrefix),
-                                    "your own prefix");
+        TStartPlan plan = PlainWine(facts, facts.HomePrefix, "your own prefix");
         plan.Message.File = facts.File;
         return withNote(std::move(plan));
     }

@@ -296,9 +296,10 @@ TEST_F(ShellLauncherTest, AWineFolderThatIsALinkIsThePlayersOwn)
     EXPECT_EQ(messages_.Texts(), "");
 }
 
-// A mission in a prefix that is not the player's (here one that came with
-// the files) never reaches that prefix's programs or the player's Wine; the
-// message says whose it is and offers the Simulator window.
+// A mission in a prefix that is not the player's never reaches that
+// prefix's programs or the player's Wine; the message says whose it is (not
+// "came with the files": it holds the mission folder, it did not come in it)
+// and offers the Simulator window, and the command it gives is shell-quoted.
 TEST_F(ShellLauncherTest, AMissionInAnotherPrefixIsRefusedWithTheWayToChooseIt)
 {
     Recorder("wine");
@@ -308,9 +309,12 @@ TEST_F(ShellLauncherTest, AMissionInAnotherPrefixIsRefusedWithTheWayToChooseIt)
     Start(file);
     ASSERT_TRUE(WaitForMessage());
     const TStartMessage& m = messages_.Shown.front();
-    EXPECT_NE(m.Text.find("It lies in the Wine prefix " + other + ", which came with the files"), std::string::npos)
+    EXPECT_NE(m.Text.find("It lies in the Wine prefix " + other + ", which is not yours (yours is " + homeWine_ + ")"),
+              std::string::npos)
         << m.Text;
+    EXPECT_EQ(m.Text.find("came with the files"), std::string::npos) << m.Text;
     EXPECT_TRUE(m.OfferSimulator);
+    EXPECT_EQ(m.Command, "WINEPREFIX='" + root_.string() + "/Big Disk/it'\\''s prefix' kmfm");
     QTest::qWait(50);
     EXPECT_TRUE(Calls("wine").empty());
 }
@@ -356,6 +360,26 @@ TEST_F(ShellLauncherTest, AStaleAssociationIsPassedOverWithANote)
     const auto association = WaitForCall("wine");
     ASSERT_TRUE(association);
     EXPECT_EQ(*association, (std::vector<std::string>{prefix_, "start", "/ProgIDOpen", "Korvane.Mission", file}));
+
+    // A registered program whose .exe was deleted: one message of ours that
+    // names it, through the association and through the player's prefix alike,
+    // instead of Wine's boxes.
+    fs::remove(prefix_ + "/drive_c/Korvane/korvane.exe");
+    for (const bool throughTheDesktop : {true, false}) {
+        SCOPED_TRACE(throughTheDesktop ? "association" : "WINEPREFIX");
+        Forget();
+        if (!throughTheDesktop) {
+            TypeOnly();
+            prefixEnv_.Set(prefix_);
+        }
+        Start(file);
+        ASSERT_TRUE(WaitForMessage());
+        EXPECT_NE(messages_.Shown.front().Text.find("C:\\Korvane\\korvane.exe"), std::string::npos)
+            << messages_.Texts();
+        EXPECT_NE(messages_.Shown.front().Text.find("is not there any more"), std::string::npos) << messages_.Texts();
+        QTest::qWait(50);
+        EXPECT_TRUE(Calls("wine").empty());
+    }
 }
 
 // Names Windows cannot hold (measured with Wine 8) are refused with the
