@@ -327,7 +327,7 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
             const double dx = q.X - p.X;
             const double dy = q.Y - p.Y;
             const double len = std::hypot(dx, dy);
-            if (len >= ArrowRoomOnLeg) {
+            if (len >= ArrowRoomOnLeg && d.Arrows.size() < MaxSmoothLegs) {
                 const double ux = dx / len;
                 const double uy = dy / len;
                 const double along = len * ArrowAt + ArrowLength / 2;

@@ -11,6 +11,7 @@
 //
 // Whatever a file holds, the picture stays small enough to draw at once: the
 // legs past MaxDrawnLegs are left out (a note says how many are drawn), only
+// only the first MaxSmoothLegs legs show their heads, only
 // the first MaxRouteLabels waypoint numbers and leg times are looked at for a
 // place, a label that would cover one already placed is left out, and the
 // legend lists the flights that fit. The window's list and kmfm-list's table
@@ -98,9 +99,10 @@ struct TRgb {
 
 inline constexpr const char* NoRouteText = "No route in this mission.";
 
-inline constexpr std::size_t MaxDrawnLegs = 20000;
+inline constexpr std::size_t MaxDrawnLegs = 10000;
 inline constexpr std::size_t MaxRouteLabels = 300;
-// Past this many legs the lines are drawn without antialiasing.
+// Past this many legs the lines are drawn without antialiasing, and the legs
+// after them without their heads.
 inline constexpr std::size_t MaxSmoothLegs = 2000;
 
 // The routes of every flight in a box of width x height pixels.

@@ -108,8 +108,13 @@ QSize TRouteView::minimumSizeHint() const
 
 void TRouteView::SetRoute(std::shared_ptr<const TRoute> route)
 {
+    // The same mission read again (the selection came back to it) keeps
+    // its picture.
+    const bool same = route_ && route && message_.isEmpty() && *route_ == *route;
     route_ = std::move(route);
     message_.clear();
+    if (same)
+        return;
     picture_ = {};
     setAccessibleDescription(QString::fromUtf8(route_ ? RouteLegsText(*route_, DescribedLegs) : std::string{}));
     update();
@@ -180,23 +185,31 @@ void TRouteView::Build(qreal scale)
             i + 1 == d.Lines.size() || d.Lines[i + 1].Flight != l.Flight || d.Lines[i + 1].Width != l.Width;
         if (!last)
             continue;
-        p.setPen(QPen{colour(l.Flight), l.Width, Qt::SolidLine, Qt::RoundCap});
+        // Flat ends: Qt's round ones cost a curve each, thirty times the line.
+        p.setPen(QPen{colour(l.Flight), l.Width, Qt::SolidLine, Qt::FlatCap});
         p.drawLines(run.data(), static_cast<int>(run.size()));
         run.clear();
     }
-    for (const TDrawArrow& a : d.Arrows) {
-        const QColor ink = colour(a.Flight);
+    // The heads of one flight at a time: filled where the lines are smooth,
+    // else two strokes each in one call.
+    for (std::size_t i = 0; i < d.Arrows.size(); ++i) {
+        const TDrawArrow& a = d.Arrows[i];
         if (d.Smooth) {
-            const QPointF head[] = {At(a.Left), At(a.Tip), At(a.Right)};
+            const QPointF corners[] = {At(a.Left), At(a.Tip), At(a.Right)};
             p.setPen(Qt::NoPen);
-            p.setBrush(ink);
-            p.drawPolygon(head, 3);
-        } else {
-            p.setPen(QPen{ink, 1.5});
-            const QLineF strokes[] = {{At(a.Left), At(a.Tip)}, {At(a.Tip), At(a.Right)}};
-            p.drawLines(strokes, 2);
+            p.setBrush(colour(a.Flight));
+            p.drawPolygon(corners, 3);
+            continue;
         }
+        run.emplace_back(At(a.Left), At(a.Tip));
+        run.emplace_back(At(a.Tip), At(a.Right));
+        if (i + 1 < d.Arrows.size() && d.Arrows[i + 1].Flight == a.Flight)
+            continue;
+        p.setPen(QPen{colour(a.Flight), 1.5, Qt::SolidLine, Qt::FlatCap});
+        p.drawLines(run.data(), static_cast<int>(run.size()));
+        run.clear();
     }
+    p.setBrush(Qt::NoBrush);
     std::vector<std::pair<QRgb, QImage>> sprites;
     for (const TDrawDot& dot : d.Dots) {
         const QColor fill = colour(dot.Flight);
