@@ -22,6 +22,7 @@
 #include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
+#include "widgets/ElidedText.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
@@ -140,12 +141,8 @@ QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
     return label;
 }
 
-// A value label sizes itself to its text.
-void SetValue(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
+// Values stay this far inside the details panel's frame.
+constexpr int PanelInnerMargin = 4;
 
 } // namespace
 
@@ -323,7 +320,15 @@ void TfrmMisList::CreateActions()
         const TSortKey key = order.Key;
         ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
     }
-    contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
+    QAction* sortBy = mnuSortBy_->menuAction();
+    sortBy->setObjectName(QStringLiteral("actSortBy"));
+    // Ctrl+S is taken on many desktops for "save"; with Shift it is free
+    // here and in the other windows.
+    sortBy->setShortcut(QKeySequence{Qt::CTRL | Qt::SHIFT | Qt::Key_S});
+    sortBy->setShortcutContext(Qt::WindowShortcut);
+    addAction(sortBy);
+    ConnectGuarded(sortBy, &QAction::triggered, this, &TfrmMisList::SortByKey);
+    contextMenu_->Add(TMenuSection::Listing, sortBy);
 
     actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
                                     QKeySequence{Qt::CTRL | Qt::Key_O});
@@ -482,17 +487,13 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
         else if (first < 0)
             first = shown;
     }
-    if (first >= 0) {
-        sgrdMisList->SelectRow(first);
-        sgrdMisList->scrollTo(sgrdMisList->Model().index(first, 0));
-        SelIndex = first;
-        SetLabels(first);
-        SetBriefingTxt(first);
-    }
+    // Through the click's own work: the quiet update that follows the new
+    // files keeps the file the click names.
+    if (first >= 0)
+        ClickRow(first);
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                            !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details), report.Warning);
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -551,6 +552,22 @@ void TfrmMisList::CopyPath()
     clip->setUrls({QUrl::fromLocalFile(file)});
     clip->setText(file);
     QGuiApplication::clipboard()->setMimeData(clip);
+}
+
+void TfrmMisList::SortByKey()
+{
+    // Where the Menu key opens the context menu: by the highlighted row.
+    QPoint at = mapToGlobal(lblMFileNotFound->geometry().center());
+    if (!sgrdMisList->isHidden()) {
+        const int row = sgrdMisList->CurrentRow();
+        at = sgrdMisList->viewport()->mapToGlobal(QPoint{0, 0});
+        if (row >= 0 && row < sgrdMisList->model()->rowCount()) {
+            const QModelIndex title = sgrdMisList->model()->index(row, 1);
+            sgrdMisList->scrollTo(title);
+            at = sgrdMisList->viewport()->mapToGlobal(sgrdMisList->visualRect(title).bottomLeft());
+        }
+    }
+    mnuSortBy_->exec(at);
 }
 
 void TfrmMisList::RefreshClick()
@@ -644,6 +661,13 @@ void TfrmMisList::CreateDetailsPanel()
     lblFTime = NewValue(this, "lblFTime", {568, 488});
 }
 
+void TfrmMisList::SetValue(QLabel* label, const QString& text)
+{
+    // A value sizes itself to its text, up to the panel's frame.
+    const int room = Bevel1->geometry().right() - Bevel1->frameWidth() - PanelInnerMargin - label->x() + 1;
+    ShowValue(label, text, room);
+}
+
 void TfrmMisList::SetTabOrder()
 {
     const std::array<QWidget*, 7> order{sgrdMisList,   btnExit,          btnAbout,         memBriefing,
@@ -682,14 +706,17 @@ void TfrmMisList::FormCreate()
 
 void TfrmMisList::LoadPictures()
 {
+    // The grid draws its pictures as they are: only button pictures have a
+    // transparent key colour, and a player's own picture may use its corner
+    // colour anywhere.
     const std::string& media = MediaDir;
     for (std::size_t i = 0; i < TimeIconFiles.size(); ++i) {
         TimeIcons[i] = LoadBitmapPicture(media + TimeIconFiles[i]);
-        gridPictures_.Time[i] = WithKeyTransparent(TimeIcons[i]);
+        gridPictures_.Time[i] = QPixmap::fromImage(TimeIcons[i]);
     }
     for (std::size_t i = 0; i < SideIconFiles.size(); ++i) {
         SideIcons[i] = LoadBitmapPicture(media + SideIconFiles[i]);
-        gridPictures_.Side[i] = WithKeyTransparent(SideIcons[i]);
+        gridPictures_.Side[i] = QPixmap::fromImage(SideIcons[i]);
     }
     sgrdMisList->viewport()->update();
 }
@@ -854,6 +881,10 @@ void TfrmMisList::OpenArgument(const QString& argument)
         return;
     }
     const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) && (suffix == QStringLiteral("mis") || suffix == QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
+        return;
+    }
     if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
         later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
         return;
@@ -978,7 +1009,7 @@ void TfrmMisList::ShowNotFound()
     bbtnStartMission->setEnabled(false);
     actStart_->setEnabled(false);
     lblMFileNotFound->show();
-    lblMisName->clear();
+    ShowWrapped(lblMisName, QString{});
     for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
         SetValue(value, QString{});
     shownPath_.clear();
@@ -1029,7 +1060,7 @@ void TfrmMisList::SetLabels(int i)
         return;
     const TMisView& entry = *shown;
     SetValue(lblFileName, FromListing(entry.FileName));
-    lblMisName->setText(FromFile1252(entry.MisName));
+    ShowWrapped(lblMisName, FromFile1252(entry.MisName));
     SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
     SetValue(lblMisClass, FromFile1252(entry.MisClass));
     SetValue(lblWingSize, QString::number(entry.WingSize));

@@ -174,6 +174,9 @@ protected:
 private:
     void CreateControls();
     void CreateDetailsPanel();
+    // Shows a value of the details panel, elided where it would reach past
+    // the panel's frame.
+    void SetValue(QLabel* label, const QString& text);
     void CreateActions();
     void SetTabOrder();
     void FormCreate();
@@ -205,6 +208,8 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    // The Sort By key: the orders open by the highlighted row.
+    void SortByKey();
     void RenameClick();
     void TrashClick();
     // F2 and Delete act on the highlighted row: it is clicked first when

@@ -1,12 +1,16 @@
 #include "widgets/MisListGrid.h"
 
+#include "widgets/ElidedText.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,10 +46,37 @@ void TMisListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     } else {
         painter->setFont(option.font);
         painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-        painter->drawText(cell.adjusted(TextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(TextArea(cell), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          ShownText(option, index));
     }
     painter->restore();
+}
+
+QRect TMisListDelegate::TextArea(const QRect& cell)
+{
+    return cell.adjusted(TextIndent, 0, 0, 0);
+}
+
+QString TMisListDelegate::ShownText(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    return ElidedToWidth(QFontMetrics{option.font}, index.data(Qt::DisplayRole).toString(),
+                         TextArea(option.rect).width());
+}
+
+bool TMisListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Only a text cut short has a tooltip: the whole of it.
+    const QString whole = index.data(Qt::DisplayRole).toString();
+    if (index.column() != TimeColumn && index.column() != SideColumn && ShownText(option, index) != whole) {
+        QToolTip::showText(event->globalPos(), whole, view->viewport(), view->visualRect(index));
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 TMisListGrid::TMisListGrid(const TGridPictures& pictures, QWidget* parent)

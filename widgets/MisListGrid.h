@@ -26,6 +26,14 @@ class TMisListDelegate : public QStyledItemDelegate {
 public:
     explicit TMisListDelegate(QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A text cut short to fit its cell shows whole in a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    static QRect TextArea(const QRect& cell);
+    // The cell's text as it fits the cell: elided when it is too long.
+    static QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index);
 };
 
 class TMisListGrid : public QTableView {

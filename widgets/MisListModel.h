@@ -20,7 +20,7 @@ inline constexpr int SideColumn = 3;
 // Rows the grid shows, without text, until its first refresh.
 inline constexpr int InitialGridRows = 12;
 
-// The pictures drawn into the grid, already with their key colour transparent.
+// The pictures drawn into the grid, unscaled and as they are.
 struct TGridPictures {
     std::array<QPixmap, 8> Time{}; // TimeIcons: clear 0..3, cloudy 4..7
     std::array<QPixmap, 5> Side{}; // SideIcons: side codes 0..4

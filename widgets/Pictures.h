@@ -1,7 +1,7 @@
 #pragma once
 // Pictures read from Windows bitmap files, and the key-colour transparency the
-// program's button and grid pictures use: the colour of the bottom-left pixel
-// is drawn transparent.
+// program's button pictures use: the colour of the bottom-left pixel is drawn
+// transparent. The grid's pictures are drawn as they are.
 #include <QImage>
 #include <QPixmap>
 

@@ -1,8 +1,14 @@
 // The grid's click event (mouse and keys), its layout and its pictures.
 #include "tests/ui/MainWindowFixture.h"
 
+#include "catalogue/MisStore.h"
+#include "widgets/Controls.h"
 #include "widgets/MisListGrid.h"
 #include "widgets/Pictures.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -245,6 +251,12 @@ TEST_F(GridTest, PicturesFollowTimeOfDayWeatherAndSide)
     add("a.mis", 1152000, true, 4); // dusk, cloudy, Turkey
     add("b.mis", 0, false, 5);      // night, clear, side code 5
     add("c.mis", 300000, false, 2); // dawn, clear, Ukraine
+    // A player's own side picture, whose corner colour is also its emblem's.
+    QImage own{16, 16, QImage::Format_RGB32};
+    own.fill(QColor{0, 0, 255});
+    for (int i = 0; i < 16; ++i)
+        own.setPixelColor(i, 15 - i, QColor{255, 0, 0});
+    ASSERT_TRUE(own.save(QString::fromStdString(ProgramDir() + "Media/Ukraine.bmp"), "BMP"));
     WriteSettings(MissionDir());
     Create().Show();
     QApplication::processEvents();
@@ -257,10 +269,11 @@ TEST_F(GridTest, PicturesFollowTimeOfDayWeatherAndSide)
     EXPECT_EQ(CellPixel(grid, 1, 0, middle), picture("Night.bmp").pixelColor(middle));
     EXPECT_EQ(CellPixel(grid, 1, 3, middle), QColor{Qt::white}); // no picture for side 5
     EXPECT_EQ(CellPixel(grid, 2, 0, middle), picture("Dawn.bmp").pixelColor(middle));
-    EXPECT_EQ(CellPixel(grid, 2, 3, middle), picture("Ukraine.bmp").pixelColor(middle));
-    // The key colour is transparent: the row's own colour shows in the corner.
+    // Drawn as it is, its bottom-left colour too: no holes where it recurs.
+    for (const QPoint at : {QPoint{0, 15}, QPoint{8, 7}, QPoint{15, 0}})
+        EXPECT_EQ(CellPixel(grid, 2, 3, at), QColor(255, 0, 0)) << at.x() << "," << at.y();
+    EXPECT_EQ(CellPixel(grid, 2, 3, {0, 0}), QColor(0, 0, 255));
     EXPECT_EQ(CellPixel(grid, 1, 3, {0, 15}), QColor{Qt::white});
-    EXPECT_EQ(CellPixel(grid, 2, 3, {0, 15}), QColor{Qt::white});
 }
 
 TEST_F(GridTest, RowsBeforeTheFirstFillShowPicturesFromTheTable)
@@ -279,6 +292,92 @@ TEST_F(GridTest, RowsBeforeTheFirstFillShowPicturesFromTheTable)
     EXPECT_EQ(CellPixel(Grid(), 5, 0, middle), day.pixelColor(middle));
     EXPECT_EQ(CellPixel(Grid(), 5, 3, middle), unknown.pixelColor(middle));
     EXPECT_EQ(Grid().model()->index(5, 1).data().toString(), QString{});
+}
+
+// Whether a text's letters reach into the cell's last columns: an ellipsis
+// there has ink only on the base line, a letter cut by the cell's edge above
+// it too.
+bool LettersAtTheRightEdge(const QImage& shot, const QRect& cell, const QFontMetrics& metrics)
+{
+    const QColor background = shot.pixelColor(cell.topLeft());
+    const int top = cell.top() + (cell.height() - metrics.height()) / 2;
+    const int baseline = top + metrics.ascent();
+    for (int x = cell.right() - 2; x <= cell.right(); ++x)
+        for (int y = std::max(cell.top(), baseline - metrics.xHeight()); y < baseline - 3; ++y)
+            if (shot.pixelColor(x, y) != background)
+                return true;
+    return false;
+}
+
+TEST(GridTexts, ATextTooLongForItsCellIsElidedThereAndKeptWholeInItsTooltipAndName)
+{
+    TMisInfo longOne;
+    longOne.FileName = "WWWWWWWWWWWWWWWWWWWW.mis";
+    longOne.MisName = std::string(60, 'W');
+    longOne.MisType = "Fighter Sweep";
+    longOne.MisClass = "Squadron Leader Mission";
+    longOne.FTime = 9999;
+    longOne.WingSize = 4;
+    TMisInfo shortOne;
+    shortOne.FileName = "Recon.mis";
+    shortOne.MisName = "Recon";
+    shortOne.MisType = "Recon";
+    shortOne.MisClass = "Unclassified";
+    shortOne.FTime = 42;
+    shortOne.WingSize = 1;
+    TMisStore store;
+    store.Append(longOne);
+    store.Append(shortOne);
+
+    ui::TGridPictures pictures;
+    ui::TMisListGrid grid{pictures, nullptr};
+    grid.setFont(ui::ArialFont(12, true));
+    grid.resize(761, 207);
+    grid.SetRows(std::move(store));
+    grid.SelectRow(1);
+    grid.show();
+    QApplication::processEvents();
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const QImage shot = grid.viewport()->grab().toImage();
+
+    // Column widths 353 (title), 42 (flight time), 101 (file name) and 100
+    // (class); "9999min" needs 48 pixels.
+    const struct {
+        int row;
+        int column;
+        const char* whole;
+        bool cut;
+    } cases[] = {
+        {0, 1, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true},
+        {0, 5, "9999min", true},
+        {0, 6, "WWWWWWWWWWWWWWWWWWWW.mis", true},
+        {0, 7, "Squadron Leader Mission", true},
+        {0, 4, "Fighter Sweep", false},
+        {1, 1, "Recon", false},
+        {1, 5, "42min", false},
+        {1, 6, "Recon.mis", false},
+    };
+    for (const auto& c : cases) {
+        const QString whole = QString::fromLatin1(c.whole);
+        const QRect cell = grid.visualRect(grid.model()->index(c.row, c.column));
+        EXPECT_FALSE(LettersAtTheRightEdge(shot, cell, QFontMetrics{grid.font()}))
+            << c.whole << ": cut by the cell's edge with no ellipsis";
+
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help{QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center())};
+        QApplication::sendEvent(grid.viewport(), &help);
+        if (c.cut)
+            EXPECT_EQ(QToolTip::text(), whole) << c.whole;
+        else
+            EXPECT_FALSE(QToolTip::isVisible()) << c.whole << ": a tooltip though nothing is cut";
+
+        // The title cell speaks the whole row, starting with the title.
+        const QString name = table->cellAt(c.row, c.column)->text(QAccessible::Name);
+        EXPECT_TRUE(c.column == 1 ? name.startsWith(whole) : name == whole) << name.toStdString();
+    }
+    QToolTip::hideText();
 }
 
 } // namespace
