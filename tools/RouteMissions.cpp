@@ -15,8 +15,8 @@ TMissionWriter ManyFlightsMission(int flights, int waypoints)
         return (state >> 8) % below;
     };
     TMissionWriter w;
-    w.StartTime(400000).Side(3).MisClass(2).Title(std::to_string(flights) + " flights of " +
-                                                   std::to_string(waypoints) + " waypoints");
+    w.StartTime(400000).Side(3).MisClass(2).Title(std::to_string(flights) + " flights of " + std::to_string(waypoints) +
+                                                  " waypoints");
     w.Briefing("Every flight over the whole map.\r\n");
     for (int f = 0; f < flights; ++f) {
         TFlight flight;

@@ -73,9 +73,8 @@ int main(int argc, char** argv)
                 "file MB", "read", "build", "paint", "resize", Runs, baseline);
     bool over = false;
     for (const TCase& c : cases) {
-        const std::string path = (dir / ("route-" + std::to_string(c.flights) + "x" + std::to_string(c.waypoints) +
-                                         ".mis"))
-                                     .string();
+        const std::string path =
+            (dir / ("route-" + std::to_string(c.flights) + "x" + std::to_string(c.waypoints) + ".mis")).string();
         kmfm::tools::ManyFlightsMission(c.flights, c.waypoints).Save(path);
         const double mb = static_cast<double>(fs::file_size(path)) / 1e6;
         const double read = Longest([&] { window.ShowMission(""); }, [&] { window.ShowMission(path); });
@@ -97,8 +96,8 @@ int main(int argc, char** argv)
         over = over || worst > Limit;
         char name[32];
         std::snprintf(name, sizeof name, "%d x %d", c.flights, c.waypoints);
-        std::printf("%-22s %10.2f %10.2f %10.2f %10.2f %10.2f   paint %.1fx the empty one's%s\n", name, mb, read,
-                    build, paint, resize, paint / std::max(baseline, 1e-3), worst > Limit ? "   OVER 50 ms" : "");
+        std::printf("%-22s %10.2f %10.2f %10.2f %10.2f %10.2f   paint %.1fx the empty one's%s\n", name, mb, read, build,
+                    paint, resize, paint / std::max(baseline, 1e-3), worst > Limit ? "   OVER 50 ms" : "");
     }
     fs::remove_all(dir);
     std::printf("%s\n", over ? "some step took more than 50 ms" : "every step under 50 ms");
