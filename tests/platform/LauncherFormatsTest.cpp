@@ -165,6 +165,11 @@ TEST(FlatpakAccessTest, TheSandboxSeesWhatItsGrantsAndTheOverridesLeave)
     EXPECT_FALSE(FlatpakSees(places, app, "/etc/a.mis"));
     // home grants the folders under it, ~/Games included, once more.
     EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
+    // Taking away what the metadata granted.
+    m.Write("home/.local/share/flatpak/overrides/" + app, "[Context]\nfilesystems=!xdg-download;!/mnt/disk;\n");
+    EXPECT_FALSE(FlatpakSees(places, app, home + "/Telechargements/pack/a.mis"));
+    EXPECT_FALSE(FlatpakSees(places, app, "/mnt/disk/a.mis"));
+    EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
     m.Write("home/.local/share/flatpak/overrides/global", "[Context]\nfilesystems=host;\n");
     EXPECT_TRUE(FlatpakSees(places, app, "/etc/a.mis"));
 }
