@@ -126,6 +126,8 @@ TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)
     EXPECT_EQ(LinuxPathIn(prefix, test::SimulatorProgram), exe);
     EXPECT_EQ(LinuxPathIn(prefix, "c:\\PROGRAM FILES\\korvane\\KORVANE.EXE"),
               prefix + "/drive_c/Program Files/Korvane/korvane.exe");
+    EXPECT_EQ(LinuxPathIn(prefix, "%ProgramFiles%\\Korvane\\korvane.exe"), exe) << "as REG_EXPAND_SZ holds it";
+    EXPECT_EQ(LinuxPathIn(prefix, "%SYSTEMROOT%\\system32"), prefix + "/drive_c/windows/system32");
     EXPECT_EQ(LinuxPathIn(prefix, "C:\\Program Files\\Korvane\\gone.exe"), "");
     EXPECT_EQ(LinuxPathIn(prefix, "Q:\\x.exe"), "") << "no such drive";
     EXPECT_EQ(LinuxPathIn(prefix, "korvane.exe"), "") << "no drive at all";
