@@ -246,16 +246,14 @@ void AddSteam(TRows& rows, const TSearchPlaces& places)
     }
 }
 
-// Prefixes in the mission folder's tree or beside it, and the one that holds
-// it, when no launcher and no setting of the player's names them.
+// Prefixes in the mission folder's tree or beside it, when no launcher and no
+// setting of the player's names them; then the one that holds it.
 void AddCameWithFiles(TRows& rows, const TSearchPlaces& places)
 {
     if (places.MissionFolder.empty())
         return;
     const std::string folder = Real(ExcludeTrailingPathDelimiter(places.MissionFolder));
     std::vector<std::string> found;
-    if (const std::string holder = WinePrefixOf(folder); !holder.empty())
-        found.push_back(holder);
     std::error_code error;
     int entries = 0;
     const auto look = [&](const fs::path& top, int depth) {
@@ -289,6 +287,8 @@ void AddCameWithFiles(TRows& rows, const TSearchPlaces& places)
         row->CameWithFiles = true;
         rows.Add(std::move(row), places);
     }
+    if (const std::string holder = WinePrefixOf(folder); !holder.empty() && !rows.Listed(holder))
+        rows.Add(PrefixRow(LauncherWine, std::string{LauncherWine} + ":" + holder, holder), places);
 }
 
 std::optional<TInstallation> DesktopRow()
@@ -356,6 +356,12 @@ std::string NamedInst(const TInstallation& inst)
 }
 
 } // namespace
+
+TRegisteredProgram RegisteredProgram(const std::string& prefix, const std::string& extension)
+{
+    const std::string program = ProgramOf(WineOpenCommand(prefix, extension));
+    return {program, program.empty() ? std::string{} : LinuxPathIn(prefix, program)};
+}
 
 TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder)
 {

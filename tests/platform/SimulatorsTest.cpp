@@ -222,8 +222,8 @@ TEST_F(SimulatorsTest, TheDesktopsProgramIsListedWithoutAPrefix)
 TEST_F(SimulatorsTest, OnlyPrefixesThatCameWithTheFilesAreMarkedSo)
 {
     // A downloaded pack: its mission folder, a prefix inside it and one
-    // beside it; another pack's prefix that holds its mission folder; and a
-    // launcher's prefix beside the missions, which is the player's own.
+    // beside it, and a launcher's prefix beside the missions, which is the
+    // player's own.
     const std::string pack = m.Root() + "/dl/Pack";
     m.MakePrefix(pack + "/Missions/extras/pfx");
     m.MakePrefix(pack + "/prefix");
@@ -240,10 +240,12 @@ TEST_F(SimulatorsTest, OnlyPrefixesThatCameWithTheFilesAreMarkedSo)
     EXPECT_EQ(marked(pack + "/prefix"), std::optional<bool>{true});
     EXPECT_EQ(marked(pack + "/lutris-prefix"), std::optional<bool>{false});
 
+    // A prefix that holds the mission folder is listed, for the player to
+    // choose, but nothing says where it came from.
     const std::string other = m.MakePrefix(m.Root() + "/dl/Other/pfx");
     fs::create_directories(other + "/drive_c/Missions");
     rows = FindInstallations(Places(other + "/drive_c/Missions"));
-    EXPECT_EQ(marked(other), std::optional<bool>{true});
+    EXPECT_EQ(marked(other), std::optional<bool>{false});
 
     // Missions in the player's home, beside ~/.wine: it is theirs.
     m.MakePrefix(m.Home() + "/.wine");
