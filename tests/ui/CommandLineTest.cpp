@@ -93,7 +93,7 @@ protected:
     {
         WriteSettings(MissionDir());
         forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_);
-        MisListForm()->OpenArgument(QString::fromStdString(argument));
+        MisListForm()->OpenArgument(argument);
         MisListForm()->Show();
         WaitForRefresh();
         QApplication::processEvents(); // the message, when there is one
@@ -133,18 +133,45 @@ TEST_F(ArgumentTest, ARecordingSetsTheFileKindAndIsSelected)
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// A name that is not valid UTF-8 is taken as the argument's own bytes, from
+// argv to the selected row: decoded and encoded again it would name no file.
+TEST_F(ArgumentTest, ANameThatIsNotUtf8IsTheFilesOwn)
+{
+    const std::string other = MakeDir("caf\xe9 folder");
+    AddMission("a.mis", "Alpha", "Brief a.", other + "/");
+    AddMission("Man\xf6ver.mis", "Manoeuvre", "Brief m.", other + "/");
+    const std::string file = other + "/Man\xf6ver.mis";
+    std::vector<std::string> words{"kmfm", "--", file};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    const ui::TCommandLine line = ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(line.Action, ui::TCommandLine::TAction::Run);
+    EXPECT_EQ(line.PathBytes, file);
+    ui::TfrmMisList& w = Open(line.PathBytes);
+    EXPECT_EQ(w.MissionPath, other + "/");
+    EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Manoeuvre"}));
+    EXPECT_EQ(w.SelIndex, 1);
+    EXPECT_EQ(Briefing(), QStringLiteral("Brief m."));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
 TEST_F(ArgumentTest, AMissingPathOrAnotherFileIsNamedAndTheWindowOpensAsWithout)
 {
     AddMission("a.mis", "Alpha");
     const std::string text = temp_.Write("notes.txt", "not a mission");
     const std::string missing = Root() + "/gone/x.mis";
+    // Named as a mission, but a FIFO: never opened, and called what it is.
+    const std::string fifo = Root() + "/fifo.mis";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct TCase {
         std::string argument;
         std::string message;
     };
     for (const TCase& c :
          {TCase{missing, "Cannot open \"" + missing + "\": No such file or directory."},
-          TCase{text, "Cannot open \"" + text + "\": it is not a mission (*.mis) or a recording (*.trk)."}}) {
+          TCase{text, "Cannot open \"" + text + "\": it is not a mission (*.mis) or a recording (*.trk)."},
+          TCase{fifo, "Cannot open \"" + fifo + "\": it is not a regular file."}}) {
         errors_.clear();
         ui::TfrmMisList& w = Open(c.argument);
         ASSERT_EQ(errors_.size(), 1);

@@ -32,6 +32,10 @@ int Run(std::vector<std::string> args)
         args.erase(route);
         return kmfm::tools::RunRoute(args);
     }
+    if (const auto simulators = std::find(args.begin(), optionsEnd, "--simulators"); simulators != optionsEnd) {
+        args.erase(simulators);
+        return kmfm::tools::RunSimulators(args);
+    }
     return kmfm::tools::RunListing(args);
 }
 
