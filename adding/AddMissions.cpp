@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -25,6 +27,12 @@ constexpr std::size_t CopyBlockSize = 64 * 1024;
 // Written files waiting for their flush at one time.
 constexpr std::size_t FlushesInFlight = 16;
 constexpr const char* NoMissionFlight = "no mission flight";
+constexpr const char* EncryptedArchive = "the archive is encrypted (protected by a password), which cannot be "
+                                         "unpacked here";
+constexpr const char* NoKnownFormat = "not a mission, a recording or an archive";
+// Names of archives that may come inside one; they are not opened.
+constexpr std::array<const char*, 12> ArchiveExtensions{".zip", ".7z", ".rar", ".tar", ".tgz", ".gz",
+                                                        ".bz2", ".xz", ".zst", ".lz4", ".lz",  ".tbz2"};
 
 struct TCancelled {};
 
@@ -82,6 +90,22 @@ std::string NumberedName(const std::string& name, int number)
     return stem + " (" + std::to_string(number) + ")" + extension;
 }
 
+bool EndsWithAnyCase(const std::string& name, const std::string& ending)
+{
+    return name.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+bool IsArchiveName(const std::string& name)
+{
+    return std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
+                       [&](const char* extension) { return EndsWithAnyCase(name, extension); });
+}
+
 bool HasControlCharacters(const std::string& name)
 {
     return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
@@ -96,6 +120,7 @@ public:
 
     void AddAll(const std::vector<std::string>& paths)
     {
+        platform::RemoveStaleNewFiles(folder_);
         for (const std::string& path : paths) {
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -113,7 +138,9 @@ public:
             result_.Cancelled = true;
             pending_.clear();
         }
-        folder_.Flush();
+        // The files' own flushes keep their bytes; this one keeps their names.
+        if (const int error = folder_.FlushError(); error != 0 && !result_.Added.empty())
+            result_.NotFlushed = std::strerror(error);
     }
 
     TAddResult Result() { return std::move(result_); }
@@ -141,6 +168,56 @@ private:
     }
     void Record(const std::string& name, const std::string& reason) { result_.Skipped.push_back({name, reason}); }
 
+    // A failure of the mission directory itself ends the writing: a full
+    // disk or a removed folder would fail every later file the same way.
+    // It is told once, and the missions still to come are only counted.
+    std::string StopReason(int error) const
+    {
+        if (error == ENOSPC || error == EDQUOT)
+            return "The disk is full";
+        if (folder_.Gone())
+            return "The mission directory " + folder_.Path() + " is gone";
+        return {};
+    }
+    void Failed(const std::string& shown, int error, const std::string& reason)
+    {
+        if (!stopped_) {
+            const std::string stop = StopReason(error);
+            if (stop.empty()) {
+                Skip(shown, reason);
+                return;
+            }
+            // The files written before this one are whole: they get their
+            // names if they still can.
+            Drain();
+            Stop(stop);
+        }
+        ++result_.NotAdded;
+    }
+    void Failed(const std::string& shown, const platform::EInOutError& e) { Failed(shown, ErrnoOf(e), e.Reason()); }
+    // The same for a file whose turn it is: those before it have their names.
+    void FailedInOrder(const std::string& shown, int error, const std::string& reason)
+    {
+        if (!stopped_) {
+            const std::string stop = StopReason(error);
+            if (stop.empty()) {
+                Record(shown, reason);
+                return;
+            }
+            Stop(stop);
+        }
+        ++result_.NotAdded;
+    }
+    void Stop(const std::string& reason)
+    {
+        stopped_ = true;
+        result_.Stopped = reason;
+    }
+    static int ErrnoOf(const platform::EInOutError& e)
+    {
+        return e.SystemError() != 0 ? e.SystemError() : e.ErrorCode();
+    }
+
     void AddOne(const std::string& path)
     {
         const std::string name = BaseName(path);
@@ -157,6 +234,11 @@ private:
             Skip(name, "a folder, not a file");
             return;
         }
+        // A FIFO would be waited on for ever, a device read without end.
+        if (!S_ISREG(st.st_mode)) {
+            Skip(name, platform::EInOutError::ReasonText(platform::EInOutError::NotRegularFile));
+            return;
+        }
         if (IsMissionFileName(name)) {
             AddPlainFile(path, name);
         } else {
@@ -168,6 +250,10 @@ private:
 
     void AddPlainFile(const std::string& path, const std::string& name)
     {
+        if (stopped_) {
+            ++result_.NotAdded;
+            return;
+        }
         Report(name, 0);
         std::optional<platform::TInputFile> input;
         try {
@@ -197,7 +283,7 @@ private:
                 file->Write(buffer_, got);
             }
         } catch (const platform::EInOutError& e) {
-            Skip(name, e.Reason());
+            Failed(name, e);
             return;
         }
         Keep(std::move(file), name, name);
@@ -209,11 +295,14 @@ private:
         TArchiveReader archive;
         try {
             if (!archive.Open(path)) {
-                Skip(archiveName, "not a mission, a recording or an archive");
+                Skip(archiveName, NoKnownFormat);
                 return;
             }
         } catch (const EArchiveError& e) {
-            Skip(archiveName, e.what());
+            Skip(archiveName, e.Kind() == EArchiveError::TKind::Damaged ? e.what() : ArchiveErrorReason(e, ""));
+            return;
+        } catch (const platform::EInOutError& e) {
+            Skip(archiveName, e.Reason());
             return;
         }
         try {
@@ -227,30 +316,35 @@ private:
     {
         long long entries = 0;
         long long bytes = 0;
+        bool missionNamed = false;
+        bool archiveInside = false;
         TArchiveReader::TEntry entry;
         for (;;) {
             CheckCancel();
             try {
-                if (!archive.Next(entry))
+                if (!archive.Next(entry)) {
+                    if (entries == 0 && archive.OnlyZeros())
+                        Skip(archiveName, NoKnownFormat);
+                    else if (!missionNamed)
+                        Skip(archiveName, archiveInside ? "nothing in it is a mission or a recording; archives "
+                                                          "inside an archive are not opened"
+                                                        : "nothing in it is a mission or a recording");
                     return;
+                }
             } catch (const EArchiveError& e) {
-                throw TArchiveStop{std::string{"damaged archive, read no further: "} + e.what()};
+                throw TArchiveStop{ArchiveErrorReason(e, "")};
             }
             if (++entries > limits_.ArchiveEntries)
                 throw TArchiveStop{"more than " + Thousands(limits_.ArchiveEntries) +
                                    " entries; the archive was read no further"};
             const std::string name = BaseName(entry.Path);
             if (!IsMissionFileName(name)) {
-                // Folders, read-me files, pictures: not what is asked for,
-                // but passing over them costs their unpacking too, so they
-                // count towards the archive's limit.
-                if (entry.SizeKnown) {
-                    if (bytes + entry.Size > limits_.ArchiveBytes)
-                        throw ArchiveTooLarge();
-                    bytes += entry.Size;
-                }
+                archiveInside =
+                    archiveInside || (entry.Type == TArchiveReader::TEntryType::RegularFile && IsArchiveName(name));
+                PassOver(archive, entry, bytes);
                 continue;
             }
+            missionNamed = true;
             const std::string shown = entry.Path + " in " + archiveName;
             if (entry.Type == TArchiveReader::TEntryType::Link) {
                 Skip(shown, "a link, not a file");
@@ -264,10 +358,16 @@ private:
                 Skip(shown, "its name holds control characters");
                 continue;
             }
+            if (entry.Encrypted)
+                throw TArchiveStop{EncryptedArchive};
             if (entry.SizeKnown && entry.Size > limits_.EntryBytes)
                 throw EntryTooLarge(entry.Path);
             if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
                 throw ArchiveTooLarge();
+            if (stopped_) {
+                ++result_.NotAdded;
+                continue;
+            }
             Report(shown, archive.Position());
             std::unique_ptr<platform::TNewFile> file;
             try {
@@ -285,13 +385,53 @@ private:
                     file->Write(buffer_, got);
                 }
             } catch (const EArchiveError& e) {
-                throw TArchiveStop{"damaged archive at " + entry.Path + ", read no further: " + e.what()};
+                throw TArchiveStop{ArchiveErrorReason(e, entry.Path)};
             } catch (const platform::EInOutError& e) {
-                Skip(shown, e.Reason());
+                Failed(shown, e);
                 continue;
             }
             Keep(std::move(file), name, shown);
         }
+    }
+
+    // Folders, read-me files, pictures: not what is asked for, but passing
+    // over them costs their unpacking too, so they count towards the
+    // archive's limit, and a cancel is seen while it lasts. An entry whose
+    // size the archive does not tell (a zip cut short before its directory)
+    // is read through, so its size is what it unpacks to.
+    void PassOver(TArchiveReader& archive, const TArchiveReader::TEntry& entry, long long& bytes)
+    {
+        if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
+            throw ArchiveTooLarge();
+        if (entry.Type != TArchiveReader::TEntryType::RegularFile)
+            return;
+        try {
+            for (;;) {
+                CheckCancel();
+                const std::size_t got = archive.Read(buffer_, sizeof buffer_);
+                if (got == 0)
+                    return;
+                bytes += static_cast<long long>(got);
+                if (bytes > limits_.ArchiveBytes)
+                    throw ArchiveTooLarge();
+            }
+        } catch (const EArchiveError& e) {
+            // Damage in a file not taken still ends the archive: what comes
+            // after it cannot be trusted.
+            throw TArchiveStop{ArchiveErrorReason(e, entry.Path)};
+        }
+    }
+
+    static std::string ArchiveErrorReason(const EArchiveError& e, const std::string& at)
+    {
+        if (e.Kind() == EArchiveError::TKind::Encrypted)
+            return EncryptedArchive;
+        if (e.Kind() == EArchiveError::TKind::CutShort)
+            return at.empty() ? "the archive is cut short; read no further"
+                              : "the archive is cut short at " + at + "; read no further";
+        return (at.empty() ? std::string{"damaged archive, read no further: "}
+                           : "damaged archive at " + at + ", read no further: ") +
+               e.what();
     }
 
     TArchiveStop EntryTooLarge(const std::string& entryPath) const
@@ -310,6 +450,10 @@ private:
     // together), and the files are named in their order.
     void Keep(std::unique_ptr<platform::TNewFile> file, const std::string& name, const std::string& shown)
     {
+        if (stopped_) {
+            ++result_.NotAdded;
+            return;
+        }
         {
             TMission mission;
             try {
@@ -336,15 +480,17 @@ private:
     {
         TPending oldest = std::move(pending_.front());
         pending_.pop_front();
+        // A file gets its name only once its bytes are on the disk: a power
+        // cut never leaves a named file with holes in it.
         const int error = oldest.Flushed.get();
         if (error != 0) {
-            Record(oldest.Shown, std::strerror(error));
+            FailedInOrder(oldest.Shown, error, std::strerror(error));
             return;
         }
         try {
             Place(*oldest.File, oldest.Name, oldest.Shown);
         } catch (const platform::EInOutError& e) {
-            Record(oldest.Shown, e.Reason());
+            FailedInOrder(oldest.Shown, ErrnoOf(e), e.Reason());
         }
     }
 
@@ -412,6 +558,7 @@ private:
         std::future<int> Flushed; // 0 or the flush's errno
     };
     std::deque<TPending> pending_;
+    bool stopped_{false};
     long long total_{0};
     long long done_{0};
     double lastFraction_{0};

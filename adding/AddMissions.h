@@ -49,6 +49,15 @@ struct TAddResult {
     int AlreadyThere{0};            // the same bytes were there already
     std::vector<TAddSkip> Skipped;  // in the order met
     bool Cancelled{false};
+    // Why nothing more could be added, told once for all the files it hit
+    // ("The disk is full"); empty when nothing stopped the addition.
+    std::string Stopped;
+    // The missions and recordings not added because of it: the one that
+    // failed, those waiting for their names, and those still to come.
+    int NotAdded{0};
+    // The names given may not last a power cut: the system's reason why
+    // the mission directory could not be flushed; empty when it was.
+    std::string NotFlushed;
 };
 
 // folder: the mission directory. Raises platform::EInOutError naming it,

@@ -15,11 +15,15 @@ TAddReport ReportAddition(const TAddResult& result, const std::vector<std::strin
 {
     TAddReport report;
     const std::size_t there = static_cast<std::size_t>(result.AlreadyThere);
-    report.Needed = result.Cancelled || there > 0 || !result.Skipped.empty() || !hidden.empty();
+    report.Warning = !result.Skipped.empty() || !result.Stopped.empty() || !result.NotFlushed.empty();
+    report.Needed = report.Warning || result.Cancelled || there > 0 || !hidden.empty();
     if (!report.Needed)
         return report;
 
     std::string& text = report.Summary;
+    if (!result.Stopped.empty())
+        text += result.Stopped + ": " + Count(static_cast<std::size_t>(result.NotAdded), "file was", "files were") +
+                " not added.\n";
     if (result.Cancelled)
         text += "Adding was cancelled; the files added before stay.\n";
     text += result.Added.empty() ? std::string{"No file was added"}
@@ -27,6 +31,9 @@ TAddReport ReportAddition(const TAddResult& result, const std::vector<std::strin
     if (there > 0)
         text += (result.Added.empty() ? "; " : ", ") + Count(there, "was", "were") + " already there";
     text += ".";
+    if (!result.NotFlushed.empty())
+        text += "\nThe mission directory could not be written to the disk (" + result.NotFlushed +
+                "): the files added may be lost if the power fails.";
 
     bool cut = false;
     if (!hidden.empty()) {

@@ -15,7 +15,8 @@ namespace kmfm {
 inline constexpr std::size_t AddReportListed = 8;
 
 struct TAddReport {
-    bool Needed{false}; // false: every file was added and is shown
+    bool Needed{false};  // false: every file was added and is shown
+    bool Warning{false}; // something was not added, or may not last
     std::string Summary;
     std::string Details; // empty when the summary lists everything
 };

@@ -15,7 +15,21 @@ namespace kmfm {
 // libarchive's own message for a damaged or unreadable archive.
 class EArchiveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class TKind {
+        Damaged,
+        // Its data ends before the archive does.
+        CutShort,
+        // Protected by a password, which is not asked for.
+        Encrypted,
+    };
+    explicit EArchiveError(const std::string& message, TKind kind = TKind::Damaged)
+        : std::runtime_error{message}, kind_{kind}
+    {
+    }
+    TKind Kind() const noexcept { return kind_; }
+
+private:
+    TKind kind_;
 };
 
 class TArchiveReader {
@@ -27,10 +41,14 @@ public:
         TEntryType Type{TEntryType::Other};
         bool SizeKnown{false};
         long long Size{0};
+        bool Encrypted{false};
     };
 
-    // Opens path; false when it is no archive of a known format (the file is
-    // then left alone). Raises EArchiveError when it cannot be read at all.
+    // Opens path without waiting for it (a FIFO would be waited on for
+    // ever); false when it is no archive of a known format (the file is
+    // then left alone). Raises platform::EInOutError naming the file when it
+    // cannot be opened or is no regular file, EArchiveError when it cannot
+    // be read.
     bool Open(const std::string& path);
     ~TArchiveReader();
 
@@ -42,10 +60,17 @@ public:
     std::size_t Read(void* data, std::size_t size);
     // How far into the archive's file the reading has come, in bytes.
     long long Position() const;
+    // The file read as an archive with no entry is only zero bytes at its
+    // start, which is an empty tar to the library but no archive to anyone
+    // who made it.
+    bool OnlyZeros() const;
 
 private:
     void Close() noexcept;
+    EArchiveError ErrorNow() const;
     archive* archive_{nullptr};
+    int fd_{-1};
+    bool headerAsked_{false};
 };
 
 } // namespace kmfm

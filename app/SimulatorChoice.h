@@ -1,24 +1,18 @@
 #pragma once
-// The simulator the player chose in the Simulator window: simulator.ini,
-// beside the settings file, section "Simulator", key "Id" (an installation's
-// Id). A file of its own, written at once, so the choice survives the close
-// box while the settings file keeps its own rule (only Exit writes it).
+// The player's chosen simulator, stored beside this program's settings file
+// (see platform/SimulatorChoice.h for the file and its rules).
+#include "platform/SimulatorChoice.h"
+
 #include <string>
 
 namespace kmfm {
 
-inline constexpr const char* SimulatorSection = "Simulator";
-inline constexpr const char* SimulatorIdKey = "Id";
+using platform::ReadChosenSimulator;
+using platform::SimulatorIdKey;
+using platform::SimulatorSection;
+using platform::WriteChosenSimulator;
 
 // simulator.ini in the settings file's folder.
 std::string SimulatorChoiceFileName();
-
-// The stored Id; "" when none (no file, no key).
-std::string ReadChosenSimulator(const std::string& iniPath);
-
-// Replaces the file atomically and durably (the old file stays whole on any
-// failure); makes the folder when missing. Raises platform::EIniFileException
-// naming the file when it cannot be written, and for an id with a line break.
-void WriteChosenSimulator(const std::string& iniPath, const std::string& id);
 
 } // namespace kmfm

@@ -7,22 +7,32 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kmfm::platform {
 
 namespace {
 
 constexpr mode_t NewFileMode = 0666; // less the umask, as for any new file
+constexpr const char* HiddenPrefix = ".kmfm-new-";
+constexpr std::size_t HiddenDigits = 16;
+// A hidden file is locked a moment after it is made; one unlocked and
+// unchanged for this long is no live addition's.
+constexpr time_t StaleAfterSeconds = 10;
 
 [[noreturn]] void RaiseSystem(int errnoValue, const std::string& name)
 {
     // The system's own words: "No space left on device", "Read-only file
     // system" say more than the classic codes would.
-    throw EInOutError{errnoValue, std::strerror(errnoValue), name};
+    throw EInOutError{errnoValue, std::strerror(errnoValue), name, errnoValue};
 }
 
 std::string WithSeparator(std::string path)
@@ -43,8 +53,35 @@ std::string HiddenName()
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     char name[40];
-    std::snprintf(name, sizeof name, ".kmfm-new-%016llx", static_cast<unsigned long long>(random()));
+    std::snprintf(name, sizeof name, "%s%016llx", HiddenPrefix, static_cast<unsigned long long>(random()));
     return name;
+}
+
+bool IsHiddenName(const char* name)
+{
+    const std::size_t prefix = std::strlen(HiddenPrefix);
+    if (std::strncmp(name, HiddenPrefix, prefix) != 0 || std::strlen(name) != prefix + HiddenDigits)
+        return false;
+    return std::all_of(name + prefix, name + prefix + HiddenDigits,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// name is a temporary file of ours that no live addition holds.
+bool IsStale(int folderFd, const char* name, time_t now)
+{
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    struct stat named {};
+    // The lock is held by the file's maker until it is named or gone; the
+    // name is checked again under it, so a file named meanwhile is left.
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                       now - st.st_mtime >= StaleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
+                       named.st_dev == st.st_dev;
+    ::close(fd);
+    return stale;
 }
 
 int OpenUnnamed(int folderFd)
@@ -88,9 +125,15 @@ bool TFolder::Holds(const std::string& name) const
     RaiseSystem(errno, path_ + name);
 }
 
-void TFolder::Flush() const noexcept
+int TFolder::FlushError() const noexcept
 {
-    ::fsync(fd_);
+    return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
+bool TFolder::Gone() const noexcept
+{
+    struct stat st {};
+    return ::fstat(fd_, &st) != 0 || st.st_nlink == 0;
 }
 
 TNewFile::TNewFile(const TFolder& folder, TKind kind) : folder_{folder}
@@ -109,6 +152,9 @@ TNewFile::TNewFile(const TFolder& folder, TKind kind) : folder_{folder}
         } while (fd_ < 0 && errno == EINTR);
         if (fd_ >= 0) {
             tempName_ = std::move(name);
+            // Where the file system has no locks the file is only taken for
+            // stale by its age.
+            ::flock(fd_, LOCK_EX | LOCK_NB);
             return;
         }
         if (errno != EEXIST)
@@ -224,6 +270,29 @@ bool TNewFile::Place(const std::string& name)
     }
     placed_ = true;
     return true;
+}
+
+int RemoveStaleNewFiles(const TFolder& folder)
+{
+    const int listFd = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return 0;
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return 0;
+    }
+    std::vector<std::string> stale;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(list)) {
+        if (IsHiddenName(entry->d_name) && IsStale(folder.Fd(), entry->d_name, now))
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(list);
+    int removed = 0;
+    for (const std::string& name : stale)
+        removed += ::unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 1 : 0;
+    return removed;
 }
 
 void CheckFolderWritable(const std::string& folder)

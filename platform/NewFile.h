@@ -24,8 +24,11 @@ public:
     const std::string& Path() const noexcept { return path_; }
     // True when something (a file, a folder, a link) has the name.
     bool Holds(const std::string& name) const;
-    // Makes the names given so far last through a power cut.
-    void Flush() const noexcept;
+    // Makes the names given so far last through a power cut: 0, or the
+    // system's errno when they may not.
+    int FlushError() const noexcept;
+    // The folder has been removed (its path may lead to another one now).
+    bool Gone() const noexcept;
 
 private:
     std::string path_;
@@ -38,7 +41,9 @@ public:
         // Unnamed while written (O_TMPFILE) where the file system offers it,
         // else Hidden.
         Unnamed,
-        // A hidden temporary name in the folder, removed unless placed.
+        // A hidden temporary name in the folder, removed unless placed. The
+        // file is locked for as long as this object lives, so that a later
+        // addition can tell a file left by a killed one from a live one.
         Hidden,
     };
 
@@ -79,6 +84,12 @@ private:
     bool placed_{false};
     long long size_{0};
 };
+
+// Removes the hidden temporary files that additions killed before they
+// ended left in the folder: ours by their name, regular files of this user,
+// held by no live process (none has them locked) and unchanged for a while
+// (a file made a moment ago may not be locked yet). Returns how many went.
+int RemoveStaleNewFiles(const TFolder& folder);
 
 // Raises EInOutError "<folder>: <system's reason>" when no new file can be
 // made in the folder (a read-only mount, no permission, no folder). Leaves

@@ -38,9 +38,10 @@ struct TInstallation {
     // Where Program lies on disk under the prefix; "" when it is not there
     // (or for the desktop).
     std::string ProgramOnDisk;
-    // The prefix lies inside the mission folder's tree or beside it, or holds
-    // the mission folder without being the player's or a launcher's: it came
-    // with the files and never runs unless the player chooses it.
+    // The prefix lies inside the mission folder's tree or beside it, and is
+    // neither the player's nor a launcher's: it came with the files and never
+    // runs unless the player chooses it. (A prefix that merely holds the
+    // mission folder is listed, unmarked: the player may have made it.)
     bool CameWithFiles = false;
 
     // Launcher details, empty where they do not apply.
@@ -49,16 +50,20 @@ struct TInstallation {
     std::string WineBuild;    // lutris: <runners>/wine/<version>/bin/wine; "" for the system's Wine
     std::string DesktopEntry; // desktop: the entry's file path
     std::string ConfigFile;   // lutris: the game's YAML; bottles: bottle.yml; steam: the libraryfolders.vdf
+    // Flatpak rows: where the sandbox's permissions are read (see
+    // platform/FlatpakAccess.h).
+    std::string Home, DataHome, ConfigHome, FlatpakSystem;
 };
 
 // Where to look, read from the environment once by the caller and passed in,
 // so tests build a machine of their own.
 struct TSearchPlaces {
-    std::string Home;          // $HOME
-    std::string DataHome;      // $XDG_DATA_HOME, else ~/.local/share
-    std::string ConfigHome;    // $XDG_CONFIG_HOME, else ~/.config
-    std::string WinePrefixEnv; // WINEPREFIX for this run when absolute, else ""
-    std::string MissionFolder; // the mission directory shown; "" when none
+    std::string Home;                               // $HOME
+    std::string DataHome;                           // $XDG_DATA_HOME, else ~/.local/share
+    std::string ConfigHome;                         // $XDG_CONFIG_HOME, else ~/.config
+    std::string WinePrefixEnv;                      // WINEPREFIX for this run when absolute, else ""
+    std::string MissionFolder;                      // the mission directory shown; "" when none
+    std::string FlatpakSystem = "/var/lib/flatpak"; // the system's Flatpak installation
 };
 TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder);
 
@@ -68,6 +73,15 @@ TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder);
 // the first launcher that names it. Unreadable or malformed launcher files
 // are skipped (a launcher's broken game does not hide the others).
 std::vector<TInstallation> FindInstallations(const TSearchPlaces& places);
+
+// The program a prefix's registry names for files of extension (".mis"):
+// the Windows path, and where it lies under the prefix's drives ("" when it
+// is not there). Both empty when nothing is registered.
+struct TRegisteredProgram {
+    std::string Program;
+    std::string ProgramOnDisk;
+};
+TRegisteredProgram RegisteredProgram(const std::string& prefix, const std::string& extension);
 
 // Where FindInstallations looked, for the window that found nothing.
 std::vector<std::string> SearchedPlaces(const TSearchPlaces& places);

@@ -43,6 +43,12 @@ public:
         box.setEscapeButton(skip);
         auto* rest = new QCheckBox{QStringLiteral("Do the same for the other files"), &box};
         box.setCheckBox(rest);
+        // Once it is up, the question is the window the player works in,
+        // above whatever the addition showed before.
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
         box.exec();
         TClashReply reply;
         reply.ForTheRest = rest->isChecked();
@@ -179,7 +185,9 @@ void TMissionAdder::Start(std::vector<std::string> paths, std::string folder, TD
 
 void TMissionAdder::ShowProgress()
 {
-    if (!Running() || progress_)
+    // A dialog that opened over the question would take its keyboard and
+    // mouse: it waits until the question is answered.
+    if (!Running() || progress_ || asking_)
         return;
     progress_ = new QProgressDialog{window_};
     progress_->setObjectName(QStringLiteral("dlgAddProgress"));
@@ -221,7 +229,21 @@ void TMissionAdder::UpdateProgress()
 TClashReply TMissionAdder::AskClash(const std::string& name)
 {
     QWidget* parent = progress_ ? static_cast<QWidget*>(progress_) : window_;
-    return prompts_.Clash(parent, FromName(name));
+    asking_ = true;
+    showTimer_->stop();
+    TClashReply reply;
+    try {
+        reply = prompts_.Clash(parent, FromName(name));
+    } catch (...) {
+        asking_ = false;
+        throw;
+    }
+    asking_ = false;
+    // The rest of a long addition shows its progress after the usual delay,
+    // counted from the answer.
+    if (Running() && !progress_)
+        showTimer_->start();
+    return reply;
 }
 
 void TMissionAdder::Finish(const TAddResult& result, const std::string& error)

@@ -79,6 +79,8 @@ private:
     QTimer* showTimer_{};
     QTimer* pollTimer_{};
     QPointer<QProgressDialog> progress_;
+    // The clash question is open.
+    bool asking_{false};
 };
 
 } // namespace kmfm::ui

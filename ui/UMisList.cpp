@@ -320,7 +320,15 @@ void TfrmMisList::CreateActions()
         const TSortKey key = order.Key;
         ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
     }
-    contextMenu_->Add(TMenuSection::Listing, mnuSortBy_->menuAction());
+    QAction* sortBy = mnuSortBy_->menuAction();
+    sortBy->setObjectName(QStringLiteral("actSortBy"));
+    // Ctrl+S is taken on many desktops for "save"; with Shift it is free
+    // here and in the other windows.
+    sortBy->setShortcut(QKeySequence{Qt::CTRL | Qt::SHIFT | Qt::Key_S});
+    sortBy->setShortcutContext(Qt::WindowShortcut);
+    addAction(sortBy);
+    ConnectGuarded(sortBy, &QAction::triggered, this, &TfrmMisList::SortByKey);
+    contextMenu_->Add(TMenuSection::Listing, sortBy);
 
     actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
                                     QKeySequence{Qt::CTRL | Qt::Key_O});
@@ -479,17 +487,13 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
         else if (first < 0)
             first = shown;
     }
-    if (first >= 0) {
-        sgrdMisList->SelectRow(first);
-        sgrdMisList->scrollTo(sgrdMisList->Model().index(first, 0));
-        SelIndex = first;
-        SetLabels(first);
-        SetBriefingTxt(first);
-    }
+    // Through the click's own work: the quiet update that follows the new
+    // files keeps the file the click names.
+    if (first >= 0)
+        ClickRow(first);
     const TAddReport report = ReportAddition(result, hidden);
     if (report.Needed)
-        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details),
-                            !result.Skipped.empty());
+        addPrompts_->Report(this, QString::fromUtf8(report.Summary), QString::fromUtf8(report.Details), report.Warning);
 }
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
@@ -548,6 +552,22 @@ void TfrmMisList::CopyPath()
     clip->setUrls({QUrl::fromLocalFile(file)});
     clip->setText(file);
     QGuiApplication::clipboard()->setMimeData(clip);
+}
+
+void TfrmMisList::SortByKey()
+{
+    // Where the Menu key opens the context menu: by the highlighted row.
+    QPoint at = mapToGlobal(lblMFileNotFound->geometry().center());
+    if (!sgrdMisList->isHidden()) {
+        const int row = sgrdMisList->CurrentRow();
+        at = sgrdMisList->viewport()->mapToGlobal(QPoint{0, 0});
+        if (row >= 0 && row < sgrdMisList->model()->rowCount()) {
+            const QModelIndex title = sgrdMisList->model()->index(row, 1);
+            sgrdMisList->scrollTo(title);
+            at = sgrdMisList->viewport()->mapToGlobal(sgrdMisList->visualRect(title).bottomLeft());
+        }
+    }
+    mnuSortBy_->exec(at);
 }
 
 void TfrmMisList::RefreshClick()
@@ -861,6 +881,10 @@ void TfrmMisList::OpenArgument(const QString& argument)
         return;
     }
     const QString suffix = info.suffix().toLower();
+    if (!S_ISREG(st.st_mode) && (suffix == QStringLiteral("mis") || suffix == QStringLiteral("trk"))) {
+        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
+        return;
+    }
     if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
         later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
         return;

@@ -208,6 +208,8 @@ private:
     void OpenContainingFolder();
     void CopyPath();
     void RefreshClick();
+    // The Sort By key: the orders open by the highlighted row.
+    void SortByKey();
     void RenameClick();
     void TrashClick();
     // F2 and Delete act on the highlighted row: it is clicked first when

@@ -30,7 +30,7 @@ QList<QAction*> TGridMenu::Actions(bool onRow) const
     std::vector<QList<QAction*>> groups;
     if (onRow)
         groups = {Section(TMenuSection::Start) + Section(TMenuSection::AfterStart), Section(TMenuSection::Features),
-                  Section(TMenuSection::Files)};
+                  Section(TMenuSection::Files), Section(TMenuSection::Listing)};
     else
         groups = {Section(TMenuSection::Listing), Section(TMenuSection::Features)};
     QList<QAction*> shown;

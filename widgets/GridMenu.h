@@ -3,9 +3,13 @@
 // every feature of the main window adds its items in one place:
 //
 //   on a row:          Start (the default item), AfterStart items,
-//                      ---, Features items, ---, Files items
+//                      ---, Features items, ---, Files items,
+//                      ---, Listing items
 //   on empty space,    Listing items, ---, Features items
 //   or with no files:
+//
+// The list's own items are on a row too: a list of a dozen files or more
+// leaves the grid no empty space to open the menu on.
 //
 // A separator appears only between two sections that both have items. The
 // actions belong to the window (their shortcuts work without the menu); the
@@ -27,7 +31,7 @@ enum class TMenuSection {
     AfterStart, // right after it, on a row only
     Features,   // after a separator, on a row and on empty space
     Files,      // what is done to the selected file: folder, path, rename, trash
-    Listing,    // the list itself: refresh, order
+    Listing,    // the list itself: refresh, order (also last on a row)
 };
 
 class TGridMenu : public QObject {
@@ -50,7 +54,7 @@ private:
     const QList<QAction*>& Section(TMenuSection section) const;
 
     std::array<QList<QAction*>, 5> sections_{};
-    std::array<QAction*, 2> separators_{};
+    std::array<QAction*, 3> separators_{};
 };
 
 } // namespace kmfm::ui

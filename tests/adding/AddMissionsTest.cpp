@@ -1,6 +1,7 @@
 // Adding files and archives to the mission directory: every format, hostile
 // entries, the reader's refusals, name clashes, limits, a cancel.
 #include "adding/AddMissions.h"
+#include "platform/CompilerWarnings.h"
 #include "platform/Errors.h"
 #include "tests/adding/AddFixture.h"
 #include "tests/support/Archives.h"
@@ -215,8 +216,10 @@ TEST(HostileArchive, StopsAfter100000Entries)
     TAddFixture f;
     std::vector<TArchiveEntry> entries;
     entries.reserve(100'001);
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (int i = 1; i < 100'000; ++i)
         entries.push_back({"d" + std::to_string(i) + "/", "", Kind::Folder});
+    KMFM_GCC12_FALSE_RESTRICT_END
     const std::string edge = Mission("Edge");
     entries.push_back({"edge.mis", edge});            // entry 100,000
     entries.push_back({"late.mis", Mission("Late")}); // entry 100,001
@@ -375,6 +378,49 @@ TEST(NameClash, SameBytesAreAlreadyThereAndTheAnswerCanHoldForTheRest)
     EXPECT_EQ(f.Folder().at("c (2).mis"), TBytes{c});
 }
 
+// Only the very same bytes are "already there": a file that is the old one
+// with bytes added or taken off at its end, or that differs in one byte
+// past the first 64 KiB, is a different file, and the player is asked.
+TEST(NameClash, AFileThatDiffersAnywhereIsAskedAbout)
+{
+    const std::string old = MissionOfSize("Old", 128 * 1024);
+    std::string lateByte = old;
+    lateByte[64 * 1024] = '!';
+    struct TCase {
+        const char* Name;
+        std::string Fresh;
+    };
+    const std::vector<TCase> cases{{"longer", old + "extra"},
+                                   {"shorter", old.substr(0, old.size() - 1)},
+                                   {"a byte past 64 KiB", lateByte}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAddFixture f;
+        f.root.Write("deep/er/Mission/a.mis", old);
+        f.observer.reply = {TClashAnswer::Skip, false};
+        const TAddResult result = f.Add({f.Source("a.mis", c.Fresh)});
+        EXPECT_EQ(result.AlreadyThere, 0);
+        EXPECT_THAT(f.observer.asked, ElementsAre("a.mis"));
+        EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{old}}}));
+    }
+}
+
+// A name with more than one dot is numbered before its last one.
+TEST(NameClash, KeepBothNumbersTheNameBeforeItsExtension)
+{
+    for (const auto& [name, numbered] :
+         std::vector<std::pair<std::string, std::string>>{{"a.b.mis", "a.b (2).mis"},
+                                                          {"v1.2.final.TRK", "v1.2.final (2).TRK"}}) {
+        SCOPED_TRACE(name);
+        TAddFixture f;
+        f.root.Write("deep/er/Mission/" + name, Mission("Old"));
+        f.observer.reply = {TClashAnswer::KeepBoth, false};
+        const TAddResult result = f.Add({f.Source(name, Mission("New"))});
+        EXPECT_THAT(result.Added, ElementsAre(numbered));
+        EXPECT_EQ(f.Folder().count(numbered), 1u);
+    }
+}
+
 // Two entries of one archive with the same base name clash with each other.
 TEST(NameClash, FlattenedFoldersOfOneArchive)
 {
@@ -469,6 +515,49 @@ TEST(Cancel, DuringTheQuestionKeepsTheFilesNamedBeforeIt)
     EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}, {"c.mis", TBytes{Mission("Old C")}}}));
 }
 
+// A cancel while written files still wait for their flushes answers no
+// question for them: nothing is replaced, nothing goes to the Trash.
+TEST(Cancel, WithFlushesPendingNeverReplaces)
+{
+    TAddFixture f;
+    const std::string old = Mission("Old");
+    f.root.Write("deep/er/Mission/a.mis", old);
+    f.observer.reply = {TClashAnswer::Replace, true};
+    f.observer.cancelWhen = [](const std::vector<std::string>& working) {
+        return !working.empty() && working.back() == "b.mis";
+    };
+    const TAddResult result = f.Add({f.Source("a.mis", Mission("New")), f.Source("b.mis", Mission("B"))});
+
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_THAT(f.observer.asked, IsEmpty());
+    EXPECT_THAT(f.observer.trashed, IsEmpty());
+    EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{old}}}));
+}
+
+// The mission directory removed in the middle: said once, with the count of
+// the missions not added (those of an archive after it too).
+TEST(MissionDirectory, RemovedDuringAnAdditionIsToldOnce)
+{
+    TAddFixture f;
+    const std::string archive = (f.sources / "pack.zip").string();
+    kmfm::test::WriteArchive(archive, "zip", "",
+                             {{"p1.mis", Mission("P1")}, {"readme.txt", "Read me."}, {"p2.trk", Mission("P2")}});
+    const std::vector<std::string> paths{f.Source("a.mis", Mission("A")), f.Source("b.mis", Mission("B")), archive,
+                                         f.Source("c.mis", Mission("C"))};
+    f.observer.cancelWhen = [&](const std::vector<std::string>& working) {
+        if (!working.empty() && working.back() == "b.mis")
+            fs::remove_all(f.missions);
+        return false;
+    };
+    const TAddResult result = f.Add(paths);
+
+    EXPECT_THAT(result.Skipped, IsEmpty());
+    EXPECT_EQ(result.Stopped, "The mission directory " + f.missions.string() + "/ is gone");
+    // Five missions in all: a, b, the archive's two, c.
+    EXPECT_EQ(result.Added.size() + static_cast<std::size_t>(result.NotAdded), 5u);
+    EXPECT_THAT(f.Elsewhere(), IsEmpty());
+}
+
 TEST(MissionDirectory, NotWritableIsRefusedBeforeAnythingIsRead)
 {
     TAddFixture f;
@@ -504,8 +593,10 @@ public:
     }
     ~TMount()
     {
-        if (mounted_)
-            std::system(("umount " + target_ + " 2>/dev/null").c_str());
+        // A mount that cannot be undone leaves the test's folder busy; say so
+        // rather than let the next test meet it unexplained.
+        if (mounted_ && std::system(("umount " + target_ + " 2>/dev/null").c_str()) != 0)
+            ADD_FAILURE() << "could not unmount " << target_;
     }
     bool Mounted() const { return mounted_; }
 
@@ -514,8 +605,8 @@ private:
     bool mounted_{false};
 };
 
-// A full disk: the files that fit are added whole, the others are named
-// with the system's reason, and nothing partial is left.
+// A full disk: the files that fit are added whole, the others are counted,
+// and nothing partial is left.
 TEST(MissionDirectory, FullDiskLeavesNoPartialFile)
 {
     TAddFixture f;
@@ -531,9 +622,11 @@ TEST(MissionDirectory, FullDiskLeavesNoPartialFile)
     }
     const TAddResult result = f.Add(paths);
 
+    // Said once, with the count of those that did not fit.
     EXPECT_FALSE(result.Added.empty());
-    ASSERT_FALSE(result.Skipped.empty());
-    EXPECT_EQ(result.Skipped.back().Reason, "No space left on device");
+    EXPECT_THAT(result.Skipped, IsEmpty());
+    EXPECT_EQ(result.Stopped, "The disk is full");
+    EXPECT_EQ(result.Added.size() + static_cast<std::size_t>(result.NotAdded), paths.size());
     EXPECT_EQ(f.Folder().size(), result.Added.size());
     for (const auto& [name, bytes] : f.Folder())
         EXPECT_EQ(bytes, TBytes{sources[name]}) << name;

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using kmfm::platform::TFolder;
@@ -72,6 +77,67 @@ TEST(NewFileFolder, NotWritableSaysWhy)
     }
     EXPECT_NO_THROW(kmfm::platform::CheckFolderWritable(dir.Path().string()));
     EXPECT_TRUE(FolderEntries(dir.Path()).empty());
+}
+
+// A hidden file left by an addition that was killed: made in a child that
+// ends without its destructors, as a killed program does. Its path.
+std::string LeftByAKilledAddition(const TFolder& folder)
+{
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* file = new TNewFile{folder, TNewFile::TKind::Hidden};
+        file->Write("partial", 7);
+        const std::string path = file->ReadPath();
+        (void)!::write(pipeFds[1], path.data(), path.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char path[4096];
+    const ssize_t got = ::read(pipeFds[0], path, sizeof path);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return got > 0 ? std::string(path, static_cast<std::size_t>(got)) : std::string{};
+}
+
+void AgeByAnHour(const std::string& path)
+{
+    const timespec times[2]{{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Only the program's own temporary files that no live addition holds go:
+// not one held by a live one however old, not one just left (it may not be
+// locked yet), not a file of another name, a folder, or another user's.
+TEST(StaleNewFiles, OnlyOursAndOnlyThoseNoLiveAdditionHolds)
+{
+    TTempDir dir;
+    const TFolder folder{dir.Path().string()};
+    const std::string stale = LeftByAKilledAddition(folder);
+    const std::string fresh = LeftByAKilledAddition(folder);
+    ASSERT_FALSE(stale.empty());
+    TNewFile live{folder, TNewFile::TKind::Hidden};
+    live.Write("live", 4);
+    const std::string notOurs = dir.Write(".kmfm-new-notes", "notes");
+    const std::string folderNamed = dir.Dir() + ".kmfm-new-00112233445566ff";
+    std::filesystem::create_directory(folderNamed);
+    std::vector<std::string> kept{fresh, live.ReadPath(), notOurs, folderNamed};
+    if (kmfm::test::RunningAsRoot()) {
+        const std::string others = LeftByAKilledAddition(folder);
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        AgeByAnHour(others);
+        kept.push_back(others);
+    }
+    for (const std::string& path : {stale, live.ReadPath(), notOurs, folderNamed})
+        AgeByAnHour(path);
+
+    EXPECT_EQ(kmfm::platform::RemoveStaleNewFiles(folder), 1);
+
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 } // namespace

@@ -85,6 +85,7 @@ void WriteArchive(const std::string& path, const std::string& format, const std:
                 archive_entry_sparse_add_entry(entry, 0, static_cast<la_int64_t>(e.Bytes.size()));
             }
             break;
+        case TArchiveEntry::TKind::StreamedFile: archive_entry_set_filetype(entry, AE_IFREG); break;
         case TArchiveEntry::TKind::Folder:
             archive_entry_set_filetype(entry, AE_IFDIR);
             archive_entry_set_perm(entry, 0755);
@@ -105,7 +106,8 @@ void WriteArchive(const std::string& path, const std::string& format, const std:
         case TArchiveEntry::TKind::Fifo: archive_entry_set_filetype(entry, AE_IFIFO); break;
         }
         Check(a, archive_write_header(a, entry), e.Path.c_str());
-        if (e.Kind == TArchiveEntry::TKind::File && !e.Bytes.empty() &&
+        const bool data = e.Kind == TArchiveEntry::TKind::File || e.Kind == TArchiveEntry::TKind::StreamedFile;
+        if (data && !e.Bytes.empty() &&
             archive_write_data(a, e.Bytes.data(), e.Bytes.size()) != static_cast<la_ssize_t>(e.Bytes.size()))
             Check(a, ARCHIVE_FATAL, e.Path.c_str());
         archive_entry_free(entry);

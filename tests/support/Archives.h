@@ -8,7 +8,9 @@
 namespace kmfm::test {
 
 struct TArchiveEntry {
-    enum class TKind { File, Folder, SymbolicLink, HardLink, CharDevice, Fifo };
+    // StreamedFile: a file whose size is not told before its data (zip then
+    // writes it after the data, as a zip written while streaming does).
+    enum class TKind { File, Folder, SymbolicLink, HardLink, CharDevice, Fifo, StreamedFile };
     std::string Path{};
     std::string Bytes{};
     TKind Kind{TKind::File};

@@ -269,6 +269,32 @@ TEST_F(InfoTool, UsageErrorsAndHelp)
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
+// --version answers with the release the tree declares (the project line of
+// the top CMakeLists.txt), wherever it stands among the options; after "--"
+// it is a directory's name like any other.
+TEST_F(InfoTool, VersionIsTheReleaseOfTheTree)
+{
+    std::ifstream top{test::SourceDir() + "/CMakeLists.txt"};
+    std::string line;
+    std::string version;
+    while (version.empty() && std::getline(top, line))
+        if (const auto at = line.find("project(kmfm VERSION "); at != std::string::npos)
+            version = line.substr(at + 21, line.find(' ', at + 21) - (at + 21));
+    ASSERT_FALSE(version.empty()) << "no project(kmfm VERSION ...) line";
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"--json", "--version"}, {"--version", "no-such-dir"}}) {
+        const TRun run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << args.front() << run.err;
+        EXPECT_EQ(run.out, "kmfm-list " + version + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+    const TRun asDir = RunTool({"--", "--version"});
+    EXPECT_EQ(asDir.status, 2) << asDir.err;
+    EXPECT_EQ(asDir.out, "");
+    EXPECT_NE(RunTool({"--help"}).out.find("kmfm-list --version"), std::string::npos);
+}
+
 // Every way a briefing breaks its lines (LF, CR LF, a CR alone) starts a
 // new line under the first; the breaks that end the text make no empty lines.
 TEST_F(InfoTool, EveryKindOfLineBreakIndentsTheNextLine)

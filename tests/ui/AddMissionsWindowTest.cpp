@@ -6,7 +6,7 @@
 #include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/AddWindowFixture.h"
 #include "ui/MissionAdder.h"
 #include "widgets/MisListGrid.h"
 
@@ -36,96 +36,7 @@ namespace fs = std::filesystem;
 namespace kmfm::test {
 namespace {
 
-std::string MissionBytes(const std::string& title)
-{
-    tools::TMissionWriter w;
-    tools::TFlight flight;
-    flight.WingSize = 2;
-    flight.Waypoints = {{0, 0, 333}, {320000, 0, 333}};
-    w.Title(title).Briefing("Brief of " + title).Flight(flight);
-    return w.Bytes();
-}
-
-void SaveShot(QWidget* widget, const char* name)
-{
-    const fs::path folder = fs::path{BinDir()} / ".." / "screenshots" / "adding";
-    fs::create_directories(folder);
-    widget->grab().save(QString::fromStdString((folder / name).string()));
-}
-
-// Answers the clash question with Answer (the real box while it is empty) and
-// keeps the reports' summaries (shows the real box once RealReport is set).
-class TTestPrompts final : public ui::TAddPrompts {
-public:
-    explicit TTestPrompts(QStringList& reports) : reports_{reports} {}
-    TClashReply Clash(QWidget* parent, const QString& name) override
-    {
-        return Answer ? Answer(name) : ui::AddBoxes().Clash(parent, name);
-    }
-    void Report(QWidget* parent, const QString& summary, const QString& details, bool warning) override
-    {
-        if (RealReport)
-            ui::AddBoxes().Report(parent, summary, details, warning);
-        else
-            reports_ << summary;
-    }
-
-    std::function<TClashReply(const QString& name)> Answer;
-    bool RealReport{false};
-
-private:
-    QStringList& reports_;
-};
-
-class AddMissionsWindowTest : public MainWindowTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        addPrompts_ = &prompts_;
-    }
-
-    ui::TfrmMisList& Show()
-    {
-        WriteSettings(MissionDir());
-        Create().Show();
-        QApplication::processEvents();
-        return Window();
-    }
-    std::string Source(const std::string& name, const std::string& bytes) { return sources_.Write(name, bytes); }
-
-    // The drop as a file manager makes it: enter, move, drop.
-    bool Drop(const QList<QUrl>& urls)
-    {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at{400, 150};
-        QDragEnterEvent enter{at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
-        QApplication::sendEvent(&Window(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move{at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
-        QApplication::sendEvent(&Window(), &move);
-        QDropEvent drop{QPointF{at}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier};
-        QApplication::sendEvent(&Window(), &drop);
-        return drop.isAccepted();
-    }
-    static QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
-
-    void WaitUntilDone()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QTest::qWait(10);
-        } while ((Window().Adding() || !Window().isEnabled() || Window().Refreshing()) && clock.elapsed() < 20000);
-        QApplication::processEvents();
-    }
-
-    TTempDir sources_{};
-    QStringList reports_{};
-    TTestPrompts prompts_{reports_};
-};
+using AddMissionsWindowTest = TAddWindowFixture;
 
 TEST_F(AddMissionsWindowTest, ADropOfLocalFilesAddsThemAndSelectsTheFirstTheListShows)
 {
@@ -177,6 +88,48 @@ TEST_F(AddMissionsWindowTest, OnlyLocalFilesAreAccepted)
     EXPECT_TRUE(Window().acceptDrops());
 }
 
+// After an addition the highlighted row, SelIndex, the details, the briefing
+// and Start all name one file, as after a click, also once the folder watch
+// has seen the new files: whatever order the archive holds them in.
+TEST_F(AddMissionsWindowTest, AfterAnAdditionTheRowTheDetailsAndStartAgree)
+{
+    for (const bool zipOneFirst : {true, false}) {
+        SCOPED_TRACE(zipOneFirst ? "ZipOne.mis first in the archive" : "Hill412.mis first in the archive");
+        fs::remove_all(MissionDir());
+        fs::create_directories(MissionDir());
+        AddMission("Recon.mis", "Recon", "Brief of Recon");
+        Show();
+        const std::string archive = sources_.Path().string() + "/both.zip";
+        std::vector<TArchiveEntry> entries{{"Hill412.mis", MissionBytes("Hill412")},
+                                           {"ZipOne.mis", MissionBytes("ZipOne")}};
+        if (zipOneFirst)
+            std::swap(entries[0], entries[1]);
+        WriteArchive(archive, "zip", "", entries);
+        ASSERT_TRUE(Drop({Local(archive)}));
+        WaitUntilDone();
+        // The folder watch's quiet refresh comes after its quiet period.
+        QTest::qWait(1500);
+        WaitUntilDone();
+
+        auto& grid = Find<ui::TMisListGrid>("sgrdMisList");
+        ASSERT_EQ(GridTitles(), (QStringList{"Hill412", "Recon", "ZipOne"}));
+        const int row = grid.CurrentRow();
+        EXPECT_EQ(row, Window().SelIndex);
+        ASSERT_GE(row, 0);
+        const QString title = GridTitles()[row];
+        EXPECT_NE(title, QStringLiteral("Recon")) << "an added file is selected";
+        const std::string file = title.toStdString() + ".mis";
+        EXPECT_EQ(Text("lblFileName").toStdString(), file);
+        EXPECT_EQ(Briefing().toStdString(), "Brief of " + title.toStdString());
+        EXPECT_EQ(Window().ShownMissionPath(), MissionDir() + file);
+        opener_.Paths.clear();
+        Window().findChild<QPushButton*>(QStringLiteral("bbtnStartMission"))->click();
+        EXPECT_EQ(opener_.Paths.join("|").toStdString(), MissionDir() + file);
+        EXPECT_TRUE(reports_.isEmpty()) << reports_.join("|").toStdString();
+        forms_.reset();
+    }
+}
+
 // The real question box: its three answers and the box for the rest.
 TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
 {
@@ -207,6 +160,86 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
     EXPECT_EQ(buttons, (QStringList{"Keep Both", "Replace", "Skip"}));
     EXPECT_TRUE(fs::exists(MissionDir() + "Same (2).mis"));
     EXPECT_EQ(Text("lblFileName"), QStringLiteral("Same (2).mis"));
+}
+
+// The question is answered by the player's key in the active window, however
+// long they take: the progress dialog waits while it is open and never takes
+// the keyboard from it. Enter keeps both (never Replace), Escape skips; the
+// rest of the addition goes on either way.
+TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverReplaces)
+{
+    struct TCase {
+        Qt::Key key;
+        bool keptBoth;
+    };
+    const std::string fresh = MissionBytes("New");
+    for (const TCase& c : {TCase{Qt::Key_Return, true}, TCase{Qt::Key_Enter, true}, TCase{Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.key);
+        const std::string data = MakeDir("data-" + std::to_string(c.key));
+        const TEnvVar xdg{"XDG_DATA_HOME", data};
+        fs::remove_all(MissionDir());
+        fs::create_directories(MissionDir());
+        AddMission("Same.mis", "Old");
+        const std::string old = FileBytes(MissionDir() + "Same.mis");
+        Show();
+        reports_.clear();
+        // The clash comes first, the files after it keep the addition going
+        // once it is answered.
+        QList<QUrl> urls{Local(Source("Same.mis", fresh))};
+        for (int i = 0; i < 24; ++i) {
+            const std::string name = "After" + std::to_string(i);
+            urls << Local(Source(name + ".mis", MissionBytes(name)));
+        }
+        bool asked = false;
+        bool progressShownMeanwhile = false;
+        QString activeWhenAnswered;
+        bool stillOpen = false;
+        QTimer* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
+                return;
+            poll->deleteLater();
+            asked = true;
+            // The player reads the question for longer than the progress
+            // dialog's delay.
+            for (int waited = 0; waited < ui::AddProgressDelayMs + 500; waited += 50) {
+                QTest::qWait(50);
+                const auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
+                progressShownMeanwhile = progressShownMeanwhile || (progress && progress->isVisible());
+            }
+            QWidget* active = QApplication::activeModalWidget();
+            activeWhenAnswered = active ? active->objectName() : QString{};
+            // The key goes where the keyboard is.
+            QWidget* keyboard = QApplication::focusWidget();
+            QTest::keyClick(keyboard && keyboard->window() == active ? keyboard : active, c.key);
+            // A question the key did not reach is closed, so the test ends.
+            QTimer::singleShot(3000, box, [&, box] {
+                stillOpen = true;
+                box->reject();
+            });
+        });
+        poll->start(20);
+        ASSERT_TRUE(Drop(urls));
+        WaitUntilDone();
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(progressShownMeanwhile);
+        EXPECT_EQ(activeWhenAnswered.toStdString(), "dlgAddClash");
+        EXPECT_FALSE(stillOpen) << "the key did not answer the question";
+        EXPECT_EQ(FileBytes(MissionDir() + "Same.mis"), old) << "the file that was there is kept";
+        EXPECT_FALSE(fs::exists(data + "/Trash/files/Same.mis"));
+        EXPECT_EQ(fs::exists(MissionDir() + "Same (2).mis"), c.keptBoth);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_TRUE(fs::exists(MissionDir() + "After" + std::to_string(i) + ".mis")) << i;
+        if (c.keptBoth) {
+            EXPECT_TRUE(reports_.isEmpty()) << reports_.join("|").toStdString();
+        } else {
+            ASSERT_EQ(reports_.size(), 1);
+            EXPECT_EQ(reports_[0].toStdString(), "24 files added.\n\n1 file skipped:\nSame.mis: a different file "
+                                                 "named Same.mis is already there");
+        }
+        forms_.reset();
+    }
 }
 
 // Qt takes a text whose first line holds a tag for markup unless told
@@ -267,40 +300,6 @@ TEST_F(AddMissionsWindowTest, ReplaceMovesTheOldFileToTheTrash)
     EXPECT_EQ(FileBytes(data + "/Trash/files/Same.mis"), old);
     EXPECT_TRUE(fs::exists(data + "/Trash/info/Same.mis.trashinfo"));
     EXPECT_TRUE(reports_.isEmpty());
-}
-
-// A long addition shows its progress after half a second; Cancel ends it and
-// what was added stays.
-TEST_F(AddMissionsWindowTest, ProgressDialogAndCancel)
-{
-    AddMission("c.mis", "Old C");
-    Show();
-    QString label;
-    bool windowWaited = false;
-    // The question holds the addition long enough for the dialog to show.
-    prompts_.Answer = [&](const QString&) {
-        QTest::qWait(ui::AddProgressDelayMs + 300);
-        auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
-        if (progress && progress->isVisible()) {
-            label = progress->labelText();
-            SaveShot(progress, "progress-dialog.png");
-            windowWaited = !Window().isEnabled();
-            QPushButton* cancel = progress->findChild<QPushButton*>();
-            if (cancel)
-                cancel->click();
-        }
-        return TClashReply{TClashAnswer::Skip, false};
-    };
-    ASSERT_TRUE(Drop({Local(Source("a.mis", MissionBytes("A"))), Local(Source("c.mis", MissionBytes("New C"))),
-                      Local(Source("d.mis", MissionBytes("D")))}));
-    WaitUntilDone();
-    EXPECT_EQ(label, QStringLiteral("Adding missions...\nc.mis"));
-    EXPECT_TRUE(windowWaited);
-    EXPECT_TRUE(fs::exists(MissionDir() + "a.mis"));
-    EXPECT_FALSE(fs::exists(MissionDir() + "d.mis"));
-    ASSERT_EQ(reports_.size(), 1);
-    EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("Adding was cancelled"))) << reports_[0].toStdString();
-    EXPECT_TRUE(Window().isEnabled());
 }
 
 TEST_F(AddMissionsWindowTest, TheRealReportBox)

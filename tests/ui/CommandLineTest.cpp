@@ -138,13 +138,17 @@ TEST_F(ArgumentTest, AMissingPathOrAnotherFileIsNamedAndTheWindowOpensAsWithout)
     AddMission("a.mis", "Alpha");
     const std::string text = temp_.Write("notes.txt", "not a mission");
     const std::string missing = Root() + "/gone/x.mis";
+    // Named as a mission, but a FIFO: never opened, and called what it is.
+    const std::string fifo = Root() + "/fifo.mis";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct TCase {
         std::string argument;
         std::string message;
     };
     for (const TCase& c :
          {TCase{missing, "Cannot open \"" + missing + "\": No such file or directory."},
-          TCase{text, "Cannot open \"" + text + "\": it is not a mission (*.mis) or a recording (*.trk)."}}) {
+          TCase{text, "Cannot open \"" + text + "\": it is not a mission (*.mis) or a recording (*.trk)."},
+          TCase{fifo, "Cannot open \"" + fifo + "\": it is not a regular file."}}) {
         errors_.clear();
         ui::TfrmMisList& w = Open(c.argument);
         ASSERT_EQ(errors_.size(), 1);

@@ -93,8 +93,10 @@ protected:
     }
 };
 
-const QStringList RowItems{"Start Mission",          "Show Route", "-",         "Add Missions...", "-",
-                           "Open Containing Folder", "Copy Path",  "Rename...", "Move to Trash"};
+// A full list has no empty space: the list's own items are on every row too.
+const QStringList RowItems{
+    "Start Mission", "Show Route",    "-", "Add Missions...", "-",      "Open Containing Folder", "Copy Path",
+    "Rename...",     "Move to Trash", "-", "Refresh",         "Sort By"};
 const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
@@ -209,9 +211,7 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     // The route window's item is the main window's own, as is "Add Missions...".
     QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
     ASSERT_NE(route, nullptr);
-    EXPECT_EQ(Texts(w.ContextMenu().Actions(true)),
-              (QStringList{"Start Mission", "Show Route", "-", "Add Missions...", "-", "Open Containing Folder",
-                           "Copy Path", "Rename...", "Move to Trash"}));
+    EXPECT_EQ(Texts(w.ContextMenu().Actions(true)), RowItems);
     EXPECT_EQ(Texts(w.ContextMenu().Actions(false)), (QStringList{"Refresh", "Sort By", "-", "Add Missions..."}));
     // The menu shows what was added, and an added item runs when chosen.
     int routes = 0;
@@ -219,6 +219,65 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Show Route"));
     EXPECT_EQ(seen.items.at(1), QStringLiteral("Show Route"));
     EXPECT_EQ(routes, 1);
+}
+
+// With 12 rows or more the grid has no empty space, even scrolled to its end:
+// Refresh and Sort By are reached from a row, and Sort By has a key of its
+// own that no other key of the window takes.
+TEST_F(ContextMenuTest, AFullListReachesRefreshAndSortByFromARowAndByKey)
+{
+    AddMissions(14);
+    ShowWindow();
+    Grid().scrollToBottom();
+    QApplication::processEvents();
+    const QPoint bottom{RowCentre(13).x(), Grid().viewport()->height() - 2};
+    ASSERT_TRUE(Grid().indexAt(bottom).isValid()) << "the grid shows empty space";
+    int refreshes = 0;
+    QObject::connect(&Window(), &ui::TfrmMisList::RefreshStarted, [&] { ++refreshes; });
+    TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), bottom); }, QStringLiteral("Refresh"));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.items.mid(seen.items.size() - 3), (QStringList{"-", "Refresh", "Sort By"}));
+    EXPECT_EQ(refreshes, 1) << "Refresh chosen on a row reads the folder again";
+    WaitForRefresh();
+
+    QAction* sortBy = nullptr;
+    for (QAction* action : Window().ContextMenu().Actions(true))
+        if (action->menu() && action->text() == QStringLiteral("Sort By"))
+            sortBy = action;
+    ASSERT_NE(sortBy, nullptr);
+    const QKeySequence key{Qt::CTRL | Qt::SHIFT | Qt::Key_S};
+    EXPECT_EQ(sortBy->shortcut(), key);
+    // No two of the window's keys are one (Qt would run neither).
+    QList<QKeySequence> keys;
+    for (const QAction* action : Window().findChildren<QAction*>())
+        for (const QKeySequence& shortcut : action->shortcuts())
+            keys << shortcut;
+    for (const QKeySequence& shortcut : keys)
+        EXPECT_EQ(keys.count(shortcut), 1) << shortcut.toString().toStdString();
+
+    // The key opens the orders at the highlighted row, to be chosen with the
+    // keyboard: the second is Title.
+    QString opened;
+    QPoint openedAt;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = menu->title();
+        openedAt = menu->pos();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    Grid().SelectRow(13);
+    Window().activateWindow();
+    QApplication::setActiveWindow(&Window());
+    QTest::keyClick(&Grid(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, QStringLiteral("Sort By"));
+    const QRect row = Grid().visualRect(Grid().model()->index(13, 1));
+    EXPECT_LE(std::abs(openedAt.y() - Grid().viewport()->mapToGlobal(row.bottomLeft()).y()), 1);
+    EXPECT_EQ(Window().SortOrder(), TSortKey::Title);
 }
 
 } // namespace

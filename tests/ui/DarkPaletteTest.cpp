@@ -6,6 +6,7 @@
 //
 // Run with KMFM_TEST_DESKTOP_PALETTE=1 under a real dark desktop theme (the
 // qt6ct check does), it takes the palette the theme gave instead of its own.
+#include "platform/CompilerWarnings.h"
 #include "tests/ui/FormsFixture.h"
 
 #include "ui/UAbout.h"
@@ -138,10 +139,12 @@ QRect InWindow(const QWidget* widget, const QWidget* window, const QRect& rect)
 std::vector<TTextPlace> TextPlaces(QWidget* window)
 {
     std::vector<TTextPlace> places;
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     const auto name = [window](const QWidget* w, const QString& detail = {}) {
         return window->objectName().toStdString() + "/" + w->objectName().toStdString() +
                (detail.isEmpty() ? "" : " " + detail.toStdString());
     };
+    KMFM_GCC12_FALSE_RESTRICT_END
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || !w->isEnabled())
             continue;

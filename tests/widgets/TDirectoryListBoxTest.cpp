@@ -1,5 +1,6 @@
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
+#include "platform/CompilerWarnings.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/ProgramFixture.h"
 
@@ -151,8 +152,10 @@ TEST_F(DirListTest, TheRootIsReportedWithItsSeparatorOnly)
     EXPECT_EQ(list_->item(0)->text(), "/");
     // The root's sub-folders are "/name", never "//name".
     ASSERT_GT(list_->count(), 1);
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (int row = 1; row < list_->count(); ++row)
         EXPECT_EQ(list_->ItemFolder(row), "/" + list_->item(row)->text().toStdString());
+    KMFM_GCC12_FALSE_RESTRICT_END
     list_->SetDirectory(list_->ItemFolder(1));
     EXPECT_EQ(list_->Directory(), "/" + list_->item(1)->text().toStdString());
     list_->SetDirectory("//");

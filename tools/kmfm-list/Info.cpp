@@ -195,7 +195,9 @@ std::string Synopsis()
 )";
 }
 // Left out of the short usage, whose last line points to --help anyway.
-constexpr std::string_view HelpSynopsis = "       kmfm-list --help\n       kmfm-list --list-captions\n";
+constexpr std::string_view HelpSynopsis =
+    "       kmfm-list --simulators [--json] [DIR]\n       kmfm-list --help\n       kmfm-list --version\n"
+    "       kmfm-list --list-captions\n";
 
 } // namespace
 
@@ -256,6 +258,23 @@ double.
                    gives {"FileName": ..., "Error": "<message>"}
   --svg            the route of the first FILE as an SVG picture, as the
                    Mission Route window draws it (X to the right, Y up)
+
+<<<<<<< HEAD
+Simulators mode (--simulators) prints the simulator installations found on
+this machine, as the Simulator window lists them, one per line: an asterisk
+for the one chosen there (kept in simulator.ini beside the settings), then
+tab-separated its Id, its launcher, its Wine prefix ("-" for the desktop's
+program) and the program it starts. Prefixes inside DIR (the current
+directory when none is given) or beside it are marked "came with the files".
+
+  --json           one JSON object per line: {"Id": ..., "Launcher": ...,
+                   "Prefix": ... (null for the desktop's program),
+                   "Program": ..., "Chosen": true or false}; Launcher is one
+                   of desktop, wine, lutris, bottles, bottles-flatpak, steam,
+                   flatpak-wine
+=======
+--version prints the program's name and version.
+>>>>>>> main
 
 --list-captions prints the filter options' captions, one line per option:
 its name without dashes, what its values are, then each caption, separated

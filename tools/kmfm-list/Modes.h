@@ -18,6 +18,8 @@ inline constexpr int ExitUsage = 2;
 int RunInfo(const std::vector<std::string>& args);
 // kmfm-list --route [--json | --svg] FILE...   (args without "--route")
 int RunRoute(const std::vector<std::string>& args);
+// kmfm-list --simulators [--json] [DIR]   (args without "--simulators")
+int RunSimulators(const std::vector<std::string>& args);
 // kmfm-list [--video] [--json] [--wing LIST] ... [DIR]
 int RunListing(const std::vector<std::string>& args);
 // The whole usage text, for --help.

@@ -14,6 +14,10 @@ int Run(std::vector<std::string> args)
         kmfm::tools::Print(kmfm::tools::UsageText());
         return kmfm::tools::ExitOk;
     }
+    if (std::find(args.begin(), optionsEnd, "--version") != optionsEnd) {
+        kmfm::tools::Print("kmfm-list " KMFM_VERSION "\n");
+        return kmfm::tools::ExitOk;
+    }
     // For the build, which writes the completion and the manual page from it,
     // and for scripts: the filter options' captions.
     if (args.size() == 1 && args[0] == "--list-captions") {
@@ -27,6 +31,10 @@ int Run(std::vector<std::string> args)
     if (const auto route = std::find(args.begin(), optionsEnd, "--route"); route != optionsEnd) {
         args.erase(route);
         return kmfm::tools::RunRoute(args);
+    }
+    if (const auto simulators = std::find(args.begin(), optionsEnd, "--simulators"); simulators != optionsEnd) {
+        args.erase(simulators);
+        return kmfm::tools::RunSimulators(args);
     }
     return kmfm::tools::RunListing(args);
 }
