@@ -302,10 +302,10 @@ protected:
             env.push_back(name + "=" + value);
         const TSpawnResult started = Spawn(launch.Argv, env, false);
         EXPECT_GE(started.Pid, 0) << started.Error;
-        int status = -1;
-        for (int i = 0; i < 500 && !Reaped(started.Pid, status); ++i)
+        TChildEnd end{false, -1};
+        for (int i = 0; i < 500 && !Reaped(started.Pid, end); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return status == 0 ? Read(log_) : "exit " + std::to_string(status);
+        return !end.Failed() ? Read(log_) : "exit " + std::to_string(end.Code);
     }
 
     std::string log_ = m.Root() + "/launch.log";
