@@ -127,7 +127,7 @@ TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompt
     ConnectGuarded(misList, &TfrmMisList::RouteRequested, misList, [this] {
         TfrmRoute& route = Route();
         route.ShowMission(MisList().ShownMissionPath());
-        route.Show();
+        route.ShowBeside(MisList());
     });
     ConnectGuarded(misList, &TfrmMisList::MissionShown, misList, [this](const std::string& path) {
         if (route_)
