@@ -105,8 +105,7 @@ TEST_F(StartLaunchersTest, AWinePrefixOfABottleGoesThroughBottles)
     ASSERT_TRUE(call) << (messages_.Shown.empty() ? "" : messages_.Shown.front().Text);
     ASSERT_GE(call->size(), 6u);
     EXPECT_EQ(std::vector<std::string>(call->begin() + 1, call->begin() + 6),
-              (std::vector<std::string>{"run", "-b", "Korvane", "-e",
-                                        bottle + "/drive_c/" + test::SimulatorOnDrive}));
+              (std::vector<std::string>{"run", "-b", "Korvane", "-e", bottle + "/drive_c/" + test::SimulatorOnDrive}));
     EXPECT_NE(call->back().find("C:\\Program Files\\Korvane\\Missions\\Night Raid.mis"), std::string::npos)
         << call->back();
     QTest::qWait(50);
