@@ -24,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply{xcb_intern_atom_reply(c, cookie, nullptr),
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply{xcb_intern_atom_reply(c, cookie,
+                                                                                                     nullptr),
                                                                                &std::free};
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
