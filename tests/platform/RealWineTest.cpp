@@ -109,10 +109,10 @@ protected:
             env.push_back(name + "=" + value);
         const TSpawnResult started = Spawn(launch.Argv, env, false);
         EXPECT_GE(started.Pid, 0) << started.Error;
-        int status = -1;
-        for (int i = 0; i < 6000 && !Reaped(started.Pid, status); ++i)
+        TChildEnd end{false, -1};
+        for (int i = 0; i < 6000 && !Reaped(started.Pid, end); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(end.Failed()) << (end.Signalled ? "signal " : "status ") << end.Code;
         const std::string query =
             Output(wine + "wineserver -w; " + wine + "wine reg query '" + Key + "' /v last 2>/dev/null");
         const std::size_t at = query.find("REG_SZ    ");
