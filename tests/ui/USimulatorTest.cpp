@@ -3,11 +3,11 @@
 // listed with its launcher, prefix and program, the one that came with the
 // files apart and marked; choosing one writes simulator.ini at once, before
 // any close or Exit. Its picture is saved for the documentation.
+#include "ui/USimulator.h"
 #include "app/SimulatorChoice.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/SimulatorMachine.h"
-#include "ui/USimulator.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,8 @@ TEST_F(USimulatorTest, ListsEveryInstallationAndWritesTheChoiceAtOnce)
 
     ui::TfrmSimulator window;
     window.Reload(missions + "/");
-    EXPECT_EQ(Column(window.tblSimulators, 0), (QStringList{"Wine", "Lutris", "Bottles", "Bottles (Flatpak)",
-                                                            "Steam (Proton)", "Wine (Flatpak)"}));
+    EXPECT_EQ(Column(window.tblSimulators, 0),
+              (QStringList{"Wine", "Lutris", "Bottles", "Bottles (Flatpak)", "Steam (Proton)", "Wine (Flatpak)"}));
     QStringList prefixes;
     for (const std::string& p : {own, game, bottle, flatpakBottle, proton, flatpakWine})
         prefixes << QString::fromStdString(p);
