@@ -304,9 +304,9 @@ std::optional<TInstallation> DesktopRow()
     return row;
 }
 
-[[noreturn]] void Refuse(const std::string& text)
+[[noreturn]] void Refuse(const std::string& text, const std::string& command = {})
 {
-    throw ESimulatorStart(text);
+    throw ESimulatorStart(text, command);
 }
 
 // A command for the player's terminal: each word quoted for a POSIX shell
@@ -344,10 +344,11 @@ void CheckSandboxSees(const TInstallation& inst, const std::string& appId, const
     if (FlatpakSees(places, appId, mission))
         return;
     const std::string folder = mission.substr(0, mission.rfind('/'));
+    const std::string fix = ShellQuoted({"flatpak", "override", "--user", "--filesystem=" + folder, appId});
     Refuse("The mission lies outside what the Flatpak application " + appId +
-           " can see, so its simulator could not open it:\n" + mission +
-           "\n\nLet it see the mission's folder once, then start again:\n  " +
-           ShellQuoted({"flatpak", "override", "--user", "--filesystem=" + folder, appId}));
+               " can see, so its simulator could not open it:\n" + mission +
+               "\n\nLet it see the mission's folder once, then start again:\n  " + fix,
+           fix);
 }
 
 std::string NamedInst(const TInstallation& inst)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -185,7 +186,7 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
         // Killed while b.mis is written, with a.mis waiting for its name.
         f.observer.cancelWhen = [](const std::vector<std::string>& working) {
             if (!working.empty() && working.back() == "b.mis")
-                ::_exit(0);
+                ::raise(SIGKILL);
             return false;
         };
         f.Add(paths);
@@ -193,7 +194,7 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed in the middle";
     const std::vector<std::string> left = Hidden(f.missions);
     ASSERT_FALSE(left.empty());
     for (const std::string& name : left) {

@@ -126,6 +126,8 @@ TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)
     EXPECT_EQ(LinuxPathIn(prefix, test::SimulatorProgram), exe);
     EXPECT_EQ(LinuxPathIn(prefix, "c:\\PROGRAM FILES\\korvane\\KORVANE.EXE"),
               prefix + "/drive_c/Program Files/Korvane/korvane.exe");
+    EXPECT_EQ(LinuxPathIn(prefix, "%ProgramFiles%\\Korvane\\korvane.exe"), exe) << "as REG_EXPAND_SZ holds it";
+    EXPECT_EQ(LinuxPathIn(prefix, "%SYSTEMROOT%\\system32"), prefix + "/drive_c/windows/system32");
     EXPECT_EQ(LinuxPathIn(prefix, "C:\\Program Files\\Korvane\\gone.exe"), "");
     EXPECT_EQ(LinuxPathIn(prefix, "Q:\\x.exe"), "") << "no such drive";
     EXPECT_EQ(LinuxPathIn(prefix, "korvane.exe"), "") << "no drive at all";
@@ -164,6 +166,11 @@ TEST(FlatpakAccessTest, TheSandboxSeesWhatItsGrantsAndTheOverridesLeave)
     EXPECT_TRUE(FlatpakSees(places, app, "/srv/games/a.mis"));
     EXPECT_FALSE(FlatpakSees(places, app, "/etc/a.mis"));
     // home grants the folders under it, ~/Games included, once more.
+    EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
+    // Taking away what the metadata granted.
+    m.Write("home/.local/share/flatpak/overrides/" + app, "[Context]\nfilesystems=!xdg-download;!/mnt/disk;\n");
+    EXPECT_FALSE(FlatpakSees(places, app, home + "/Telechargements/pack/a.mis"));
+    EXPECT_FALSE(FlatpakSees(places, app, "/mnt/disk/a.mis"));
     EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
     m.Write("home/.local/share/flatpak/overrides/global", "[Context]\nfilesystems=host;\n");
     EXPECT_TRUE(FlatpakSees(places, app, "/etc/a.mis"));
