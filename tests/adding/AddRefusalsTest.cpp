@@ -182,6 +182,8 @@ TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
     zip[local + 6] = static_cast<char>(zip[local + 6] | 1);
     zip[central + 8] = static_cast<char>(zip[central + 8] | 1);
     f.Source("locked.zip", zip);
+    const std::string sevenZip = (f.sources / "locked.7z").string();
+    kmfm::test::WriteEncrypted7z(sevenZip, "secret.mis");
 
     std::vector<TArchiveEntry> entries;
     for (int i = 0; i < 4; ++i)
@@ -198,15 +200,17 @@ TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
         f.Source(cut.Name, tgz.substr(0, cut.Length));
 
     const TAddResult result =
-        f.Add({zipPath, (f.sources / "head.tar.gz").string(), (f.sources / "half.tar.gz").string()});
+        f.Add({zipPath, sevenZip, (f.sources / "head.tar.gz").string(), (f.sources / "half.tar.gz").string()});
 
-    ASSERT_EQ(result.Skipped.size(), 3u) << ::testing::PrintToString(Reasons(result));
-    EXPECT_EQ(result.Skipped[0].Name, "locked.zip");
-    EXPECT_THAT(result.Skipped[0].Reason, ::testing::StartsWith("the archive is encrypted"));
-    EXPECT_EQ(result.Skipped[1].Name, "head.tar.gz");
-    EXPECT_THAT(result.Skipped[1].Reason, ::testing::StartsWith("the archive is cut short"));
-    EXPECT_EQ(result.Skipped[2].Name, "half.tar.gz");
-    EXPECT_THAT(result.Skipped[2].Reason, ::testing::StartsWith("the archive is cut short"));
+    ASSERT_EQ(result.Skipped.size(), 4u) << ::testing::PrintToString(Reasons(result));
+    const std::vector<std::pair<std::string, std::string>> expected{{"locked.zip", "the archive is encrypted"},
+                                                                    {"locked.7z", "the archive is encrypted"},
+                                                                    {"head.tar.gz", "the archive is cut short"},
+                                                                    {"half.tar.gz", "the archive is cut short"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.Skipped[i].Name, expected[i].first);
+        EXPECT_THAT(result.Skipped[i].Reason, ::testing::StartsWith(expected[i].second)) << expected[i].first;
+    }
     for (const auto& [name, bytes] : f.Folder())
         EXPECT_THAT(name, ::testing::MatchesRegex("m[0-3]\\.mis"));
 }
