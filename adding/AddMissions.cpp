@@ -348,14 +348,17 @@ private:
             const std::string shown = entry.Path + " in " + archiveName;
             if (entry.Type == TArchiveReader::TEntryType::Link) {
                 Skip(shown, "a link, not a file");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (entry.Type != TArchiveReader::TEntryType::RegularFile) {
                 Skip(shown, "not a regular file");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (HasControlCharacters(name)) {
                 Skip(shown, "its name holds control characters");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (entry.Encrypted)
@@ -403,8 +406,11 @@ private:
     {
         if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
             throw ArchiveTooLarge();
-        if (entry.Type != TArchiveReader::TEntryType::RegularFile)
+        // What the library skips for a link or a folder is what it says.
+        if (entry.Type != TArchiveReader::TEntryType::RegularFile) {
+            bytes += entry.SizeKnown ? entry.Size : 0;
             return;
+        }
         try {
             for (;;) {
                 CheckCancel();

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <optional>
-#include <sstream>
 
 namespace kmfm::platform {
 

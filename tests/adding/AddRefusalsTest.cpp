@@ -165,6 +165,24 @@ TEST_F(StreamedZipCutShort, ACancelIsAskedForAtLeastOncePerMiBWhileItsBytesAreRe
     EXPECT_EQ(f.Folder().count("first.mis"), 1u);
 }
 
+// An entry named as a mission but refused (a control character in its name)
+// is still unpacked to be passed over: its bytes count towards the limit.
+TEST(PassedOver, RefusedEntriesCountTowardsTheArchivesLimit)
+{
+    TAddFixture f;
+    const std::string archive = (f.sources / "refused.tar.gz").string();
+    kmfm::test::WriteArchive(archive, "tar", "gzip",
+                             {{"a\x01.mis", std::string(600 * 1024, 'a')},
+                              {"b\x01.mis", std::string(600 * 1024, 'b')},
+                              {"late.mis", Mission("Late")}});
+    const TAddResult result = f.Add({archive}, TAddLimits{64 * MiB, 1 * MiB, 100'000});
+
+    EXPECT_THAT(Reasons(result), ElementsAre("a\x01.mis in refused.tar.gz: its name holds control characters",
+                                             "b\x01.mis in refused.tar.gz: its name holds control characters",
+                                             "refused.tar.gz: holds more than 1 MiB; the archive was read no further"));
+    EXPECT_THAT(f.Folder(), IsEmpty());
+}
+
 // The library's own words are not the player's: an encrypted archive says it
 // is encrypted, a compressed tar cut short says it is cut short.
 TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
