@@ -138,9 +138,10 @@ int main(int argc, char** argv)
     std::vector<double> idle, adding;
     for (int run = 0; run < runs; ++run) {
         const auto since = Clock::now();
-        idle.push_back(LongestStallMs([] {}, [since] { return Clock::now() - since < std::chrono::milliseconds{500}; }));
-        adding.push_back(LongestStallMs([&w, &paths] { w.AddMissionFiles(paths); },
-                                        [&w] { return w.Adding() || w.Refreshing(); }));
+        idle.push_back(
+            LongestStallMs([] {}, [since] { return Clock::now() - since < std::chrono::milliseconds{500}; }));
+        adding.push_back(
+            LongestStallMs([&w, &paths] { w.AddMissionFiles(paths); }, [&w] { return w.Adding() || w.Refreshing(); }));
         if (w.MisCount != static_cast<int>(listed + added))
             std::fprintf(stderr, "the list shows %d, not %zu\n", w.MisCount, listed + added);
         // The folder as it was, and the list with it.

@@ -70,7 +70,10 @@ TEST(AddReport, LocatesTheAddedFilesInTheListInTheOrderAdded)
     };
     const TCase cases[] = {
         {"first added, not first listed", {"Delta.mis", "Bravo.mis"}, 5, 4, {}},
-        {"hidden ones keep the order added", {"Zulu.trk", "Charlie.mis", "Echo.trk", "Alpha.mis"}, 5, 3,
+        {"hidden ones keep the order added",
+         {"Zulu.trk", "Charlie.mis", "Echo.trk", "Alpha.mis"},
+         5,
+         3,
          {"Zulu.trk", "Echo.trk"}},
         {"names differ by case only", {"alpha.mis"}, 5, 1, {}},
         {"a name that begins another is not it", {"Alph", "Alpha.mis.bak"}, 5, -1, {"Alph", "Alpha.mis.bak"}},
