@@ -491,7 +491,6 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
                                NamedInst(inst)));
         launch.Argv = startUnix({wine});
     } else if (inst.Launcher == LauncherLutris) {
-        std::error_code error;
         if (inst.WineBuild.empty())
             Refuse("The Lutris game " + inst.ConfigFile + " names no Wine build (wine: version:), so its prefix " +
                    prefix + " is not started with another Wine. Set its Wine version in Lutris, then start again.");

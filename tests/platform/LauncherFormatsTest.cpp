@@ -29,14 +29,14 @@ TEST(VdfTest, ReadsWhatSteamWrites)
     const TVdfNode* list = root.Find("LibraryFolders");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Children.size(), 2u);
-    const TVdfNode& first = list->Children[0].second;
+    const TVdfNode& first = list->Children[0].Node;
     EXPECT_EQ(first.Find("path")->Value, "/home/p/.local/share/Steam");
     EXPECT_EQ(first.Find("label")->Value, "My \"SSD\"");
     const TVdfNode* apps = first.Find("apps");
     ASSERT_NE(apps, nullptr);
     ASSERT_EQ(apps->Children.size(), 2u);
-    EXPECT_EQ(apps->Children[1].first, "2215430");
-    EXPECT_EQ(list->Children[1].second.Find("path")->Value, "D:\\Games");
+    EXPECT_EQ(apps->Children[1].Key, "2215430");
+    EXPECT_EQ(list->Children[1].Node.Find("path")->Value, "D:\\Games");
     EXPECT_EQ(root.Find("missing"), nullptr);
 }
 
