@@ -34,6 +34,7 @@ struct TRouteLeg {
 struct TFlightRoute {
     std::vector<TRouteWaypoint> Waypoints;
     std::vector<TRouteLeg> Legs; // Waypoints.size() - 1 of them, or none
+    friend bool operator==(const TFlightRoute&, const TFlightRoute&) = default;
 };
 
 struct TRoute {
@@ -43,6 +44,7 @@ struct TRoute {
     std::size_t LegCount() const;
     // The sum of the legs' lengths, in units of distance.
     double Distance() const;
+    friend bool operator==(const TRoute&, const TRoute&) = default;
 };
 
 } // namespace kmfm

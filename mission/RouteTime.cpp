@@ -2,24 +2,29 @@
 
 #include "mission/Real48.h"
 
-#include <cmath>
-#include <limits>
-
 namespace kmfm {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the flight-time estimate needs long double with a 64-bit mantissa (x87)");
 
 namespace {
 
 // Coordinates in 1/32000 units, speeds scaled to distance per minute. The
-// fractions are the nearest long double values.
-constexpr long double CoordinateScale = 3.125e-5L; // 1/32000
-constexpr long double ZeroStartFactor = 0.7L;
-constexpr long double ZeroEndFactor = 0.6L;
-constexpr long double MeanFactor = 0.5L;
-constexpr long double SpeedFactor = 10.0L;
-constexpr long double SpeedScale = 1.0L / 333.0L;
+// fractions are the nearest extended values: a quotient rounded once, as the
+// compiler rounds a literal.
+template <class T>
+struct TFactors {
+    T CoordinateScale = T{1} / T{32000};
+    T ZeroStartFactor = T{7} / T{10};
+    T ZeroEndFactor = T{6} / T{10};
+    T MeanFactor = T{1} / T{2};
+    T SpeedFactor = T{10};
+    T SpeedScale = T{1} / T{333};
+};
+
+template <class T>
+const TFactors<T>& Factors()
+{
+    static const TFactors<T> factors;
+    return factors;
+}
 
 // Waypoint layout.
 constexpr std::size_t WaypointX = 0;
@@ -43,20 +48,22 @@ uint16_t U16At(const unsigned char* p)
 // their stores are the rounding alone, giving the same bits as StoreReal48
 // without its range checks; only the running total is checked.
 // Inlined so that no value of a leg leaves the floating-point registers.
-[[gnu::always_inline]] inline long double StoreCoordinate(int32_t raw)
+template <class T>
+[[gnu::always_inline]] inline T StoreCoordinate(int32_t raw, const TFactors<T>& f)
 {
     if (raw == 0)
-        return 0.0L;
-    const long double scaled = raw * CoordinateScale;
+        return T{};
+    const T scaled = T(raw) * f.CoordinateScale;
     return raw < 0 ? -RoundToReal48Significand(-scaled) : RoundToReal48Significand(scaled);
 }
 
 // The one walk over a route. Keep sees every waypoint of the route and every
 // leg's stored figures; the estimate alone passes a Keep whose calls are empty,
 // so after inlining it is the bare arithmetic.
-template <class Keep>
-[[gnu::always_inline]] inline long double WalkRoute(long double total, std::string_view chunkBytes, Keep& keep)
+template <class T, class Keep>
+[[gnu::always_inline]] inline T WalkRoute(T total, std::string_view chunkBytes, Keep& keep)
 {
+    const TFactors<T>& f = Factors<T>();
     const auto* chunk = reinterpret_cast<const unsigned char*>(chunkBytes.data());
     const std::size_t size = chunkBytes.size();
     const std::size_t first = flight::RouteStart + flight::PreItemSize * chunk[flight::PreItemCountByte];
@@ -72,17 +79,17 @@ template <class Keep>
     keep.Waypoint(I32At(a + WaypointX), I32At(a + WaypointY), U16At(a + WaypointSpeed));
     // Each waypoint's stored coordinates serve the leg that ends there and the
     // one that starts there; they are computed once.
-    long double x1 = StoreCoordinate(I32At(a + WaypointX));
-    long double y1 = StoreCoordinate(I32At(a + WaypointY));
+    T x1 = StoreCoordinate(I32At(a + WaypointX), f);
+    T y1 = StoreCoordinate(I32At(a + WaypointY), f);
     for (std::size_t i = 0; i + 1 < count; ++i, a += flight::WaypointSize) {
         const unsigned char* b = a + flight::WaypointSize;
         const uint16_t s1 = U16At(a + WaypointSpeed);
         const uint16_t s2 = U16At(b + WaypointSpeed);
         keep.Waypoint(I32At(b + WaypointX), I32At(b + WaypointY), s2);
-        const long double x2 = StoreCoordinate(I32At(b + WaypointX));
-        const long double y2 = StoreCoordinate(I32At(b + WaypointY));
-        const long double dy = y2 - y1;
-        const long double dx = x2 - x1;
+        const T x2 = StoreCoordinate(I32At(b + WaypointX), f);
+        const T y2 = StoreCoordinate(I32At(b + WaypointY), f);
+        const T dy = y2 - y1;
+        const T dx = x2 - x1;
         x1 = x2;
         y1 = y2;
 
@@ -91,56 +98,81 @@ template <class Keep>
             keep.StoppedLeg(dx, dy, total);
             continue;
         }
-        const long double length = RoundToReal48Significand(std::sqrt(dy * dy + dx * dx));
-        long double speed;
+        const T length = RoundToReal48Significand(Sqrt(dy * dy + dx * dx));
+        T speed;
         if (s1 == 0)
-            speed = s2 * ZeroStartFactor * SpeedFactor * SpeedScale;
+            speed = T(s2) * f.ZeroStartFactor * f.SpeedFactor * f.SpeedScale;
         else if (s2 == 0)
-            speed = s1 * ZeroEndFactor * SpeedFactor * SpeedScale;
+            speed = T(s1) * f.ZeroEndFactor * f.SpeedFactor * f.SpeedScale;
         else
-            speed = static_cast<long double>(uint32_t{s1} + s2) * MeanFactor * SpeedFactor * SpeedScale;
+            speed = T(static_cast<int32_t>(uint32_t{s1} + s2)) * f.MeanFactor * f.SpeedFactor * f.SpeedScale;
         speed = RoundToReal48Significand(speed);
-        const long double minutes = length / speed;
+        const T minutes = length / speed;
         total = StoreReal48(total + minutes);
         keep.Leg(length, speed, minutes, total);
     }
     return total;
 }
 
+template <class T>
 struct TKeepNothing {
     void Waypoint(int32_t, int32_t, uint16_t) {}
-    void StoppedLeg(long double, long double, long double) {}
-    void Leg(long double, long double, long double, long double) {}
+    void StoppedLeg(T, T, T) {}
+    void Leg(T, T, T, T) {}
 };
 
+template <class T>
 struct TKeepRoute {
     TFlightRoute& route;
     void Waypoint(int32_t x, int32_t y, uint16_t s) { route.Waypoints.push_back({x, y, s}); }
-    void StoppedLeg(long double dx, long double dy, long double total)
+    void StoppedLeg(T dx, T dy, T total)
     {
-        const long double length = RoundToReal48Significand(std::sqrt(dy * dy + dx * dx));
-        route.Legs.push_back({static_cast<double>(length), 0.0, 0.0, static_cast<double>(total)});
+        const T length = RoundToReal48Significand(Sqrt(dy * dy + dx * dx));
+        route.Legs.push_back({ToDouble(length), 0.0, 0.0, ToDouble(total)});
     }
-    void Leg(long double length, long double speed, long double minutes, long double total)
+    void Leg(T length, T speed, T minutes, T total)
     {
-        route.Legs.push_back({static_cast<double>(length), static_cast<double>(speed), static_cast<double>(minutes),
-                              static_cast<double>(total)});
+        route.Legs.push_back({ToDouble(length), ToDouble(speed), ToDouble(minutes), ToDouble(total)});
     }
 };
 
+template <class T>
+T AddRouteTimeIn(T total, std::string_view chunk)
+{
+    TKeepNothing<T> keep;
+    return WalkRoute(total, chunk, keep);
+}
+
+template <class T>
+T AddRouteTimeIn(T total, std::string_view chunk, TFlightRoute& route)
+{
+    route = {};
+    TKeepRoute<T> keep{route};
+    return WalkRoute(total, chunk, keep);
+}
+
 } // namespace
 
+TExtended AddRouteTime(TExtended total, std::string_view chunk)
+{
+    return AddRouteTimeIn(total, chunk);
+}
+
+TExtended AddRouteTime(TExtended total, std::string_view chunk, TFlightRoute& route)
+{
+    return AddRouteTimeIn(total, chunk, route);
+}
+
+#if KMFM_HAVE_X87
 long double AddRouteTime(long double total, std::string_view chunk)
 {
-    TKeepNothing keep;
-    return WalkRoute(total, chunk, keep);
+    return AddRouteTimeIn(total, chunk);
 }
 
 long double AddRouteTime(long double total, std::string_view chunk, TFlightRoute& route)
 {
-    route = {};
-    TKeepRoute keep{route};
-    return WalkRoute(total, chunk, keep);
+    return AddRouteTimeIn(total, chunk, route);
 }
+#endif
 
 } // namespace kmfm

@@ -1,5 +1,6 @@
 #pragma once
 // The flight-time estimate of one mission-flight chunk's route.
+#include "mission/FlightReal.h"
 #include "mission/Route.h"
 
 #include <cstdint>
@@ -25,9 +26,15 @@ inline constexpr std::size_t WaypointSize = 18;
 // returns the new total. Each intermediate value passes through a six-byte
 // real, as the simulator's own estimate does. Only waypoints lying wholly
 // inside the chunk take part; chunk must hold at least MarkerByte + 1 bytes.
-long double AddRouteTime(long double total, std::string_view chunk);
+// In TExtended on every processor; in long double, the x87's own, on x86,
+// where both give the same bits.
+TExtended AddRouteTime(TExtended total, std::string_view chunk);
 // The same, keeping the route's waypoints and legs in route (replacing what
 // it held). Same total, to the last bit.
+TExtended AddRouteTime(TExtended total, std::string_view chunk, TFlightRoute& route);
+#if KMFM_HAVE_X87
+long double AddRouteTime(long double total, std::string_view chunk);
 long double AddRouteTime(long double total, std::string_view chunk, TFlightRoute& route);
+#endif
 
 } // namespace kmfm

@@ -16,19 +16,22 @@ constexpr std::size_t CloudyByte = 50;
 
 // Nearest integer, a half going to the even neighbour; totals beyond the
 // 32-bit range give the largest value rather than an error.
-int32_t RoundMinutes(long double total)
+int32_t RoundMinutes(TFlightReal total)
 {
-    constexpr long double Limit = 2147483648.0L;
-    const long double whole = std::floor(total);
-    const long double rest = total - whole;
-    long double rounded = whole;
-    if (rest > 0.5L || (rest == 0.5L && std::fmod(whole, 2.0L) != 0.0L))
-        rounded = whole + 1.0L;
-    if (!(rounded < Limit))
+    // 2^31, the half and the one are exact in any binary format.
+    const TFlightReal limit = TFlightReal{65536} * TFlightReal{32768};
+    const TFlightReal half = TFlightReal{1} / TFlightReal{2};
+    const TFlightReal whole = Floor(total);
+    const TFlightReal rest = total - whole;
+    TFlightReal rounded = whole;
+    if (rest > half || (rest == half && IsOddWhole(whole)))
+        rounded = whole + TFlightReal{1};
+    if (!(rounded < limit))
         return std::numeric_limits<int32_t>::max();
-    if (rounded < -Limit)
+    if (rounded < -limit)
         return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(rounded);
+    // Whole and well inside the range: the double holds it exactly.
+    return static_cast<int32_t>(ToDouble(rounded));
 }
 
 std::size_t TextLength(std::string_view bytes)
@@ -58,7 +61,7 @@ void TMission::LoadFile(const std::string& FileName, const platform::TListedFold
     file.BlockRead(dropped, 4);
     file.BlockRead(dropped, 2);
 
-    long double total = 0.0L;
+    TFlightReal total{};
     WingSize = 0;
     Cloudy = 0;
 

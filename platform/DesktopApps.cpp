@@ -168,12 +168,34 @@ bool OnPath(const std::string& program)
     return false;
 }
 
-// The Exec line split into words, quotes removed; nullopt for an unclosed quote.
-std::optional<std::vector<std::string>> ExecWords(std::string_view exec)
+// One word of an Exec line, in the pieces its quoting made: a field code in
+// a quoted piece lands inside a string that the program may hand to a shell
+// ("sh -c \"rec %f\""), so its value is shell-quoted there.
+struct TExecPiece {
+    std::string Text;
+    bool Quoted{};
+};
+using TExecWord = std::vector<TExecPiece>;
+
+std::string Joined(const TExecWord& word)
 {
-    std::vector<std::string> words;
-    std::string word;
+    std::string text;
+    for (const TExecPiece& piece : word)
+        text += piece.Text;
+    return text;
+}
+
+// The Exec line split into words, quotes removed; nullopt for an unclosed quote.
+std::optional<std::vector<TExecWord>> ExecPieces(std::string_view exec)
+{
+    std::vector<TExecWord> words;
+    TExecWord word;
     bool inWord = false;
+    const auto add = [&word](char c, bool quoted) {
+        if (word.empty() || word.back().Quoted != quoted)
+            word.push_back({{}, quoted});
+        word.back().Text += c;
+    };
     for (std::size_t i = 0; i < exec.size(); ++i) {
         const char c = exec[i];
         if (c == ' ' || c == '\t') {
@@ -192,17 +214,28 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec)
                 if (exec[i] == '\\' && i + 1 < exec.size() &&
                     std::string_view{"\"`$\\"}.find(exec[i + 1]) != std::string_view::npos)
                     ++i;
-                word += exec[i];
+                add(exec[i], true);
             }
             if (!closed)
                 return std::nullopt;
         } else {
             inWord = true;
-            word += c;
+            add(c, false);
         }
     }
     if (inWord)
         words.push_back(std::move(word));
+    return words;
+}
+
+std::optional<std::vector<std::string>> ExecWords(std::string_view exec)
+{
+    const auto pieces = ExecPieces(exec);
+    if (!pieces)
+        return std::nullopt;
+    std::vector<std::string> words;
+    for (const TExecWord& word : *pieces)
+        words.push_back(Joined(word));
     return words;
 }
 
@@ -478,15 +511,30 @@ std::string FileUrlOf(const std::string& absolutePath)
     return url;
 }
 
+std::string ShellQuoted(const std::string& word)
+{
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                "_@%+=:,./-") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string& file)
 {
-    const auto words = ExecWords(app.Exec);
+    const auto words = ExecPieces(app.Exec);
     if (!words || words->empty())
         return {};
     std::vector<std::string> args;
     bool fileGiven = false;
-    for (const std::string& word : *words) {
-        if (word == "%i") {
+    for (const TExecWord& word : *words) {
+        if (word.size() == 1 && !word.front().Quoted && word.front().Text == "%i") {
             if (!app.Icon.empty()) {
                 args.emplace_back("--icon");
                 args.push_back(app.Icon);
@@ -495,26 +543,30 @@ std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string
         }
         std::string out;
         bool dropped = false;
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            if (word[i] != '%' || i + 1 == word.size()) {
-                out += word[i];
-                continue;
-            }
-            switch (word[++i]) {
-            case 'f':
-            case 'F':
-                out += file;
-                fileGiven = true;
-                break;
-            case 'u':
-            case 'U':
-                out += FileUrlOf(file);
-                fileGiven = true;
-                break;
-            case 'c': out += app.Name; break;
-            case 'k': out += app.Path; break;
-            case '%': out += '%'; break;
-            default: dropped = true; break; // deprecated or unknown: removed
+        for (const TExecPiece& piece : word) {
+            const auto value = [&piece](const std::string& v) { return piece.Quoted ? ShellQuoted(v) : v; };
+            const std::string& text = piece.Text;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] != '%' || i + 1 == text.size()) {
+                    out += text[i];
+                    continue;
+                }
+                switch (text[++i]) {
+                case 'f':
+                case 'F':
+                    out += value(file);
+                    fileGiven = true;
+                    break;
+                case 'u':
+                case 'U':
+                    out += value(FileUrlOf(file));
+                    fileGiven = true;
+                    break;
+                case 'c': out += value(app.Name); break;
+                case 'k': out += value(app.Path); break;
+                case '%': out += '%'; break;
+                default: dropped = true; break; // deprecated or unknown: removed
+                }
             }
         }
         if (!out.empty() || !dropped)
@@ -541,6 +593,34 @@ bool RunsWine(const TDesktopApp& app)
         return false;
     const std::string program = BaseName((*words)[i]);
     return program == "wine" || program == "wine64" || program == "wine-stable" || program == "wine-development";
+}
+
+std::optional<std::string> EntryWinePrefix(const TDesktopApp& app)
+{
+    const auto words = ExecWords(app.Exec);
+    if (!words || words->empty() || BaseName(words->front()) != "env")
+        return std::nullopt;
+    constexpr std::string_view Variable = "WINEPREFIX=";
+    for (std::size_t i = 1; i < words->size() && (*words)[i].find('=') != std::string::npos; ++i)
+        if ((*words)[i].rfind(Variable, 0) == 0)
+            return (*words)[i].substr(Variable.size());
+    return std::nullopt;
+}
+
+std::optional<TDesktopApp> DesktopEntryById(const std::string& id)
+{
+    return FindEntry(id);
+}
+
+bool CannotRunMissions(const TDesktopApp& app)
+{
+    return IsWebBrowser(app) || IsOwnEntry(app) || Contains(app.MimeTypes, OctetStream);
+}
+
+bool InSandbox()
+{
+    struct stat info {};
+    return !Env("FLATPAK_ID").empty() || !Env("SNAP").empty() || ::stat("/.flatpak-info", &info) == 0;
 }
 
 bool FullDesktopEnvironment()

@@ -54,12 +54,34 @@ std::optional<TDesktopApp> DefaultApplicationFor(const std::string& mimeType);
 // path, %u and %U its file URL, %i the icon option, %c the name, %k the
 // entry's file, %% a percent sign; deprecated codes go. An Exec without a
 // file code gets the path as its last argument. Empty when Exec cannot be
-// parsed (an unclosed quote).
+// parsed (an unclosed quote). Inside a quoted argument a field code's value
+// is shell-quoted, as GLib's launcher does: an Exec such as
+// sh -c "rec %f" then hands the shell the name as one quoted word.
 std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string& file);
 
 // Whether the entry runs Wine (directly or through env), so that its failure
 // is Wine's and Wine's own route may still open the file.
 bool RunsWine(const TDesktopApp& app);
+
+// The WINEPREFIX an entry of the form "env WINEPREFIX=P wine ..." sets
+// (Wine's own association); nullopt when it sets none.
+std::optional<std::string> EntryWinePrefix(const TDesktopApp& app);
+
+// The installed entry of a desktop file ID, as the applications folders give
+// it ("kde-foo.desktop" may be kde/foo.desktop); nullopt when none is there.
+std::optional<TDesktopApp> DesktopEntryById(const std::string& id);
+
+// A web browser, this program, or a handler of application/octet-stream:
+// none can run a mission (a browser only offers to download it).
+bool CannotRunMissions(const TDesktopApp& app);
+
+// One word for a POSIX shell: as it is when it holds only characters no
+// shell reads specially, else in single quotes ('\'' for a quote).
+std::string ShellQuoted(const std::string& word);
+
+// Inside a Flatpak or Snap sandbox, where the host's programs cannot be
+// started and only the desktop portal opens files.
+bool InSandbox();
 
 // Whether a full desktop environment runs the session, whose own opener
 // xdg-open hands the file to (GNOME, KDE, Xfce, ...), rather than generic

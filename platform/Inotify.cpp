@@ -19,10 +19,11 @@ std::uint32_t MaskOf(TWatchEvents events)
     // The folder and file masks Qt's watcher uses, so that what is seen is
     // what was seen with it; FolderEntries leaves out IN_ATTRIB, the one
     // event of a folder's files that makes the kernel mark each of them.
-    constexpr std::uint32_t entries = IN_MOVE | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR;
+    constexpr std::uint32_t entries = IN_MOVE | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     switch (events) {
     case TWatchEvents::FolderEntries: return entries;
     case TWatchEvents::FolderEntriesAndAttributes: return entries | IN_ATTRIB;
+    case TWatchEvents::Arrivals: return IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     case TWatchEvents::File: break;
     }
     return IN_ATTRIB | IN_MODIFY | IN_MOVE | IN_MOVE_SELF | IN_DELETE_SELF;
@@ -84,9 +85,9 @@ std::vector<TInotify::TEvent> TInotify::Wait()
             std::memcpy(&event, buffer.data() + at, sizeof event);
             at += static_cast<ssize_t>(sizeof event + event.len);
             if ((event.mask & IN_Q_OVERFLOW) != 0)
-                events.push_back({-1, false});
+                events.push_back({-1, false, false});
             else
-                events.push_back({event.wd, (event.mask & IN_IGNORED) != 0});
+                events.push_back({event.wd, (event.mask & IN_IGNORED) != 0, (event.mask & IN_MOVE_SELF) != 0});
         }
     }
 }

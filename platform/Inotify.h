@@ -11,7 +11,7 @@ namespace kmfm::platform {
 // What a watch reports.
 enum class TWatchEvents {
     // A folder's entries: files made, removed or renamed in it, and the
-    // folder removed.
+    // folder removed or moved.
     FolderEntries,
     // The same, and the attributes of the folder and of every file in it
     // (touch, chmod). The kernel then marks every entry of the folder it
@@ -22,6 +22,9 @@ enum class TWatchEvents {
     FolderEntriesAndAttributes,
     // A file's contents and attributes, and its removal or renaming.
     File,
+    // What may bring a missing folder back: entries made or moved into this
+    // folder, and this folder itself removed or moved.
+    Arrivals,
 };
 
 class TInotify {
@@ -43,6 +46,9 @@ public:
         int Watch{-1};
         // The watch has ended (its file or folder removed, or Remove).
         bool Ended{false};
+        // The watched file or folder itself was moved: its path leads
+        // elsewhere now, or nowhere.
+        bool Moved{false};
     };
     // Blocks until there are events or a wake-up; returns the events read
     // (none after a wake-up alone).

@@ -4,8 +4,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/Vdf.h"
 #include "platform/WinePrefix.h"
-
-#include <yaml-cpp/yaml.h>
+#include "platform/Yaml.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,9 +32,9 @@ std::vector<fs::path> Entries(const std::string& folder)
     return entries;
 }
 
-// The file as a YAML mapping; a null node (not a map) for one that is
-// missing, too large, not YAML or not a mapping.
-YAML::Node LoadYaml(const fs::path& file)
+// The file as a YAML mapping; a null node for one that is missing, too
+// large, not YAML or not a mapping.
+TYamlNode LoadYaml(const fs::path& file)
 {
     std::error_code error;
     const auto size = fs::file_size(file, error);
@@ -47,21 +46,16 @@ YAML::Node LoadYaml(const fs::path& file)
     if (!in && !in.eof())
         return {};
     try {
-        YAML::Node document = YAML::Load(text.str());
-        return document.IsMap() ? document : YAML::Node{};
-    } catch (const YAML::Exception&) {
+        TYamlNode document = ParseYaml(text.str());
+        return document.Kind == TYamlNode::TKind::Mapping ? document : TYamlNode{};
+    } catch (const Exception&) {
         return {};
     }
 }
 
-std::string Text(const YAML::Node& map, const char* key)
+std::string Text(const TYamlNode* map, const char* key)
 {
-    if (!map || !map.IsMap())
-        return {};
-    const YAML::Node value = map[key];
-    if (!value || !value.IsScalar())
-        return {};
-    return value.Scalar();
+    return map ? map->Text(key) : std::string{};
 }
 
 std::string ExpandHome(const std::string& path)
@@ -102,24 +96,24 @@ std::vector<TLutrisGame> LutrisGames(const std::vector<std::string>& folders, co
                                      const std::string& dataHome)
 {
     // The Wine runner's own version, for games that name none.
-    const std::string runnerVersion = Text(LoadYaml(configHome + "/lutris/runners/wine.yml")["wine"], "version");
+    const TYamlNode runner = LoadYaml(configHome + "/lutris/runners/wine.yml");
+    const std::string runnerVersion = Text(runner.Find("wine"), "version");
     std::vector<TLutrisGame> games;
     for (const std::string& folder : folders) {
         for (const fs::path& file : Entries(folder)) {
             const std::string ext = file.extension().string();
             if (ext != ".yml" && ext != ".yaml")
                 continue;
-            const YAML::Node document = LoadYaml(file);
-            if (!document.IsMap())
+            const TYamlNode document = LoadYaml(file);
+            if (document.Kind != TYamlNode::TKind::Mapping)
                 continue;
             // Games of other runners (Linux, DOSBox, ...) have no prefix of Wine's.
-            if (const std::string runner = Text(document, "runner"); !runner.empty() && runner != "wine")
+            if (const std::string name = document.Text("runner"); !name.empty() && name != "wine")
                 continue;
-            const YAML::Node game = document["game"];
-            const std::string prefix = Text(game, "prefix");
+            const std::string prefix = Text(document.Find("game"), "prefix");
             if (prefix.empty())
                 continue;
-            std::string version = Text(document["wine"], "version");
+            std::string version = Text(document.Find("wine"), "version");
             if (version.empty())
                 version = runnerVersion;
             games.push_back({file.stem().string(), file.string(), ExpandHome(prefix), WineBuildOf(version, dataHome)});
@@ -133,13 +127,13 @@ std::vector<TBottle> Bottles(const std::string& folder)
     std::vector<TBottle> bottles;
     for (const fs::path& place : Entries(folder)) {
         const fs::path file = place / "bottle.yml";
-        const YAML::Node document = LoadYaml(file);
-        if (!document.IsMap())
+        const TYamlNode document = LoadYaml(file);
+        if (document.Kind != TYamlNode::TKind::Mapping)
             continue;
-        std::string name = Text(document, "Name");
+        std::string name = document.Text("Name");
         if (name.empty())
             name = place.filename().string();
-        const std::string path = Text(document, "Path");
+        const std::string path = document.Text("Path");
         bottles.push_back({name, !path.empty() && path.front() == '/' ? path : place.string(), file.string()});
     }
     return bottles;

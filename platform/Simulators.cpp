@@ -246,16 +246,14 @@ void AddSteam(TRows& rows, const TSearchPlaces& places)
     }
 }
 
-// Prefixes in the mission folder's tree or beside it, and the one that holds
-// it, when no launcher and no setting of the player's names them.
+// Prefixes in the mission folder's tree or beside it, when no launcher and no
+// setting of the player's names them; then the one that holds it.
 void AddCameWithFiles(TRows& rows, const TSearchPlaces& places)
 {
     if (places.MissionFolder.empty())
         return;
     const std::string folder = Real(ExcludeTrailingPathDelimiter(places.MissionFolder));
     std::vector<std::string> found;
-    if (const std::string holder = WinePrefixOf(folder); !holder.empty())
-        found.push_back(holder);
     std::error_code error;
     int entries = 0;
     const auto look = [&](const fs::path& top, int depth) {
@@ -289,6 +287,8 @@ void AddCameWithFiles(TRows& rows, const TSearchPlaces& places)
         row->CameWithFiles = true;
         rows.Add(std::move(row), places);
     }
+    if (const std::string holder = WinePrefixOf(folder); !holder.empty() && !rows.Listed(holder))
+        rows.Add(PrefixRow(LauncherWine, std::string{LauncherWine} + ":" + holder, holder), places);
 }
 
 std::optional<TInstallation> DesktopRow()
@@ -304,9 +304,9 @@ std::optional<TInstallation> DesktopRow()
     return row;
 }
 
-[[noreturn]] void Refuse(const std::string& text)
+[[noreturn]] void Refuse(const std::string& text, const std::string& command = {})
 {
-    throw ESimulatorStart(text);
+    throw ESimulatorStart(text, command);
 }
 
 // A command for the player's terminal: each word quoted for a POSIX shell
@@ -344,10 +344,11 @@ void CheckSandboxSees(const TInstallation& inst, const std::string& appId, const
     if (FlatpakSees(places, appId, mission))
         return;
     const std::string folder = mission.substr(0, mission.rfind('/'));
+    const std::string fix = ShellQuoted({"flatpak", "override", "--user", "--filesystem=" + folder, appId});
     Refuse("The mission lies outside what the Flatpak application " + appId +
-           " can see, so its simulator could not open it:\n" + mission +
-           "\n\nLet it see the mission's folder once, then start again:\n  " +
-           ShellQuoted({"flatpak", "override", "--user", "--filesystem=" + folder, appId}));
+               " can see, so its simulator could not open it:\n" + mission +
+               "\n\nLet it see the mission's folder once, then start again:\n  " + fix,
+           fix);
 }
 
 std::string NamedInst(const TInstallation& inst)
@@ -356,6 +357,12 @@ std::string NamedInst(const TInstallation& inst)
 }
 
 } // namespace
+
+TRegisteredProgram RegisteredProgram(const std::string& prefix, const std::string& extension)
+{
+    const std::string program = ProgramOf(WineOpenCommand(prefix, extension));
+    return {program, program.empty() ? std::string{} : LinuxPathIn(prefix, program)};
+}
 
 TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder)
 {
@@ -484,7 +491,6 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
                                NamedInst(inst)));
         launch.Argv = startUnix({wine});
     } else if (inst.Launcher == LauncherLutris) {
-        std::error_code error;
         if (inst.WineBuild.empty())
             Refuse("The Lutris game " + inst.ConfigFile + " names no Wine build (wine: version:), so its prefix " +
                    prefix + " is not started with another Wine. Set its Wine version in Lutris, then start again.");

@@ -38,9 +38,10 @@ struct TInstallation {
     // Where Program lies on disk under the prefix; "" when it is not there
     // (or for the desktop).
     std::string ProgramOnDisk;
-    // The prefix lies inside the mission folder's tree or beside it, or holds
-    // the mission folder without being the player's or a launcher's: it came
-    // with the files and never runs unless the player chooses it.
+    // The prefix lies inside the mission folder's tree or beside it, and is
+    // neither the player's nor a launcher's: it came with the files and never
+    // runs unless the player chooses it. (A prefix that merely holds the
+    // mission folder is listed, unmarked: the player may have made it.)
     bool CameWithFiles = false;
 
     // Launcher details, empty where they do not apply.
@@ -73,6 +74,15 @@ TSearchPlaces SearchPlacesFromEnvironment(const std::string& missionFolder);
 // are skipped (a launcher's broken game does not hide the others).
 std::vector<TInstallation> FindInstallations(const TSearchPlaces& places);
 
+// The program a prefix's registry names for files of extension (".mis"):
+// the Windows path, and where it lies under the prefix's drives ("" when it
+// is not there). Both empty when nothing is registered.
+struct TRegisteredProgram {
+    std::string Program;
+    std::string ProgramOnDisk;
+};
+TRegisteredProgram RegisteredProgram(const std::string& prefix, const std::string& extension);
+
 // Where FindInstallations looked, for the window that found nothing.
 std::vector<std::string> SearchedPlaces(const TSearchPlaces& places);
 
@@ -91,7 +101,16 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
 
 class ESimulatorStart : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // command: a line the player can paste into a terminal to fix it
+    // (already in the text too), shell-quoted; "" when there is none.
+    explicit ESimulatorStart(const std::string& text, std::string command = {})
+        : std::runtime_error{text}, command_{std::move(command)}
+    {
+    }
+    const std::string& Command() const noexcept { return command_; }
+
+private:
+    std::string command_;
 };
 
 } // namespace kmfm::platform

@@ -132,9 +132,9 @@ TSpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::
     return result;
 }
 
-bool Reaped(pid_t pid, int& status)
+bool Reaped(pid_t pid, TChildEnd& end)
 {
-    status = -1;
+    end = {false, -1};
     int raw = 0;
     pid_t got = 0;
     do {
@@ -142,7 +142,10 @@ bool Reaped(pid_t pid, int& status)
     } while (got < 0 && errno == EINTR);
     if (got != pid)
         return got < 0; // no such child any more: nothing left to wait for
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (WIFSIGNALED(raw))
+        end = {true, WTERMSIG(raw)};
+    else
+        end = {false, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
     return true;
 }
 

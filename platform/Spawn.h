@@ -20,8 +20,18 @@ struct TSpawnResult {
 // intermediate process is reaped at once and nothing is left to wait for.
 TSpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& setEnv, bool detached);
 
-// Whether the child pid has ended, reaping it; status is its exit status, or
-// 128 + the signal that ended it.
-bool Reaped(pid_t pid, int& status);
+// How a child ended: its exit status, or the signal that ended it (a
+// program killed by a signal has no status, and a status above 128 is no
+// signal).
+struct TChildEnd {
+    bool Signalled{};
+    int Code{}; // the exit status, or the signal's number
+    bool Failed() const noexcept { return Signalled || Code != 0; }
+};
+
+// Whether the child pid has ended, reaping it, and how. A pid that is no
+// child of this process (reaped elsewhere) counts as ended, with End
+// unknown: Code -1.
+bool Reaped(pid_t pid, TChildEnd& end);
 
 } // namespace kmfm::platform

@@ -1,5 +1,7 @@
 #include "ui/CommandLine.h"
 
+#include <QFile>
+
 namespace kmfm::ui {
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
@@ -32,8 +34,20 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             return line;
         }
         line.Path = word;
+        line.PathIndex = i;
         pathGiven = true;
     }
+    return line;
+}
+
+TCommandLine ParseCommandLine(int argc, char** argv)
+{
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QFile::decodeName(argv[i]);
+    TCommandLine line = ParseCommandLine(words);
+    if (line.PathIndex > 0 && line.PathIndex < argc)
+        line.PathBytes = argv[line.PathIndex];
     return line;
 }
 

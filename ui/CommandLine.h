@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace kmfm::ui {
 
 struct TCommandLine {
@@ -11,12 +13,19 @@ struct TCommandLine {
     // The FOLDER or FILE (Run), or what was wrong (UsageError).
     QString Path;
     QString Error;
+    // The FOLDER or FILE as its bytes: a name that is not valid UTF-8 stays
+    // the file's own (set by the argc/argv form only).
+    std::string PathBytes;
+    qsizetype PathIndex{-1}; // where Path is in the arguments
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.
 // "--" ends the options; any other word starting with "-" (but "-" itself)
 // is an unknown option; more than one path is a usage error.
 TCommandLine ParseCommandLine(const QStringList& arguments);
+// The same from the words Qt left in argv (QApplication takes its own out),
+// keeping the path's bytes.
+TCommandLine ParseCommandLine(int argc, char** argv);
 
 // The texts printed for --help and --version, and the usage line for errors.
 QString UsageText();

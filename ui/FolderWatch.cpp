@@ -125,6 +125,53 @@ void TFolderWatch::Run(std::stop_token stop)
     int folderWatch = -1;
     platform::TWatchEvents folderEvents = platform::TWatchEvents::FolderEntries;
     std::vector<int> fileWatches;
+    // While the folder is missing (removed, renamed away, not made yet):
+    // the nearest folder above it that exists, watched for what may bring
+    // it back, so that the folder is watched again the moment it is there.
+    int arrivalsWatch = -1;
+
+    const auto publish = [&] {
+        const std::lock_guard lock{shared.Mutex};
+        shared.Watched = {folderWatch >= 0 ? std::vector<std::string>{folder} : std::vector<std::string>{},
+                          fileWatches.size()};
+    };
+    const auto dropArrivals = [&] {
+        if (arrivalsWatch >= 0)
+            queue.Remove(arrivalsWatch);
+        arrivalsWatch = -1;
+    };
+    // True when the missing folder is there again and watched.
+    const auto follow = [&] {
+        if (folderWatch >= 0 || folder.empty()) {
+            dropArrivals();
+            return false;
+        }
+        for (;;) {
+            folderWatch = queue.Add(folder, folderEvents);
+            if (folderWatch >= 0) {
+                dropArrivals();
+                return true;
+            }
+            std::string above = folder;
+            int watch = -1;
+            while (watch < 0) {
+                const auto slash = above.find_last_of('/');
+                if (slash == std::string::npos)
+                    break;
+                above = slash == 0 ? std::string{"/"} : above.substr(0, slash);
+                watch = queue.Add(above, platform::TWatchEvents::Arrivals);
+                if (above == "/")
+                    break;
+            }
+            if (watch != arrivalsWatch)
+                dropArrivals();
+            arrivalsWatch = watch;
+            // Made between the failed add and the watch above it: that
+            // arrival was not seen, so look once more.
+            if (watch < 0 || !QDir{QFile::decodeName(QByteArray::fromStdString(folder))}.exists())
+                return false;
+        }
+    };
 
     const auto carryOut = [&] {
         std::uint64_t serial = 0;
@@ -163,13 +210,18 @@ void TFolderWatch::Run(std::stop_token stop)
                     fileWatches.push_back(watch);
             }
         }
+        // A folder missing now is followed until it is there; its coming is
+        // then a change like any other.
+        if (follow()) {
+            const std::lock_guard lock{shared.Mutex};
+            shared.Changed = true;
+        }
         done = serial;
         {
             const std::lock_guard lock{shared.Mutex};
             shared.Done = serial;
-            shared.Watched = {folderWatch >= 0 ? std::vector<std::string>{folder} : std::vector<std::string>{},
-                              fileWatches.size()};
         }
+        publish();
         reported_->Send();
     };
 
@@ -184,20 +236,36 @@ void TFolderWatch::Run(std::stop_token stop)
             return; // the queue cannot be read: nothing is watched any more
         }
         bool changed = false;
+        bool arrivals = false;
         for (const platform::TInotify::TEvent& event : events) {
             // Events of watches replaced before are not of this folder.
-            if (event.Watch == folderWatch) {
+            if (event.Watch >= 0 && event.Watch == folderWatch) {
                 changed = true;
-                if (event.Ended)
+                if (event.Moved) {
+                    // Renamed away: the watch would follow it wherever it
+                    // went, but the player's folder is the path.
+                    queue.Remove(folderWatch);
                     folderWatch = -1;
+                } else if (event.Ended) {
+                    folderWatch = -1;
+                }
             } else if (const auto file = std::find(fileWatches.begin(), fileWatches.end(), event.Watch);
-                       file != fileWatches.end()) {
+                       event.Watch >= 0 && file != fileWatches.end()) {
                 changed = true;
                 if (event.Ended)
                     fileWatches.erase(file);
+            } else if (event.Watch >= 0 && event.Watch == arrivalsWatch) {
+                arrivals = true;
+                if (event.Ended || event.Moved)
+                    dropArrivals();
             } else if (event.Watch < 0) {
                 changed = true; // the queue overflowed
             }
+        }
+        if (changed || arrivals || folderWatch < 0) {
+            if (follow())
+                changed = true;
+            publish();
         }
         if (!changed)
             continue;

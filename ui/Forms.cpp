@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "ui/StartMessages.h"
 #include "ui/UAbout.h"
 #include "ui/UDirBox.h"
 #include "ui/UFMC.h"
@@ -10,6 +11,7 @@
 #include "ui/UFilterSelection.h"
 #include "ui/UMisList.h"
 #include "ui/URoute.h"
+#include "ui/USimulator.h"
 #include "widgets/ErrorBox.h"
 
 #include <QPointer>
@@ -125,15 +127,41 @@ TFormSet::TFormSet(TShellOpener* opener, TErrorSink* errors, TAddPrompts* prompt
     ConnectGuarded(misList, &TfrmMisList::RouteRequested, misList, [this] {
         TfrmRoute& route = Route();
         route.ShowMission(MisList().ShownMissionPath());
-        route.Show();
+        route.ShowBeside(MisList());
     });
     ConnectGuarded(misList, &TfrmMisList::MissionShown, misList, [this](const std::string& path) {
         if (route_)
             route_->ShowMission(path);
     });
+    QAction* simulator = misList->AddMenuAction(TMenuSection::Features, QStringLiteral("Simulator..."));
+    simulator->setObjectName(QStringLiteral("actSimulator"));
+    ConnectGuarded(simulator, &QAction::triggered, misList, [this] { OpenSimulator(); });
+    startMessages_ = std::make_unique<TStartMessageBoxes>(misList, QString::fromLatin1(ApplicationTitle), [this] {
+        Guarded(MisList().ErrorSink(), [this] { OpenSimulator(); });
+    });
+    SetStartMessageSink(startMessages_.get());
 }
 
-TFormSet::~TFormSet() = default;
+TFormSet::~TFormSet()
+{
+    SetStartMessageSink(nullptr);
+}
+
+void TFormSet::OpenSimulator()
+{
+    TfrmSimulator& simulator = Simulator();
+    simulator.Reload(MisList().MissionPath);
+    simulator.Show();
+}
+
+// The Simulator window lets the main window go on: Start may be pressed
+// again while it is open.
+TfrmSimulator& TFormSet::Simulator()
+{
+    return CreateOnce(simulator_, errors_, [this](TfrmSimulator& simulator) {
+        simulator.SetOpener(misList_.get(), TForm::TOpenerWaits::No);
+    });
+}
 
 // Each dialog belongs to the window that opens it, and becomes a child of it
 // when its opener waits for it; the owners are destroyed in the reverse order

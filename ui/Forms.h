@@ -25,6 +25,8 @@ class TfrmSD;
 class TfrmTD;
 class TfrmMC;
 class TfrmRoute;
+class TfrmSimulator;
+class TStartMessageBoxes;
 class TErrorSink;
 class TAddPrompts;
 
@@ -57,8 +59,12 @@ public:
     TfrmTD& TD();
     TfrmMC& MC();
     TfrmRoute& Route();
+    // The Simulator window, opened from the grid's menu and from Start's
+    // messages; it looks again each time it is opened.
+    TfrmSimulator& Simulator();
 
 private:
+    void OpenSimulator();
     // The category dialog at this place of FilterCategories.
     TForm& Category(int category);
 
@@ -77,6 +83,9 @@ private:
     std::unique_ptr<TfrmTD> td_;
     std::unique_ptr<TfrmMC> mc_;
     std::unique_ptr<TfrmRoute> route_;
+    std::unique_ptr<TfrmSimulator> simulator_;
+    // Start's messages, under the main window; destroyed before it.
+    std::unique_ptr<TStartMessageBoxes> startMessages_;
 };
 
 } // namespace kmfm::ui

@@ -57,7 +57,8 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm{parent}
     Address1 = NewLabel(Panel1, "Address1",
                         installed ? QStringLiteral("The README file:") : QStringLiteral("Source and documentation:"),
                         QRect{8, 128, 0, 0});
-    const QString readme = QString::fromStdString(docDir) + QStringLiteral("README.md");
+    // Compressed, as the distribution keeps its documentation.
+    const QString readme = QString::fromStdString(docDir) + QStringLiteral("README.md.gz");
     Address2 = NewLabel(Panel1, "Address2", installed ? readme : QStringLiteral("README.md in the source folder"),
                         QRect{48, 142, 0, 0});
     for (QLabel* label : {Address1, Address2}) {

@@ -53,6 +53,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -154,7 +155,7 @@ TfrmMisList::TfrmMisList(QWidget* parent, TShellOpener* opener, TErrorSink* erro
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     MarkMainWindow(this);
     CreateControls();
-    SetShellOwner(this, ApplicationTitle);
+    SetShellOwner(this);
     SetShellBusyWidget(bbtnStartMission);
     Guarded(ErrorSink(), [this] { FormCreate(); });
 }
@@ -166,7 +167,7 @@ TfrmMisList::~TfrmMisList()
     if (waiting_)
         QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
-    SetShellOwner(nullptr, {});
+    SetShellOwner(nullptr);
 }
 
 void TfrmMisList::CreateControls()
@@ -472,21 +473,12 @@ void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& erro
 void TfrmMisList::ShowAdditionReport(const TAddResult& result)
 {
     // The first added file the list shows is selected, as a click would.
-    const TMisListModel& shownEntries = MisTable();
-    std::vector<std::string> hidden;
-    int first = -1;
-    for (const std::string& name : result.Added) {
-        int shown = -1;
-        for (int i = 0; i < MisCount && static_cast<std::size_t>(i) < shownEntries.size(); ++i)
-            if (shownEntries[static_cast<std::size_t>(i)].FileName == name) {
-                shown = i;
-                break;
-            }
-        if (shown < 0)
-            hidden.push_back(name);
-        else if (first < 0)
-            first = shown;
-    }
+    const TMisListModel& shown = MisTable();
+    const std::size_t rows = std::min(static_cast<std::size_t>(std::max(MisCount, 0)), shown.size());
+    const TAddedRows placed =
+        LocateAdded(result.Added, rows, [&shown](std::size_t row) { return shown[row].FileName; });
+    const int first = placed.First;
+    const std::vector<std::string>& hidden = placed.Hidden;
     // Through the click's own work: the quiet update that follows the new
     // files keeps the file the click names.
     if (first >= 0)
@@ -875,36 +867,40 @@ void TfrmMisList::ScanFinished()
     }
 }
 
-void TfrmMisList::OpenArgument(const QString& argument)
+void TfrmMisList::OpenArgument(const std::string& path)
 {
     const auto later = [this](const QString& message) {
         QTimer::singleShot(0, this, [this, message] { ShowErrorBox(ErrorSink(), message); });
     };
-    const std::string path = QFile::encodeName(argument).toStdString();
+    const QString argument = QFile::decodeName(QByteArray::fromStdString(path));
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    const QFileInfo info{argument};
-    const std::string absolute = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    // Worked out on the bytes: a name that is not UTF-8 would not survive a
+    // round trip through QString.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
     if (S_ISDIR(st.st_mode)) {
-        MissionPath = absolute + platform::PathDelim;
+        MissionPath = platform::ExcludeTrailingPathDelimiter(absolute.string()) + platform::PathDelim;
         return;
     }
-    const QString suffix = info.suffix().toLower();
-    if (!S_ISREG(st.st_mode) && (suffix == QStringLiteral("mis") || suffix == QStringLiteral("trk"))) {
+    std::string suffix = absolute.extension().string();
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!S_ISREG(st.st_mode) && (suffix == ".mis" || suffix == ".trk")) {
         later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
         return;
     }
-    if (!S_ISREG(st.st_mode) || (suffix != QStringLiteral("mis") && suffix != QStringLiteral("trk"))) {
+    if (!S_ISREG(st.st_mode) || (suffix != ".mis" && suffix != ".trk")) {
         later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
         return;
     }
-    MissionPath = QFile::encodeName(info.absolutePath()).toStdString() + platform::PathDelim;
-    FileType = suffix == QStringLiteral("trk") ? FileTypeVideo : FileTypeMission;
+    MissionPath = absolute.parent_path().string() + platform::PathDelim;
+    FileType = suffix == ".trk" ? FileTypeVideo : FileTypeMission;
     emit FileKindChosen(FileType);
-    const std::string name = QFile::encodeName(info.fileName()).toStdString();
+    const std::string name = absolute.filename().string();
     RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {

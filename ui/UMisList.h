@@ -121,7 +121,8 @@ public:
     // the mission directory, its kind the file kind, and is selected once
     // listed. Anything else gets a message naming it (shown once the window
     // is up), and the window opens as without it.
-    void OpenArgument(const QString& argument);
+    // argument is the name's bytes, as the command line gave them.
+    void OpenArgument(const std::string& argument);
 
     // The list's order (Sort By): kept for every later refresh (a scan that
     // runs delivers its rows in it), written to the settings file by Exit.

@@ -48,8 +48,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app{argc, argv};
-    // Qt has taken its own options out by now.
-    const kmfm::ui::TCommandLine line = kmfm::ui::ParseCommandLine(QCoreApplication::arguments());
+    // Qt has taken its own options out of argc and argv by now; the words
+    // left are read as bytes, so a file name that is not UTF-8 stays whole.
+    const kmfm::ui::TCommandLine line = kmfm::ui::ParseCommandLine(argc, argv);
     switch (line.Action) {
     case kmfm::ui::TCommandLine::TAction::Help: Print(stdout, kmfm::ui::HelpText()); return 0;
     case kmfm::ui::TCommandLine::TAction::Version: Print(stdout, kmfm::ui::VersionText()); return 0;
@@ -61,8 +62,8 @@ int main(int argc, char* argv[])
     }
     kmfm::ui::SetUpApplication(app);
     kmfm::ui::TFormSet forms;
-    if (!line.Path.isEmpty())
-        forms.MisList().OpenArgument(line.Path);
+    if (!line.PathBytes.empty())
+        forms.MisList().OpenArgument(line.PathBytes);
     // Closing the main window ends the program, whatever dialogs are open.
     QObject::connect(&forms.MisList(), &kmfm::ui::TfrmMisList::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -1,13 +1,11 @@
-// Opening mission files: the program the desktop has registered for the type
-// (through xdg-open in a full desktop environment, else from its desktop
-// entry), otherwise Wine in the player's own prefix, otherwise one message
-// that says why and what to do; the whole name arrives intact on every route
-// and nothing waits. The desktop (its MIME database, mimeapps.list and
-// entries) lives in the test's own XDG folders; xdg-open, wine and the
-// registered program are small scripts on a PATH that holds nothing else;
-// they record what they were given.
+// Start, run as a player's machine would run it: the desktop (its MIME
+// database, mimeapps.list and entries) lives in the test's own XDG folders;
+// wine, xdg-mime, xdg-open and the registered programs are small scripts on a
+// PATH that holds nothing else, each recording what it was given. The
+// program's own lookup decides on every desktop, the chosen program is run
+// here with the file's real place, and every refusal is one message.
 #include "app/ShellLauncher.h"
-#include "platform/Shell.h"
+#include "app/StartGuard.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
@@ -15,15 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDesktopServices>
 #include <QProcess>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -32,28 +28,9 @@ namespace kmfm {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TEnvVar;
 
-constexpr const char* Caption = "Korvane Mission File Manager ";
 constexpr int WaitMs = 10000;
-
-QMessageBox* OpenFailedBox()
-{
-    QMessageBox* found{nullptr};
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == platform::OpenFailedBoxName) {
-            EXPECT_EQ(found, nullptr) << "more than one message box";
-            found = qobject_cast<QMessageBox*>(widget);
-        }
-    }
-    return found;
-}
-
-void CloseOpenFailedBox()
-{
-    if (QMessageBox* box = OpenFailedBox())
-        box->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 std::vector<std::string> SplitAtNul(const std::string& bytes)
 {
@@ -66,69 +43,74 @@ std::vector<std::string> SplitAtNul(const std::string& bytes)
     return parts;
 }
 
-// What xdg-open is given: one file URL whose percent-escapes decode to the name.
-std::string DecodedUrl(const std::string& argument)
-{
-    EXPECT_EQ(argument.rfind("file://", 0), 0u) << argument;
-    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(argument.substr(7))).toStdString();
-}
+struct TMessages final : TStartMessageSink {
+    std::vector<TStartMessage> Shown;
+    void Show(const TStartMessage& message) override { Shown.push_back(message); }
+    std::string Texts() const
+    {
+        std::string all;
+        for (const TStartMessage& m : Shown)
+            all += m.Text + "\n--\n";
+        return all;
+    }
+};
 
-enum class TDesktop { Missing, CannotRun, Crashes, Exits0, Exits1, Exits2, Exits3, Exits4 };
+constexpr const char* RegisteredSystemReg = "WINE REGISTRY Version 2\n"
+                                            ";; All keys relative to \\\\Machine\n\n"
+                                            "[Software\\\\Classes\\\\.mis] 1798103734\n"
+                                            "#time=1dd9387552bed06\n"
+                                            "@=\"Korvane.Mission\"\n\n"
+                                            "[Software\\\\Classes\\\\Korvane.Mission\\\\shell\\\\open\\\\command] "
+                                            "1798103735\n"
+                                            "#time=1dd9387553e8cae\n"
+                                            "@=\"\\\"C:\\\\Korvane\\\\korvane.exe\\\" \\\"%1\\\"\"\n";
 
 class ShellLauncherTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetShellOwner(&owner_, Caption);
-        platform::SetOpenBusyHook([this](bool busy) { busy_ = busy; });
+        SetStartMessageSink(&messages_);
+        SetShellOwner(&owner_);
+        ResetStartGuardForTesting();
     }
     void TearDown() override
     {
-        platform::SetOpenBusyHook({});
-        SetShellOwner(nullptr, {});
-        platform::SetOpenFailedHookForTesting({});
-        CloseOpenFailedBox();
+        SetStartMessageSink(nullptr);
+        SetShellOwner(nullptr);
+        SetStartAnswerTimeForTesting(0);
+        Settle();
     }
 
     std::string At(const std::string& relative) const { return (root_ / relative).string(); }
     std::string Bin() const { return At("bin"); }
     // A prefix whose system.reg registers a program for .mis files, as the
     // simulator's installer leaves it.
-    std::string MakePrefix(const std::string& relative, bool registered = true) const
+    std::string MakePrefix(const std::string& relative) const
     {
-        tmp_.Write(relative + "/system.reg", registered ? RegisteredSystemReg : "WINE REGISTRY Version 2\n");
+        tmp_.Write(relative + "/system.reg", RegisteredSystemReg);
         tmp_.Write(relative + "/drive_c/Program Files/Korvane/Mission/keep", "");
+        tmp_.Write(relative + "/drive_c/Korvane/korvane.exe", "MZ");
+        fs::create_directories(At(relative + "/dosdevices"));
+        fs::create_directory_symlink("../drive_c", At(relative + "/dosdevices/c:"));
         return At(relative);
     }
-    static constexpr const char* RegisteredSystemReg =
-        "WINE REGISTRY Version 2\n"
-        ";; All keys relative to \\\\Machine\n\n"
-        "[Software\\\\Classes\\\\.mis] 1798103734\n"
-        "#time=1dd9387552bed06\n"
-        "@=\"Korvane.Mission\"\n\n"
-        "[Software\\\\Classes\\\\Korvane.Mission\\\\shell\\\\open\\\\command] 1798103735\n"
-        "#time=1dd9387553e8cae\n"
-        "@=\"\\\"C:\\\\Korvane\\\\korvane.exe\\\" \\\"%1\\\"\"\n";
 
     // The desktop registers a program for *.mis: a MIME type by name, a
     // desktop entry whose Exec is exec, and the entry as the type's default.
     void RegisterProgram(const std::string& exec, const std::string& id = "korvane.desktop",
                          const std::string& extra = "") const
     {
-        tmp_.Write("data/mime/globs2", "# glob\n50:application/x-korvane-mission:*.mis\n");
+        TypeOnly();
         tmp_.Write("data/applications/" + id, "[Desktop Entry]\nType=Application\nName=Korvane\nExec=" + exec +
                                                   "\nMimeType=application/x-korvane-mission;\n" + extra);
         tmp_.Write("config/mimeapps.list", "[Default Applications]\napplication/x-korvane-mission=" + id + "\n");
     }
-    // The registered program: records its arguments in "korvane" and ends
-    // with status.
-    std::string FakeProgram(int status = 0) const
+    // Only the type is known: the program's own lookup finds no program.
+    void TypeOnly() const
     {
-        // Written aside and renamed, so a test that sees the record sees it whole.
-        WriteScript("korvane", "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + At("rec/korvane.part") + "'\n/bin/mv '" +
-                                   At("rec/korvane.part") + "' '" + At("rec/korvane") + "'\nexit " +
-                                   std::to_string(status) + "\n");
-        return At("bin/korvane");
+        fs::remove_all(At("data/applications"));
+        fs::remove(At("config/mimeapps.list"));
+        tmp_.Write("data/mime/globs2", "# glob\n50:application/x-korvane-mission:*.mis\n");
     }
 
     void WriteScript(const std::string& name, const std::string& body) const
@@ -136,661 +118,590 @@ protected:
         const std::string path = tmp_.Write("bin/" + name, body);
         ::chmod(path.c_str(), 0755);
     }
-    // Records its arguments, each ended by a NUL, then answers as told. While
-    // it is held (a while at most), it waits before answering.
-    void FakeDesktop(TDesktop desktop) const
+    // A program that appends WINEPREFIX and its arguments (each ended by a
+    // NUL, the call by "\1\n") to rec/<name>, then ends with status, or is
+    // killed by the signal -status.
+    void Recorder(const std::string& name, int status = 0, const std::string& more = "") const
     {
-        if (desktop == TDesktop::Missing)
-            return;
-        if (desktop == TDesktop::CannotRun) {
-            WriteScript("xdg-open", "#!/nonexistent/interpreter\n");
-            return;
+        const std::string end =
+            status < 0 ? "kill -" + std::to_string(-status) + " $$" : "exit " + std::to_string(status);
+        WriteScript(name, "#!/bin/sh\n{ printf '%s\\0' \"$WINEPREFIX\" \"$@\"; printf '\\1\\n'; } >> '" +
+                              At("rec/" + name) + "'\n" + more + end + "\n");
+    }
+    // Each call of name: WINEPREFIX, then the arguments.
+    std::vector<std::vector<std::string>> Calls(const std::string& name) const
+    {
+        std::vector<std::vector<std::string>> calls;
+        if (!fs::exists(At("rec/" + name)))
+            return calls;
+        const std::string bytes = test::FileBytes(At("rec/" + name));
+        std::string::size_type from = 0;
+        for (auto end = bytes.find("\1\n"); end != std::string::npos; end = bytes.find("\1\n", from)) {
+            calls.push_back(SplitAtNul(bytes.substr(from, end - from)));
+            from = end + 2;
         }
-        std::string answer = "exit 0";
-        switch (desktop) {
-        case TDesktop::Crashes: answer = "kill -KILL $$"; break;
-        case TDesktop::Exits1: answer = "exit 1"; break;
-        case TDesktop::Exits2: answer = "exit 2"; break;
-        case TDesktop::Exits3: answer = "exit 3"; break;
-        case TDesktop::Exits4: answer = "exit 4"; break;
-        default: break;
-        }
-        WriteScript(
-            "xdg-open",
-            "#!/bin/sh\n"
-            "rec='" +
-                At("rec") +
-                "'\n"
-                // Whole or not at all: a test reads the pid as soon as the file is there.
-                "echo $$ > \"$rec/xdg-open.pid.part\" && /bin/mv \"$rec/xdg-open.pid.part\" \"$rec/xdg-open.pid\"\n"
-                "printf '%s\\0' \"$@\" > \"$rec/xdg-open\"\n"
-                "n=0; while [ -e \"$rec/hold-xdg-open\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n" +
-                answer + "\n");
+        return calls;
     }
-    // Records WINEPREFIX and its arguments in "wine", waits while held, then
-    // leaves "wine.done".
-    void FakeWine() const
+    std::optional<std::vector<std::string>> WaitForCall(const std::string& name) const
     {
-        WriteScript("wine",
-                    "#!/bin/sh\n"
-                    "rec='" +
-                        At("rec") +
-                        "'\n"
-                        "printf '%s\\0' \"$WINEPREFIX\" \"$@\" > \"$rec/wine\"\n"
-                        "n=0; while [ -e \"$rec/hold-wine\" ] && [ $n -lt 200 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
-                        ": > \"$rec/wine.done\"\n");
-    }
-
-    // Makes program wait until Release(program).
-    void Hold(const std::string& program) const { tmp_.Write("rec/hold-" + program, ""); }
-    void Release(const std::string& program) const { fs::remove(At("rec/hold-" + program)); }
-
-    // Until every background xdg-open of home has answered and been handled,
-    // and no Start waits for its answer any more.
-    bool Settle(QObject* home) const
-    {
-        return QTest::qWaitFor([this, home] { return home->findChildren<QProcess*>().isEmpty() && !busy_; }, WaitMs);
-    }
-    std::optional<std::vector<std::string>> Recorded(const std::string& program) const
-    {
-        if (!fs::exists(At("rec/" + program)))
+        if (!QTest::qWaitFor([&] { return !Calls(name).empty(); }, WaitMs))
             return std::nullopt;
-        return SplitAtNul(test::FileBytes(At("rec/" + program)));
+        return Calls(name).front();
     }
-    // Wine runs detached: wait for it to finish writing.
-    std::optional<std::vector<std::string>> WineCall() const
+    bool WaitForMessage() const
     {
-        if (!QTest::qWaitFor([this] { return fs::exists(At("rec/wine.done")); }, WaitMs))
-            return std::nullopt;
-        return Recorded("wine");
+        return QTest::qWaitFor([this] { return !messages_.Shown.empty(); }, WaitMs);
     }
-    void Forget() const
+    // Until no helper of Start (xdg-mime, xdg-open) is left.
+    bool Settle() const
     {
-        for (const char* name : {"xdg-open", "wine", "wine.done", "korvane"})
-            fs::remove(At("rec/") + name);
+        return QTest::qWaitFor([this] { return owner_.findChildren<QProcess*>().isEmpty() && !StartWaiting(); },
+                               WaitMs);
     }
+    void Forget()
+    {
+        fs::remove_all(At("rec"));
+        fs::create_directories(At("rec"));
+        messages_.Shown.clear();
+        ResetStartGuardForTesting();
+    }
+    std::string Mission(const std::string& path) const
+    {
+        tmp_.Write(path.substr(root_.string().size() + 1), "x");
+        return path;
+    }
+    void Start(const std::string& file) const { OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT); }
 
     test::TTempDir tmp_;
     fs::path root_{fs::canonical(tmp_.Path())};
     std::string prefix_{MakePrefix("games/prefix")};
     std::string homeWine_{MakePrefix("home/.wine")};
-    std::string mission_{prefix_ + "/drive_c/Program Files/Korvane/Mission/"};
-    test::TEnvVar pathEnv_{"PATH", Bin()};
-    test::TEnvVar homeEnv_{"HOME", At("home")};
-    test::TEnvVar prefixEnv_{"WINEPREFIX", prefix_};
-    // The test's own desktop; a full desktop environment unless a test says
-    // otherwise.
-    test::TEnvVar dataHome_{"XDG_DATA_HOME", At("data")};
-    test::TEnvVar dataDirs_{"XDG_DATA_DIRS", At("system")};
-    test::TEnvVar configHome_{"XDG_CONFIG_HOME", At("config")};
-    test::TEnvVar configDirs_{"XDG_CONFIG_DIRS", At("system-config")};
-    test::TEnvVar desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
-    test::TEnvVar kde_{"KDE_FULL_SESSION", nullptr};
-    test::TEnvVar gnome_{"GNOME_DESKTOP_SESSION_ID", nullptr};
-    test::TEnvVar mate_{"MATE_DESKTOP_SESSION_ID", nullptr};
-    test::TEnvVar lxqt_{"LXQT_SESSION_CONFIG", nullptr};
-    test::TEnvVar session_{"DESKTOP_SESSION", nullptr};
+    std::string missions_{prefix_ + "/drive_c/Program Files/Korvane/Mission/"};
+    TEnvVar pathEnv_{"PATH", Bin()};
+    TEnvVar homeEnv_{"HOME", At("home")};
+    TEnvVar prefixEnv_{"WINEPREFIX", nullptr};
+    TEnvVar dataHome_{"XDG_DATA_HOME", At("data")};
+    TEnvVar dataDirs_{"XDG_DATA_DIRS", At("system")};
+    TEnvVar configHome_{"XDG_CONFIG_HOME", At("config")};
+    TEnvVar configDirs_{"XDG_CONFIG_DIRS", At("system-config")};
+    TEnvVar desktop_{"XDG_CURRENT_DESKTOP", "GNOME"};
+    TEnvVar kdeVersion_{"KDE_SESSION_VERSION", nullptr};
+    TEnvVar flatpak_{"FLATPAK_ID", nullptr};
+    TEnvVar snap_{"SNAP", nullptr};
     QWidget owner_;
-    bool busy_{false};
+    TMessages messages_;
     bool made_{fs::create_directories(root_ / "bin") && fs::create_directories(root_ / "rec")};
 };
 
-// A full desktop environment gets the file through xdg-open when the desktop
-// has a program for its type; each way xdg-open can answer leads on as its
-// status says.
-TEST_F(ShellLauncherTest, FullDesktopRoutesAfterEachAnswer)
+// On every desktop, full or bare, the program's own lookup decides and the
+// chosen entry is run here with the file's real place: xdg-open (which on a
+// full desktop would choose again, a browser or nothing at all) is never
+// asked, and neither is Wine.
+TEST_F(ShellLauncherTest, TheDesktopsProgramIsRunHereOnEveryDesktop)
 {
-    struct TCase {
-        const char* what;
-        TDesktop desktop;
-        bool wineProgram;       // the registered program is Wine's own association
-        bool expectProgram;     // the registered program ran directly
-        bool expectWine;        // Wine's start in the player's prefix
-        const char* expectText; // part of the message; null: no message
-        bool outside{false};    // the file lies outside every prefix
-    };
-    const TCase cases[] = {
-        {"the desktop opens it", TDesktop::Exits0, false, false, false, nullptr},
-        {"Wine's association failed, outside every prefix", TDesktop::Exits4, true, false, true, nullptr, true},
-        {"its opener is missing", TDesktop::Exits3, false, true, false, nullptr},
-        {"no xdg-open", TDesktop::Missing, false, true, false, nullptr},
-        {"an xdg-open that cannot run", TDesktop::CannotRun, false, true, false, nullptr},
-        {"the program failed", TDesktop::Exits4, false, false, false, "The program Korvane could not open this file"},
-        {"Wine's association failed", TDesktop::Exits4, true, false, true, nullptr},
-        {"file gone", TDesktop::Exits2, false, false, false, "does not exist"},
-        {"xdg-open misused", TDesktop::Exits1, false, false, false, "ended with status 1"},
-        {"xdg-open killed", TDesktop::Crashes, false, false, false, "stopped unexpectedly"},
-    };
-    FakeWine();
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    Recorder("xdg-open");
+    Recorder("wine");
+    Recorder("korvane");
+    RegisterProgram(At("bin/korvane") + " --mission %f");
+    fs::create_directories(At("home"));
+    fs::create_directory_symlink(missions_, At("home/KorvaneMissions"));
+    const std::string real = Mission(missions_ + "Night's Raid & $5.mis");
+    const struct {
+        const char* desktop;
+        const char* kdeVersion;
+    } desktops[] = {{nullptr, nullptr}, {"GNOME", nullptr}, {"KDE", "6"},
+                    {"KDE", nullptr},   {"XFCE", nullptr},  {"LXQt", nullptr}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop ? d.desktop : "bare");
         Forget();
-        CloseOpenFailedBox();
-        fs::remove(At("bin/xdg-open"));
-        FakeDesktop(c.desktop);
-        RegisterProgram(c.wineProgram ? "env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen Korvane.Mission %f"
-                                      : FakeProgram() + " --mission %f");
-        const std::string file = c.outside ? At("plain/a b.mis") : mission_ + "a b.mis";
-        tmp_.Write(file.substr(root_.string().size() + 1), "x");
-
-        OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-        ASSERT_TRUE(Settle(&owner_));
-        if (c.desktop != TDesktop::Missing && c.desktop != TDesktop::CannotRun) {
-            ASSERT_TRUE(Recorded("xdg-open")) << "the desktop is asked first";
-            EXPECT_EQ(DecodedUrl(Recorded("xdg-open")->front()), file);
-        }
-        if (c.expectProgram) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/korvane")); }, WaitMs));
-            EXPECT_EQ(*Recorded("korvane"), (std::vector<std::string>{"--mission", file}));
-            ASSERT_TRUE(Settle(&owner_));
-        }
-        if (c.expectWine) {
-            const auto call = WineCall();
-            ASSERT_TRUE(call);
-            EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/unix", file}));
-        } else {
-            QTest::qWait(50);
-            EXPECT_FALSE(Recorded("wine"));
-        }
-        QMessageBox* box = OpenFailedBox();
-        if (!c.expectText) {
-            EXPECT_EQ(box, nullptr) << box->text().toStdString();
-            continue;
-        }
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), QString::fromLatin1(Caption));
-        EXPECT_TRUE(box->text().contains(QString::fromStdString(file))) << box->text().toStdString();
-        EXPECT_TRUE(box->text().contains(QString::fromLatin1(c.expectText))) << box->text().toStdString();
+        desktop_.Set(d.desktop);
+        kdeVersion_.Set(d.kdeVersion);
+        Start(At("home/KorvaneMissions/Night's Raid & $5.mis"));
+        const auto call = WaitForCall("korvane");
+        ASSERT_TRUE(call);
+        EXPECT_EQ(*call, (std::vector<std::string>{"", "--mission", real})) << "links resolved";
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Calls("xdg-open").empty());
+        EXPECT_TRUE(Calls("wine").empty());
+        EXPECT_EQ(messages_.Texts(), "");
     }
 }
 
-// Without a full desktop environment, generic xdg-open would ask "file
-// --mime-type" (octet-stream for a mission) and hand the file to a browser:
-// the registered program is started here instead, from its desktop entry,
-// with the field codes expanded and no shell, and xdg-open is not asked.
-TEST_F(ShellLauncherTest, WithoutAFullDesktopTheEntryIsStartedDirectly)
+// The order of the routes: WINEPREFIX for this run, then the desktop's
+// program, then the program registered in ~/.wine. Wine always hears the
+// prefix chosen here.
+TEST_F(ShellLauncherTest, TheRoutesInTheirOrder)
 {
-    desktop_.Set(nullptr);
-    FakeDesktop(TDesktop::Exits0);
-    FakeWine();
-    RegisterProgram(FakeProgram() + " --title=%c \"quoted arg\" %u %k %i %f", "korvane.desktop", "Icon=korvane\n");
-    const std::string file = mission_ + "Night's Raid & $5.mis";
-    tmp_.Write(file.substr(root_.string().size() + 1), "x");
-    OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/korvane")); }, WaitMs));
-    EXPECT_EQ(*Recorded("korvane"),
-              (std::vector<std::string>{"--title=Korvane", "quoted arg",
-                                        "file://" + root_.string() +
-                                            "/games/prefix/drive_c/Program%20Files/Korvane/Mission/"
-                                            "Night%27s%20Raid%20%26%20%245.mis",
-                                        At("data/applications/korvane.desktop"), "--icon", "korvane", file}));
-    QTest::qWait(100);
-    EXPECT_FALSE(Recorded("xdg-open"));
-    EXPECT_FALSE(Recorded("wine"));
-
-    // A program that fails at once is named in the message, with its status;
-    // one that is Wine's hands the file to Wine's own route.
-    Forget();
-    RegisterProgram(FakeProgram(3) + " %f");
-    OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(QTest::qWaitFor([] { return OpenFailedBox() != nullptr; }, WaitMs));
-    EXPECT_TRUE(OpenFailedBox()->text().contains(QStringLiteral("The program Korvane could not open this file (it "
-                                                                "ended with status 3)")))
-        << OpenFailedBox()->text().toStdString();
-    CloseOpenFailedBox();
-
-    // Upstream Wine's association keeps its quotes in the desktop entry; with
-    // the Exec line's quoting rules applied, the prefix reaches env without them.
-    Forget();
-    WriteScript("wine", "#!/bin/sh\nprintf '%s\\0' \"$WINEPREFIX\" \"$@\" > '" + At("rec/wine") + "'\n: > '" +
-                            At("rec/wine.done") + "'\n");
-    fs::create_symlink("/usr/bin/env", At("bin/env"));
-    RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen Korvane.Mission %f");
-    OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-    const auto call = WineCall();
-    ASSERT_TRUE(call);
-    EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/ProgIDOpen", "Korvane.Mission", file}));
-    QTest::qWait(100);
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-}
-
-// A program started from its entry that fails only after its first moments
-// has shown the player whatever it had to say: no message follows.
-TEST_F(ShellLauncherTest, ALateFailureOfTheStartedProgramIsItsOwn)
-{
-    desktop_.Set(nullptr);
-    FakeWine();
-    WriteScript("korvane", "#!/bin/sh\n/bin/sleep 0.6\n: > '" + At("rec/korvane") + "'\nexit 3\n");
-    RegisterProgram(At("bin/korvane") + " %f");
-    platform::SetDesktopAnswerTimeForTesting(200);
-    OpenWithShell(mission_ + "a.mis", "", "", SW_SHOWNORMAL_CURRENT);
-    const bool ended = QTest::qWaitFor([this] { return fs::exists(At("rec/korvane")); }, WaitMs);
-    QTest::qWait(1200);
-    platform::SetDesktopAnswerTimeForTesting(0);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-    EXPECT_FALSE(Recorded("wine"));
-}
-
-// Programs that can never run a mission are never chosen: a web browser, a
-// handler of application/octet-stream and this program itself. The file
-// then goes the Wine route.
-TEST_F(ShellLauncherTest, NeverABrowserAnOctetStreamHandlerOrThisProgram)
-{
-    desktop_.Set(nullptr);
-    FakeDesktop(TDesktop::Exits0);
-    FakeWine();
-    const std::string file = mission_ + "a.mis";
-    tmp_.Write(file.substr(root_.string().size() + 1), "x");
+    Recorder("wine");
+    Recorder("korvane");
+    Recorder("xdg-open");
+    const std::string outside = Mission(At("plain/a b.mis"));
     const struct {
         const char* what;
-        std::function<void()> set;
+        bool winePrefix;
+        bool desktopProgram;
+        bool homeWine;
+        const char* expect; // "wine", "korvane", or null: a message
+        std::string prefix;
     } cases[] = {
-        {"a browser",
-         [this] {
-             RegisterProgram(FakeProgram() + " %u", "browser.desktop",
-                             "Categories=Network;WebBrowser;\nMimeType=text/html;x-scheme-handler/http;\n");
-         }},
-        {"this program", [this] { RegisterProgram(FakeProgram() + " %f", "org.example.kmfm.desktop"); }},
-        {"an octet-stream handler",
-         [this] {
-             RegisterProgram(FakeProgram() + " %f");
-             fs::remove(At("data/mime/globs2"));
-             tmp_.Write("config/mimeapps.list", "[Default Applications]\napplication/octet-stream=korvane.desktop\n");
-         }},
+        {"WINEPREFIX wins over the desktop's program", true, true, true, "wine", prefix_},
+        {"the desktop's program before ~/.wine", false, true, true, "korvane", ""},
+        {"~/.wine last", false, false, true, "wine", homeWine_},
+        {"nothing at all", false, false, false, nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Forget();
-        fs::remove_all(At("data"));
-        c.set();
-        OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-        const auto call = WineCall();
-        ASSERT_TRUE(call);
-        EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/unix", file}));
-        EXPECT_FALSE(Recorded("korvane"));
-        EXPECT_FALSE(Recorded("xdg-open"));
-    }
-}
-
-// Without a program on the desktop: Wine's start in the player's own prefix,
-// for a file there or outside every prefix, once that prefix's registry
-// names a program for the extension; a file in another prefix never reaches
-// Wine. Each refusal says why and what the player can do.
-TEST_F(ShellLauncherTest, TheWineRouteAndItsRefusals)
-{
-    enum class TWhere { PlayersByEnv, PlayersByHome, OtherPrefix, NoPrefix };
-    struct TCase {
-        const char* what;
-        bool wine;
-        TWhere where;
-        bool expectWine;
-        std::vector<std::string> expectText; // parts of the message; empty: no message
-    };
-    const std::string bare = MakePrefix("bare/prefix", false);
-    const TCase cases[] = {
-        {"the player's prefix", true, TWhere::PlayersByEnv, true, {}},
-        {"~/.wine", true, TWhere::PlayersByHome, true, {}},
-        {"outside every prefix", true, TWhere::NoPrefix, true, {}},
-        {"another prefix", true, TWhere::OtherPrefix, false, {"which is not yours", "WINEPREFIX=" + prefix_ + " kmfm"}},
-        {"no wine",
-         false,
-         TWhere::PlayersByEnv,
-         false,
-         {"wine is not on the PATH", "WINEPREFIX set to the Wine prefix"}},
-        {"neither", false, TWhere::NoPrefix, false, {"No program is set up to open this file", "set the simulator"}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(Bin());
-        fs::create_directories(Bin());
-        Forget();
-        CloseOpenFailedBox();
-        FakeDesktop(TDesktop::Exits0);
-        if (c.wine)
-            FakeWine();
-        prefixEnv_.Set(c.where == TWhere::PlayersByEnv ? prefix_.c_str() : nullptr);
-        std::string file;
-        switch (c.where) {
-        case TWhere::PlayersByEnv: file = mission_ + "a b.mis"; break;
-        case TWhere::PlayersByHome: file = homeWine_ + "/drive_c/a b.mis"; break;
-        case TWhere::OtherPrefix: file = mission_ + "a b.mis"; break;
-        case TWhere::NoPrefix: file = At("plain/a b.mis"); break;
-        }
-        tmp_.Write(file.substr(root_.string().size() + 1), "x");
-
-        OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-        ASSERT_TRUE(Settle(&owner_));
-        EXPECT_FALSE(Recorded("xdg-open")) << "the desktop has no program to be asked about";
-        if (c.expectWine) {
-            const auto call = WineCall();
-            ASSERT_TRUE(call);
-            // WINEPREFIX names the prefix chosen here, also when it came from HOME.
-            const std::string prefix = c.where == TWhere::PlayersByEnv ? prefix_ : homeWine_;
-            EXPECT_EQ(*call, (std::vector<std::string>{prefix, "start", "/unix", file}));
+        prefixEnv_.Set(c.winePrefix ? prefix_.c_str() : nullptr);
+        if (c.desktopProgram)
+            RegisterProgram(At("bin/korvane") + " %f");
+        else
+            TypeOnly();
+        if (!c.homeWine)
+            fs::remove(homeWine_ + "/system.reg");
+        Start(outside);
+        if (c.expect) {
+            const auto call = WaitForCall(c.expect);
+            ASSERT_TRUE(call) << messages_.Texts();
+            if (std::string{c.expect} == "wine")
+                EXPECT_EQ(*call, (std::vector<std::string>{c.prefix, "start", "/unix", outside}));
+            else
+                EXPECT_EQ(*call, (std::vector<std::string>{"", outside}));
         } else {
-            EXPECT_FALSE(Recorded("wine"));
+            ASSERT_TRUE(WaitForMessage());
+            EXPECT_NE(messages_.Shown.front().Text.find("No program is set up to open this file:\n" + outside),
+                      std::string::npos)
+                << messages_.Texts();
+            EXPECT_TRUE(messages_.Shown.front().OfferSimulator);
         }
-        QMessageBox* box = OpenFailedBox();
-        if (c.expectText.empty()) {
-            EXPECT_EQ(box, nullptr);
-            continue;
-        }
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), QString::fromLatin1(Caption));
-        EXPECT_TRUE(box->text().contains(QString::fromStdString(file))) << box->text().toStdString();
-        for (const std::string& part : c.expectText)
-            EXPECT_TRUE(box->text().contains(QString::fromStdString(part))) << part << "\n"
-                                                                            << box->text().toStdString();
-    }
-
-    // A relative WINEPREFIX, which Wine refuses, counts as unset: Wine is
-    // told the prefix chosen here, ~/.wine, not the value it would refuse.
-    FakeWine();
-    Forget();
-    CloseOpenFailedBox();
-    prefixEnv_.Set("games/prefix");
-    const std::string inHome = homeWine_ + "/drive_c/a b.mis";
-    OpenWithShell(inHome, "", "", SW_SHOWNORMAL_CURRENT);
-    const auto relative = WineCall();
-    ASSERT_TRUE(relative);
-    EXPECT_EQ(*relative, (std::vector<std::string>{homeWine_, "start", "/unix", inHome}));
-
-    // A prefix that registers nothing for the extension (only user.reg, which
-    // Wine's start ignores, or nothing at all), or that does not exist: one
-    // message of ours instead of Wine's ten boxes.
-    FakeWine();
-    tmp_.Write("bare/prefix/user.reg", RegisteredSystemReg);
-    for (const std::string& player : {bare, At("no/prefix")}) {
-        SCOPED_TRACE(player);
-        Forget();
-        CloseOpenFailedBox();
-        prefixEnv_.Set(player);
-        const std::string file = At("plain/a b.mis");
-        OpenWithShell(file, "", "", SW_SHOWNORMAL_CURRENT);
-        ASSERT_NE(OpenFailedBox(), nullptr);
-        const QString text = OpenFailedBox()->text();
-        EXPECT_TRUE(text.contains(QString::fromStdString(player))) << text.toStdString();
-        EXPECT_TRUE(text.contains(player == bare ? QStringLiteral("registry names no program")
-                                                 : QStringLiteral("does not exist")))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("set the simulator as the program for .mis files")))
-            << text.toStdString();
-        QTest::qWait(50);
-        EXPECT_FALSE(Recorded("wine"));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Calls("wine").size() + Calls("korvane").size(), c.expect ? 1u : 0u);
+        EXPECT_TRUE(Calls("xdg-open").empty());
     }
 }
 
-// A mission folder reached through a link (the README's own example) hands
-// the simulator the file's real place, so it sees C:\Program Files\...
-TEST_F(ShellLauncherTest, WineIsGivenTheResolvedPath)
+// A ~/.wine that is a link to the real prefix is the player's own: a
+// mission inside it is started there, not refused as another's.
+TEST_F(ShellLauncherTest, AWineFolderThatIsALinkIsThePlayersOwn)
 {
-    FakeWine();
-    fs::create_symlink(mission_, At("home/KorvaneMissions"));
-    tmp_.Write(mission_.substr(root_.string().size() + 1) + "a.mis", "x");
-    OpenWithShell(At("home/KorvaneMissions/a.mis"), "", "", SW_SHOWNORMAL_CURRENT);
-    const auto call = WineCall();
-    ASSERT_TRUE(call);
-    EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/unix", mission_ + "a.mis"}));
+    Recorder("wine");
+    TypeOnly();
+    fs::rename(homeWine_, At("real-prefix"));
+    fs::create_directory_symlink(At("real-prefix"), homeWine_);
+    const std::string file = Mission(At("real-prefix/drive_c/Program Files/Korvane/Mission/a.mis"));
+    Start(homeWine_ + "/drive_c/Program Files/Korvane/Mission/a.mis");
+    const auto call = WaitForCall("wine");
+    ASSERT_TRUE(call) << messages_.Texts();
+    EXPECT_EQ(*call, (std::vector<std::string>{homeWine_, "start", "/unix", file}));
+    EXPECT_EQ(messages_.Texts(), "");
 }
 
+// A mission in a prefix that is not the player's never reaches that
+// prefix's programs or the player's Wine; the message says whose it is (not
+// "came with the files": it holds the mission folder, it did not come in it)
+// and offers the Simulator window, and the command it gives is shell-quoted.
+TEST_F(ShellLauncherTest, AMissionInAnotherPrefixIsRefusedWithTheWayToChooseIt)
+{
+    Recorder("wine");
+    TypeOnly();
+    const std::string other = MakePrefix("Big Disk/it's prefix");
+    const std::string file = Mission(other + "/drive_c/Program Files/Korvane/Mission/a.mis");
+    Start(file);
+    ASSERT_TRUE(WaitForMessage());
+    const TStartMessage& m = messages_.Shown.front();
+    EXPECT_NE(m.Text.find("It lies in the Wine prefix " + other + ", which is not yours (yours is " + homeWine_ + ")"),
+              std::string::npos)
+        << m.Text;
+    EXPECT_EQ(m.Text.find("came with the files"), std::string::npos) << m.Text;
+    EXPECT_TRUE(m.OfferSimulator);
+    EXPECT_EQ(m.Command, "WINEPREFIX='" + root_.string() + "/Big Disk/it'\\''s prefix' kmfm");
+    QTest::qWait(50);
+    EXPECT_TRUE(Calls("wine").empty());
+}
+
+// An association of Wine's whose prefix is gone would make Wine build a new
+// one there: it is passed over, with a note naming it, and the player's own
+// prefix is tried next.
+TEST_F(ShellLauncherTest, AStaleAssociationIsPassedOverWithANote)
+{
+    Recorder("wine");
+    fs::create_symlink("/usr/bin/env", At("bin/env"));
+    const std::string gone = At("deleted prefix");
+    RegisterProgram("env WINEPREFIX=\"" + gone + "\" wine start /ProgIDOpen Korvane.Mission %f");
+    const std::string file = Mission(At("plain/a.mis"));
+    Start(file);
+    const auto call = WaitForCall("wine");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(*call, (std::vector<std::string>{homeWine_, "start", "/unix", file}));
+    ASSERT_EQ(messages_.Shown.size(), 1u);
+    EXPECT_TRUE(messages_.Shown.front().Information);
+    EXPECT_NE(messages_.Shown.front().Text.find("passed over: the Wine prefix it names, " + gone), std::string::npos)
+        << messages_.Texts();
+
+    // With no ~/.wine either, the one message says both.
+    Forget();
+    fs::remove_all(homeWine_);
+    Recorder("xdg-mime");
+    Start(file);
+    ASSERT_TRUE(WaitForMessage());
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(messages_.Shown.size(), 1u) << messages_.Texts();
+    EXPECT_FALSE(messages_.Shown.front().Information);
+    EXPECT_NE(messages_.Shown.front().Text.find(gone), std::string::npos) << messages_.Texts();
+    EXPECT_NE(messages_.Shown.front().Text.find("There is no Wine prefix at " + homeWine_), std::string::npos)
+        << messages_.Texts();
+    EXPECT_TRUE(Calls("wine").empty());
+
+    // An association whose prefix is there runs as written, with the file's
+    // real place.
+    Forget();
+    RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen Korvane.Mission %f");
+    Start(file);
+    const auto association = WaitForCall("wine");
+    ASSERT_TRUE(association);
+    EXPECT_EQ(*association, (std::vector<std::string>{prefix_, "start", "/ProgIDOpen", "Korvane.Mission", file}));
+
+    // A registered program whose .exe was deleted: one message of ours that
+    // names it, through the association and through the player's prefix alike,
+    // instead of Wine's boxes.
+    fs::remove(prefix_ + "/drive_c/Korvane/korvane.exe");
+    for (const bool throughTheDesktop : {true, false}) {
+        SCOPED_TRACE(throughTheDesktop ? "association" : "WINEPREFIX");
+        Forget();
+        if (!throughTheDesktop) {
+            TypeOnly();
+            prefixEnv_.Set(prefix_);
+        }
+        Start(file);
+        ASSERT_TRUE(WaitForMessage());
+        EXPECT_NE(messages_.Shown.front().Text.find("C:\\Korvane\\korvane.exe"), std::string::npos)
+            << messages_.Texts();
+        EXPECT_NE(messages_.Shown.front().Text.find("is not there any more"), std::string::npos) << messages_.Texts();
+        QTest::qWait(50);
+        EXPECT_TRUE(Calls("wine").empty());
+    }
+}
+
+// Names Windows cannot hold (measured with Wine 8) are refused with the
+// reason on every route that runs Wine, the desktop's association included;
+// a program that is not Wine's gets them as they are.
+TEST_F(ShellLauncherTest, NamesWineCannotOpenAreRefusedOnEveryWineRoute)
+{
+    Recorder("wine");
+    Recorder("korvane");
+    fs::create_symlink("/usr/bin/env", At("bin/env"));
+    const char* names[] = {"double\"quote.mis", "back\\slash.mis", "what?.mis",   "a|b.mis",
+                           "tab\there.mis",     "dot./a.mis",      "blank /a.mis"};
+    const struct {
+        const char* route;
+        std::function<void()> set;
+        bool refused;
+    } routes[] = {
+        {"association", [&] { RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen K %f"); },
+         true},
+        {"WINEPREFIX",
+         [&] {
+             TypeOnly();
+             prefixEnv_.Set(prefix_);
+         },
+         true},
+        {"~/.wine", [&] { TypeOnly(); }, true},
+        {"a program of the desktop's", [&] { RegisterProgram(At("bin/korvane") + " %f"); }, false},
+    };
+    for (const auto& r : routes) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string{r.route} + ": " + name);
+            Forget();
+            prefixEnv_.Set(nullptr);
+            r.set();
+            const std::string file = At("plain/") + name;
+            Start(file);
+            if (!r.refused) {
+                const auto call = WaitForCall("korvane");
+                ASSERT_TRUE(call);
+                EXPECT_EQ(call->back(), file);
+                continue;
+            }
+            ASSERT_TRUE(WaitForMessage());
+            EXPECT_NE(messages_.Shown.front().Text.find("Wine cannot open this file:\n" + file), std::string::npos)
+                << messages_.Texts();
+            EXPECT_NE(messages_.Shown.front().Text.find("Rename the file"), std::string::npos);
+            QTest::qWait(20);
+            EXPECT_TRUE(Calls("wine").empty());
+        }
+    }
+}
+
+// An Exec that hands the file to a shell gets it shell-quoted inside the
+// quoted argument: a name that holds $(...) is a name, not a command.
+TEST_F(ShellLauncherTest, AShellInTheEntryGetsTheNameQuoted)
+{
+    fs::create_symlink("/bin/sh", At("bin/sh"));
+    Recorder("rec");
+    RegisterProgram("sh -c \"" + At("bin/rec") + " %f; : > '" + At("rec/shell-done") + "'\"");
+    const std::string file = Mission(At("plain/x$(touch PWNED)'`touch PWNED2`.mis"));
+    const fs::path before = fs::current_path();
+    fs::current_path(At("plain"));
+    Start(file);
+    fs::current_path(before);
+    const auto call = WaitForCall("rec");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(*call, (std::vector<std::string>{"", file}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/shell-done")); }, WaitMs));
+    EXPECT_FALSE(fs::exists(At("plain/PWNED")));
+    EXPECT_FALSE(fs::exists(At("plain/PWNED2")));
+}
+
+// A program that ends at once with an error is named in the message with
+// how it ended; a signal is told as a signal, never as a status, and a
+// status above 128 is no signal.
+TEST_F(ShellLauncherTest, AProgramThatFailsAtOnceIsNamedWithHowItEnded)
+{
+    const struct {
+        int status;
+        const char* expect;
+    } cases[] = {
+        {3, "The program Korvane could not open this file (it ended with status 3)"},
+        {130, "(it ended with status 130)"},
+        {-9, "(it was ended by signal 9 (SIGKILL))"},
+        {-15, "(it was ended by signal 15 (SIGTERM))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        Forget();
+        Recorder("korvane", c.status);
+        RegisterProgram(At("bin/korvane") + " %f");
+        const std::string file = Mission(At("plain/a b.mis"));
+        Start(file);
+        ASSERT_TRUE(WaitForMessage());
+        const TStartMessage& m = messages_.Shown.front();
+        EXPECT_NE(m.Text.find(c.expect), std::string::npos) << m.Text;
+        EXPECT_NE(m.Text.find(file), std::string::npos) << m.Text;
+        EXPECT_EQ(m.Command, At("bin/korvane") + " '" + file + "'");
+    }
+    // One that ends well says nothing.
+    Forget();
+    Recorder("korvane", 0);
+    Start(Mission(At("plain/a b.mis")));
+    ASSERT_TRUE(WaitForCall("korvane"));
+    QTest::qWait(200);
+    EXPECT_EQ(messages_.Texts(), "");
+}
+
+// A program that fails after its first moments has shown the player whatever
+// it had to say: no message follows it.
+TEST_F(ShellLauncherTest, ALateFailureOfTheStartedProgramIsItsOwn)
+{
+    SetStartAnswerTimeForTesting(200);
+    Recorder("korvane", 3, "/bin/sleep 0.6\n: > '" + At("rec/late") + "'\n");
+    RegisterProgram(At("bin/korvane") + " %f");
+    Start(Mission(At("plain/a.mis")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/late")); }, WaitMs));
+    QTest::qWait(1200);
+    EXPECT_EQ(messages_.Texts(), "");
+}
+
+// Only when the lookup finds no program is the desktop asked, and then
+// xdg-mime first: a browser, a program for any file, this program, or
+// nothing is not handed the file (xdg-open would), and the message says so.
+TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
+{
+    fs::remove_all(homeWine_);
+    Recorder("xdg-open");
+    const std::string file = Mission(At("plain/a.mis"));
+    const auto entry = [this](const std::string& id, const std::string& extra) {
+        tmp_.Write("data/applications/" + id,
+                   "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" + At("bin/xdg-open") + " %u\n" + extra);
+    };
+    const struct {
+        const char* what;
+        const char* answer; // what xdg-mime prints
+        std::string extra;  // the named entry's further keys; "-" for no entry
+        bool xdgOpen;
+        const char* expect;
+    } cases[] = {
+        {"a browser", "firefox.desktop", "Categories=Network;WebBrowser;\n", false, "firefox.desktop"},
+        {"an octet-stream handler", "any.desktop", "MimeType=application/octet-stream;\n", false, "any.desktop"},
+        {"this program", "org.example.kmfm.desktop", "", false, "org.example.kmfm.desktop"},
+        {"nothing", "", "-", false, "The desktop has no program for .mis files"},
+        {"an entry only the desktop knows", "kde-sim.desktop", "-", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forget();
+        TypeOnly();
+        WriteScript("xdg-mime", std::string{"#!/bin/sh\n[ \"$*\" = 'query default application/x-korvane-mission' ] "
+                                            "|| exit 9\necho '"} +
+                                    c.answer + "'\n");
+        if (c.extra != "-")
+            entry(c.answer, c.extra);
+        Start(file);
+        if (c.xdgOpen) {
+            const auto call = WaitForCall("xdg-open");
+            ASSERT_TRUE(call);
+            EXPECT_EQ(call->at(1), "file://" + root_.string() + "/plain/a.mis");
+        } else {
+            ASSERT_TRUE(WaitForMessage());
+            EXPECT_NE(messages_.Shown.front().Text.find(c.expect), std::string::npos) << messages_.Texts();
+            EXPECT_TRUE(messages_.Shown.front().OfferSimulator);
+        }
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Calls("xdg-open").size(), c.xdgOpen ? 1u : 0u);
+    }
+}
+
+// Inside a sandbox the host's programs cannot be started: the desktop
+// portal (QDesktopServices) gets the file, whatever is registered.
+class TPortal : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+TEST_F(ShellLauncherTest, InsideASandboxThePortalOpensIt)
+{
+    Recorder("korvane");
+    Recorder("wine");
+    RegisterProgram(At("bin/korvane") + " %f");
+    TPortal portal;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &portal, "Open");
+    const std::string file = Mission(At("plain/a b.mis"));
+    for (const char* variable : {"FLATPAK_ID", "SNAP"}) {
+        SCOPED_TRACE(variable);
+        Forget();
+        portal.Urls.clear();
+        const TEnvVar sandbox{variable, "org.example.kmfm"};
+        Start(file);
+        EXPECT_EQ(portal.Urls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(file))});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QTest::qWait(50);
+    EXPECT_TRUE(Calls("korvane").empty());
+    EXPECT_TRUE(Calls("wine").empty());
+}
+
+// A second Start of the same file within a second of the first starts
+// nothing, on every route; another file, or a Start a second later, is a
+// Start of its own.
+TEST(StartGuardTest, OneStartPerFileWithinASecond)
+{
+    using namespace std::chrono_literals;
+    TStartGuard guard;
+    const TStartGuard::TClock::time_point t0{};
+    const struct {
+        const char* file;
+        std::chrono::milliseconds at;
+        bool admitted;
+    } presses[] = {
+        {"/m/a.mis", 0ms, true},    {"/m/a.mis", 250ms, false},  {"/m/b.mis", 300ms, true},
+        {"/m/a.mis", 999ms, false}, {"/m/a.mis", 1000ms, true},  {"/m/b.mis", 1200ms, false},
+        {"/m/b.mis", 1300ms, true}, {"/m/a.mis", 1500ms, false},
+    };
+    for (const auto& p : presses)
+        EXPECT_EQ(guard.Admit(p.file, t0 + p.at), p.admitted) << p.file << " at " << p.at.count() << " ms";
+}
+
+TEST_F(ShellLauncherTest, TwoQuickPressesStartOneSimulatorOnEveryRoute)
+{
+    Recorder("wine");
+    Recorder("korvane");
+    const std::string file = Mission(At("plain/a.mis"));
+    for (const bool desktopProgram : {true, false}) {
+        SCOPED_TRACE(desktopProgram ? "the desktop's program" : "Wine");
+        Forget();
+        if (desktopProgram)
+            RegisterProgram(At("bin/korvane") + " %f");
+        else
+            TypeOnly();
+        Start(file);
+        // Whatever the first has come to by now, the second starts nothing.
+        ASSERT_TRUE(WaitForCall(desktopProgram ? "korvane" : "wine"));
+        QTest::qWait(100);
+        Start(file);
+        Start(Mission(At("plain/b.mis")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(desktopProgram ? "korvane" : "wine").size() == 2; }, WaitMs));
+        QTest::qWait(200);
+        const auto calls = Calls(desktopProgram ? "korvane" : "wine");
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].back(), file);
+        EXPECT_EQ(calls[1].back(), At("plain/b.mis"));
+    }
+}
+
+TEST_F(ShellLauncherTest, RelativeAndLongPathsArriveWhole)
+{
+    Recorder("wine");
+    TypeOnly();
+    const fs::path before = fs::current_path();
+    fs::current_path(At("games"));
+    Start("sub/a.mis");
+    fs::current_path(before);
+    const auto relative = WaitForCall("wine");
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(relative->back(), At("games/sub/a.mis"));
+
+    Forget();
+    std::string path = At("plain/");
+    path += std::string(300 - path.size() - std::string{"/mission 1.mis"}.size(), 'd') + "/mission 1.mis";
+    ASSERT_EQ(path.size(), 300u);
+    Start(path);
+    const auto longPath = WaitForCall("wine");
+    ASSERT_TRUE(longPath);
+    EXPECT_EQ(longPath->back(), path);
+}
+
+// Names with blanks, quotes, shell characters and bytes that are not UTF-8
+// arrive whole, as one argument, on the desktop's route and on Wine's.
 TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnEveryRoute)
 {
     const char* names[] = {
         "with blank.mis",
         "single'quote.mis",
         "-leading-dash.mis",
-        "--help.mis",
         "$(touch x).mis",
-        "`touch x`.mis",
-        "a;b.mis",
-        "a&b.mis",
-        "a:b.mis",
+        "a;b&c.mis",
         "per%20cent%.mis",
-        "hash#frag.mis",
         "\xc3\x84rger \xc3\xbc"
-        "ber Gr\xc3\xb6\xc3\x9f"
-        "e.mis",
-        "\xe5\xa4\xa7\xe6\x88\xa6.mis",
+        "ber.mis",
         "Man\xf6ver \xe9t\xe9.mis", // Latin-1: Wine opens it
     };
-    FakeWine();
-    for (const bool registered : {true, false}) {
-        if (registered) {
-            FakeDesktop(TDesktop::Exits0);
-            RegisterProgram(FakeProgram() + " %f");
-        } else {
-            fs::remove_all(At("data"));
-            fs::remove(At("config/mimeapps.list"));
-        }
+    Recorder("wine");
+    Recorder("korvane");
+    for (const bool desktopProgram : {true, false}) {
+        if (desktopProgram)
+            RegisterProgram(At("bin/korvane") + " %f");
+        else
+            TypeOnly();
         for (const char* name : names) {
             SCOPED_TRACE(name);
             Forget();
-            const std::string path = mission_ + name;
-            OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-            ASSERT_TRUE(Settle(&owner_));
-            if (registered) {
-                const auto desktopCall = Recorded("xdg-open");
-                ASSERT_TRUE(desktopCall);
-                ASSERT_EQ(desktopCall->size(), 1u);
-                EXPECT_EQ(DecodedUrl(desktopCall->front()), path);
-            } else {
-                const auto call = WineCall();
-                ASSERT_TRUE(call);
-                EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/unix", path}));
-            }
+            const std::string file = Mission(At("plain/") + name);
+            Start(file);
+            const auto call = WaitForCall(desktopProgram ? "korvane" : "wine");
+            ASSERT_TRUE(call);
+            EXPECT_EQ(call->back(), file);
+            EXPECT_EQ(call->size(), desktopProgram ? 2u : 4u);
         }
     }
-    EXPECT_EQ(OpenFailedBox(), nullptr);
+    EXPECT_EQ(messages_.Texts(), "");
 }
 
-// Names Windows cannot hold, in the file or one of its folders (measured with
-// Wine 8: Wine's start refuses them with one error box after another): our
-// one message says so and Wine is not started.
-TEST_F(ShellLauncherTest, NamesWineCannotOpenAreRefusedWithTheReason)
+// The window's Start button shows a busy cursor while the started program
+// is in its first moments.
+TEST_F(ShellLauncherTest, TheStartButtonIsBusyWhileTheProgramAnswers)
 {
-    FakeWine();
-    const char* names[] = {"double\"quote.mis", "what?.mis",  "star*.mis",       "a|b.mis",
-                           "a<b.mis",           "a>b.mis",    "back\\slash.mis", "tab\there.mis",
-                           "line\nbreak.mis",   "dot./a.mis", "blank /a.mis"};
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        Forget();
-        CloseOpenFailedBox();
-        const std::string path = mission_ + name;
-        OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-        ASSERT_NE(OpenFailedBox(), nullptr);
-        const QString text = OpenFailedBox()->text();
-        EXPECT_TRUE(text.contains(QStringLiteral("Windows does not allow its name"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Rename the file"))) << text.toStdString();
-        QTest::qWait(20);
-        EXPECT_FALSE(Recorded("wine"));
-    }
-}
-
-TEST_F(ShellLauncherTest, RelativeAndLongPathsArriveWhole)
-{
-    FakeWine();
-    const fs::path before = fs::current_path();
-    fs::current_path(mission_);
-    OpenWithShell("sub/a.mis", "", "", SW_SHOWNORMAL_CURRENT);
-    fs::current_path(before);
-    ASSERT_TRUE(WineCall());
-    EXPECT_EQ(WineCall()->back(), mission_ + "sub/a.mis");
-
-    Forget();
-    std::string path = mission_;
-    path += std::string(300 - path.size() - std::string{"/mission 1.mis"}.size(), 'd') + "/mission 1.mis";
-    ASSERT_EQ(path.size(), 300u);
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(WineCall());
-    EXPECT_EQ(WineCall()->back(), path);
-}
-
-// The window keeps working while xdg-open decides, and while the program
-// that Wine starts runs. While the desktop has not answered, a second Start
-// of the same file starts nothing more and the busy look shows; another file
-// starts on its own.
-TEST_F(ShellLauncherTest, NothingWaitsAndAStartWaitingForItsAnswerIsNotRepeated)
-{
-    FakeDesktop(TDesktop::Exits0);
-    FakeWine();
-    RegisterProgram(FakeProgram() + " %f");
-    std::vector<bool> busy;
-    platform::SetOpenBusyHook([this, &busy](bool b) {
-        busy.push_back(b);
-        busy_ = b;
-    });
-    Hold("xdg-open");
-    const std::string path = mission_ + "a.mis";
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 1u) << "one xdg-open for the file";
-    EXPECT_EQ(busy, std::vector<bool>{true});
-    OpenWithShell(mission_ + "b.mis", "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 2u) << "another file is another Start";
-    Release("xdg-open");
-    ASSERT_TRUE(Settle(&owner_));
-    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    // Answered: the same file may be started again.
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 1u);
-    ASSERT_TRUE(Settle(&owner_));
-
-    // The window's Start button shows the wait as a busy cursor.
+    Recorder("korvane", 0, "while [ -e '" + At("hold") + "' ]; do /bin/sleep 0.05; done\n");
+    RegisterProgram(At("bin/korvane") + " %f");
+    tmp_.Write("hold", "");
     QWidget button;
     SetShellBusyWidget(&button);
-    Hold("xdg-open");
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
+    Start(Mission(At("plain/a.mis")));
     EXPECT_EQ(button.cursor().shape(), Qt::BusyCursor);
-    Release("xdg-open");
-    ASSERT_TRUE(QTest::qWaitFor([&button] { return button.cursor().shape() != Qt::BusyCursor; }, WaitMs))
-        << button.cursor().shape() << " " << button.testAttribute(Qt::WA_SetCursor);
+    fs::remove(At("hold"));
+    EXPECT_TRUE(QTest::qWaitFor([&button] { return button.cursor().shape() != Qt::BusyCursor; }, WaitMs));
     SetShellBusyWidget(nullptr);
-    platform::SetOpenBusyHook([this, &busy](bool b) {
-        busy.push_back(b);
-        busy_ = b;
-    });
-    ASSERT_TRUE(Settle(&owner_));
-
-    // A desktop that does not answer holds the file back only for the time
-    // its answer counts.
-    platform::SetDesktopAnswerTimeForTesting(300);
-    Hold("xdg-open");
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    QTest::qWait(500);
-    EXPECT_EQ(busy.back(), false);
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(owner_.findChildren<QProcess*>().size(), 2u);
-    platform::SetDesktopAnswerTimeForTesting(0);
-    Release("xdg-open");
-    ASSERT_TRUE(Settle(&owner_));
-
-    // Wine is left running: it only ends once released.
-    fs::remove_all(At("data"));
-    Forget();
-    Hold("wine");
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/wine")); }, WaitMs));
-    EXPECT_FALSE(fs::exists(At("rec/wine.done")));
-    Release("wine");
-    EXPECT_TRUE(WineCall());
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-}
-
-// Without a full desktop xdg-open runs the program it found and, once that
-// program ends with an error, says 4 too: that late answer is the program's,
-// so the file is not opened a second time and no message follows it.
-TEST_F(ShellLauncherTest, ALateAnswerOfTheDesktopIsTheStartedProgramsOwn)
-{
-    platform::SetDesktopAnswerTimeForTesting(300);
-    FakeDesktop(TDesktop::Exits4);
-    FakeWine();
-    RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen Korvane.Mission %f");
-    Hold("xdg-open");
-    OpenWithShell(mission_ + "a.mis", "", "", SW_SHOWNORMAL_CURRENT);
-    QTest::qWait(600);
-    Release("xdg-open");
-    const bool settled = Settle(&owner_);
-    platform::SetDesktopAnswerTimeForTesting(0);
-    ASSERT_TRUE(settled);
-    QTest::qWait(200);
-    EXPECT_FALSE(Recorded("wine"));
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-}
-
-// A window that goes away ends the xdg-open still deciding for it, and waits
-// for nothing else: no process is left behind and no message comes later.
-TEST_F(ShellLauncherTest, OwnerGoneWhileTheDesktopDecides)
-{
-    FakeDesktop(TDesktop::Exits4);
-    FakeWine();
-    RegisterProgram("wine start /ProgIDOpen Korvane.Mission %f");
-    Hold("xdg-open");
-    auto owner = std::make_unique<QWidget>();
-    SetShellOwner(owner.get(), Caption);
-    OpenWithShell(mission_ + "a.mis", "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/xdg-open.pid")); }, WaitMs));
-    const pid_t pid = std::stoi(test::FileBytes(At("rec/xdg-open.pid")));
-    owner.reset();
-    EXPECT_NE(::kill(pid, 0), 0) << "xdg-open ended and reaped";
-    QTest::qWait(50);
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-    EXPECT_FALSE(Recorded("wine"));
-}
-
-TEST_F(ShellLauncherTest, MessageDoesNotBlockAndIsReused)
-{
-    owner_.show();
-    const std::string path = At("plain/gone.mis");
-    // Returning here at all shows that no dialog loop ran.
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    QMessageBox* box = OpenFailedBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isVisible());
-    EXPECT_FALSE(box->isModal());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(box->parentWidget(), &owner_);
-    EXPECT_TRUE(owner_.isEnabled());
-
-    // A second failure while the box is up reuses it for the new file.
-    const std::string other = At("plain/other.mis");
-    OpenWithShell(other, "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(OpenFailedBox(), box);
-    EXPECT_TRUE(box->text().contains(QString::fromStdString(other)));
-
-    CloseOpenFailedBox();
-    EXPECT_EQ(OpenFailedBox(), nullptr) << "a closed box is released";
-}
-
-TEST_F(ShellLauncherTest, WithoutAWindowTheApplicationHoldsTheOpener)
-{
-    FakeDesktop(TDesktop::Exits4);
-    RegisterProgram(FakeProgram() + " %f");
-    {
-        QWidget owner;
-        SetShellOwner(&owner, Caption);
-    }
-    OpenWithShell(At("plain/x.mis"), "", "", SW_SHOWNORMAL_CURRENT);
-    ASSERT_TRUE(Settle(QCoreApplication::instance()));
-    QMessageBox* box = OpenFailedBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget(), nullptr);
-}
-
-TEST_F(ShellLauncherTest, TheHookTakesThePlaceOfTheMessageAndTheDesktopOpenerIsTheRealOpening)
-{
-    std::vector<std::string> failed;
-    platform::SetOpenFailedHookForTesting([&failed](const std::string& name) { failed.push_back(name); });
-    const std::string path = At("plain/x y.mis");
-    OpenWithShell(path, "", "", SW_SHOWNORMAL_CURRENT);
-    EXPECT_EQ(failed, std::vector<std::string>{path});
-    EXPECT_EQ(OpenFailedBox(), nullptr);
-
-    // The window's opener reaches the same opening with the whole path.
-    DesktopShellOpener().Open(path);
-    EXPECT_EQ(failed, (std::vector<std::string>{path, path}));
-    EXPECT_EQ(OpenFailedBox(), nullptr);
 }
 
 TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)
@@ -812,3 +723,5 @@ TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)
 
 } // namespace
 } // namespace kmfm
+
+#include "ShellLauncherTest.moc"

@@ -28,9 +28,13 @@ protected:
 TEST_F(TrashTest, TheFileGoesToTheHomeTrashWithItsRecord)
 {
     const std::string file = temp_.Write("home/missions/Night Raid 100% #2.mis", "mission bytes");
-    ASSERT_TRUE(MoveToTrash(file));
+    const auto trashed = MoveToTrash(file);
+    ASSERT_TRUE(trashed);
     EXPECT_FALSE(fs::exists(file));
     const fs::path trash = temp_.Path() / "home/.local/share/Trash";
+    // What an Undo needs to put it back.
+    EXPECT_EQ(trashed->TrashedPath, (trash / "files/Night Raid 100% #2.mis").string());
+    EXPECT_EQ(trashed->InfoPath, (trash / "info/Night Raid 100% #2.mis.trashinfo").string());
     EXPECT_EQ(test::FileBytes(trash / "files/Night Raid 100% #2.mis"), "mission bytes");
     const std::string info = test::FileBytes(trash / "info/Night Raid 100% #2.mis.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << info;
@@ -46,9 +50,20 @@ TEST_F(TrashTest, ASecondFileOfTheSameNameKeepsTheFirstInTheTrash)
     ASSERT_TRUE(MoveToTrash(file));
     temp_.Write("home/missions/a.mis", "second");
     ASSERT_TRUE(MoveToTrash(file));
-    const fs::path files = temp_.Path() / "home/.local/share/Trash/files";
-    EXPECT_EQ(test::FolderEntries(files).size(), 2u);
-    EXPECT_EQ(test::FileBytes(files / "a.mis"), "first");
+    // A file left in files/ without its record is never replaced either.
+    temp_.Write("home/.local/share/Trash/files/a (3).mis", "orphan");
+    temp_.Write("home/missions/a.mis", "third");
+    const auto third = MoveToTrash(file);
+    ASSERT_TRUE(third);
+    const fs::path trash = temp_.Path() / "home/.local/share/Trash";
+    EXPECT_EQ(test::FolderEntries(trash / "files"),
+              (std::vector<std::string>{"a (2).mis", "a (3).mis", "a (4).mis", "a.mis"}));
+    EXPECT_EQ(test::FolderEntries(trash / "info"),
+              (std::vector<std::string>{"a (2).mis.trashinfo", "a (4).mis.trashinfo", "a.mis.trashinfo"}));
+    EXPECT_EQ(test::FileBytes(trash / "files/a.mis"), "first");
+    EXPECT_EQ(test::FileBytes(trash / "files/a (3).mis"), "orphan");
+    EXPECT_EQ(third->TrashedPath, (trash / "files/a (4).mis").string());
+    EXPECT_EQ(test::FileBytes(third->TrashedPath), "third");
 }
 
 TEST_F(TrashTest, NoTrashToBeHadIsAnswerNotADeletion)
@@ -61,7 +76,7 @@ TEST_F(TrashTest, NoTrashToBeHadIsAnswerNotADeletion)
     const fs::path saved = fs::current_path();
     fs::create_directory(temp_.Path() / "work");
     fs::current_path(temp_.Path() / "work");
-    const bool trashed = MoveToTrash(file);
+    const bool trashed = MoveToTrash(file).has_value();
     fs::current_path(saved);
     EXPECT_FALSE(trashed);
     EXPECT_EQ(test::FileBytes(file), "keep me");

@@ -15,6 +15,19 @@
 namespace kmfm {
 namespace {
 
+// The reference computes in the x87's own long double where there is one,
+// and in the software type everywhere, each with its own six-byte rounding.
+#if KMFM_HAVE_X87
+TExtended Bits(long double v)
+{
+    return ToExtended(v);
+}
+#endif
+TExtended Bits(TExtended v)
+{
+    return v;
+}
+
 struct TFacts {
     int32_t StartTime{};
     uint8_t Side{};
@@ -25,11 +38,12 @@ struct TFacts {
     std::optional<uint8_t> MisType; // set when the file has a mission flight
     int32_t FTime{};
     uint8_t Cloudy{};
-    long double Total{};                   // the route time before rounding
+    TExtended Total{};                     // the route time before rounding
     std::vector<std::string> FlightChunks; // to check the total step by step
     TRoute Route;                          // every figure of every leg, as a route load keeps them
 };
 
+#if KMFM_HAVE_X87
 // Six-byte real rounding through frexp/ldexp: 40 significant bits, ties away
 // from zero, exponent range 2^-128 .. below 2^127.
 long double Real6(long double v)
@@ -48,6 +62,28 @@ long double Real6(long double v)
     if (e + 128 > 255)
         throw std::overflow_error("six-byte real overflow");
     return std::copysign(std::ldexp(m, e - 40), v);
+}
+#endif
+
+// The same on the format's fields: the significand's top 40 bits, a half or
+// more of the 41st rounding up in size.
+TExtended Real6(TExtended v)
+{
+    const int exponent = (v.SignExponent() & 0x7fff) - 16383; // weight of the leading bit
+    if ((v.SignExponent() & 0x7fff) == 0)
+        return TExtended{};                // zero, and the extended format's gradual underflow
+    uint64_t m = (v.Mantissa() >> 23) + 1; // 41 bits plus a half of the last
+    m >>= 1;
+    int e = exponent;
+    if (m == uint64_t{1} << 40) {
+        m >>= 1;
+        ++e;
+    }
+    if (e + 129 < 1)
+        return TExtended{};
+    if (e + 129 > 255)
+        throw std::overflow_error("six-byte real overflow");
+    return TExtended::FromBits(m << 24, static_cast<uint16_t>((e + 16383) | (v.IsNegative() ? 0x8000 : 0)));
 }
 
 struct TCursor {
@@ -79,11 +115,12 @@ uint32_t At(const std::string& b, std::size_t i, int width)
 }
 
 // Returns nothing when the file is cut short.
+template <class TRefReal>
 std::optional<TFacts> Reference(const std::string& bytes)
 {
     TFacts r;
     TCursor c{bytes};
-    long double total = 0;
+    TRefReal total{};
     try {
         c.Take(8);
         r.StartTime = static_cast<int32_t>(c.Number(4));
@@ -118,25 +155,26 @@ std::optional<TFacts> Reference(const std::string& bytes)
                 }
                 for (std::size_t i = 1; i < route.size(); ++i) {
                     const TPoint a = route[i - 1], b = route[i];
-                    const long double k = 3.125e-5L;
-                    const long double x1 = Real6(a.x * k), y1 = Real6(a.y * k);
-                    const long double x2 = Real6(b.x * k), y2 = Real6(b.y * k);
-                    const long double dist = Real6(std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)));
-                    long double v = 0;
+                    using R = TRefReal;
+                    const R k = R(1) / R(32000);
+                    const R x1 = Real6(R(a.x) * k), y1 = Real6(R(a.y) * k);
+                    const R x2 = Real6(R(b.x) * k), y2 = Real6(R(b.y) * k);
+                    const R dist = Real6(Sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1)));
+                    R v{};
                     if (a.s == 0 && b.s == 0) {
-                        kept.Legs.push_back({static_cast<double>(dist), 0, 0, static_cast<double>(total)});
+                        kept.Legs.push_back({ToDouble(dist), 0, 0, ToDouble(total)});
                         continue;
                     }
+                    const R perMinute = R(1) / R(333);
                     if (a.s == 0)
-                        v = b.s * 0.7L * 10.0L * (1.0L / 333.0L);
+                        v = R(b.s) * (R(7) / R(10)) * R(10) * perMinute;
                     else if (b.s == 0)
-                        v = a.s * 0.6L * 10.0L * (1.0L / 333.0L);
+                        v = R(a.s) * (R(6) / R(10)) * R(10) * perMinute;
                     else
-                        v = (static_cast<long double>(a.s) + b.s) * 0.5L * 10.0L * (1.0L / 333.0L);
-                    const long double minutes = dist / Real6(v);
+                        v = R(int32_t{a.s} + b.s) * (R(1) / R(2)) * R(10) * perMinute;
+                    const R minutes = dist / Real6(v);
                     total = Real6(total + minutes);
-                    kept.Legs.push_back({static_cast<double>(dist), static_cast<double>(Real6(v)),
-                                         static_cast<double>(minutes), static_cast<double>(total)});
+                    kept.Legs.push_back({ToDouble(dist), ToDouble(Real6(v)), ToDouble(minutes), ToDouble(total)});
                 }
             }
             if (n >= 51 && d[0] == 10 && d[50] != 0)
@@ -145,9 +183,11 @@ std::optional<TFacts> Reference(const std::string& bytes)
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
-    r.Total = total;
-    const long double rounded = std::nearbyint(total); // default mode: half to even
-    r.FTime = rounded >= 2147483648.0L ? 2147483647 : static_cast<int32_t>(rounded);
+    r.Total = Bits(total);
+    // Half to even, by the double nearest the total (beyond the tie's
+    // noise: the totals are six-byte reals).
+    const double rounded = std::nearbyint(ToDouble(total));
+    r.FTime = rounded >= 2147483648.0 ? 2147483647 : static_cast<int32_t>(rounded);
     return r;
 }
 
@@ -260,8 +300,31 @@ private:
     std::mt19937 rng_;
 };
 
+::testing::AssertionResult SameBits(TExtended a, TExtended b)
+{
+    if (a.Mantissa() == b.Mantissa() && a.SignExponent() == b.SignExponent())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << a.SignExponent() << ":" << a.Mantissa() << " vs "
+                                         << b.SignExponent() << ":" << b.Mantissa();
+}
+
+uint64_t Fnv(uint64_t h, TExtended v)
+{
+    unsigned char bytes[10];
+    const uint64_t m = v.Mantissa();
+    const uint16_t se = v.SignExponent();
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(m >> (8 * i));
+    bytes[8] = static_cast<unsigned char>(se);
+    bytes[9] = static_cast<unsigned char>(se >> 8);
+    for (const unsigned char b : bytes)
+        h = (h ^ b) * 0x100000001b3u;
+    return h;
+}
+
 TEST(Reference, ReaderAgreesOnGeneratedFiles)
 {
+    uint64_t digest = 0xcbf29ce484222325u;
     test::TTempDir dir;
     TGenerator generate{20261222};
     TMission m; // one reader for every file, as the program has
@@ -270,7 +333,17 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
     for (int i = 0; i < 6000; ++i) {
         const std::string bytes = generate.File();
         const std::string path = dir.Write("r.mis", bytes);
-        const std::optional<TFacts> expected = Reference(bytes);
+        const std::optional<TFacts> expected = Reference<TExtended>(bytes);
+#if KMFM_HAVE_X87
+        const std::optional<TFacts> onX87 = Reference<long double>(bytes);
+        ASSERT_EQ(onX87.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_TRUE(SameBits(onX87->Total, expected->Total));
+            ASSERT_EQ(onX87->Route.Flights.size(), expected->Route.Flights.size());
+            for (std::size_t f = 0; f < expected->Route.Flights.size(); ++f)
+                EXPECT_EQ(onX87->Route.Flights[f].Legs, expected->Route.Flights[f].Legs);
+        }
+#endif
         SCOPED_TRACE("file " + std::to_string(i));
         if (!expected) {
             EXPECT_THROW(m.Load(path), platform::EInOutError);
@@ -292,11 +365,18 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
             EXPECT_EQ(m.MisType, *expected->MisType);
         }
         EXPECT_EQ(m.FTime, expected->FTime);
-        // The unrounded total, to the last bit.
-        long double total = 0;
+        // The unrounded total, to the last bit, in software and on the x87.
+        TExtended total{};
         for (const auto& chunk : expected->FlightChunks)
             total = AddRouteTime(total, chunk);
-        EXPECT_EQ(total, expected->Total);
+        EXPECT_TRUE(SameBits(total, expected->Total));
+#if KMFM_HAVE_X87
+        long double hardware = 0;
+        for (const auto& chunk : expected->FlightChunks)
+            hardware = AddRouteTime(hardware, chunk);
+        EXPECT_TRUE(SameBits(ToExtended(hardware), total));
+#endif
+        digest = Fnv(digest, total);
         timed += expected->FTime > 0;
         EXPECT_EQ(m.Cloudy, expected->Cloudy);
 
@@ -323,6 +403,9 @@ TEST(Reference, ReaderAgreesOnGeneratedFiles)
     EXPECT_GT(flights, 2000);
     EXPECT_GT(timed, 1000);
     EXPECT_GT(legs, 10000u);
+    // Every total's ten bytes, as an x87 computed them (x86-64, the
+    // processor's long double): any processor must give the same.
+    EXPECT_EQ(digest, 0xd43bfd74b6ec990cu) << std::hex << digest;
 }
 
 } // namespace

@@ -212,6 +212,205 @@ TEST(RouteDrawing, RoutesWithoutExtentOrWithoutWaypoints)
     }
 }
 
+// The box of a placed label, as the painter will put it.
+TDrawBox BoxOf(const TDrawText& t, double fontSize)
+{
+    return TextBox(t.At, t.Text, t.Anchor, fontSize);
+}
+
+bool Meet(const TDrawBox& a, const TDrawBox& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// Whether the segment crosses the box (sampled finely: the boxes are a few
+// pixels, the samples a tenth of one apart).
+bool Crosses(const TDrawLine& l, const TDrawBox& b)
+{
+    const double len = std::hypot(l.To.X - l.From.X, l.To.Y - l.From.Y);
+    const int steps = static_cast<int>(len * 10) + 1;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = l.From.X + (l.To.X - l.From.X) * i / steps;
+        const double y = l.From.Y + (l.To.Y - l.From.Y) * i / steps;
+        if (x > b.Left && x < b.Right && y > b.Top && y < b.Bottom)
+            return true;
+    }
+    return false;
+}
+
+bool IsLabel(const TDrawText& t)
+{
+    return t.Role == TTextRole::WaypointNumber || t.Role == TTextRole::LegTime;
+}
+
+// Out and back along one line, as a patrol flies it, in four directions:
+// the two legs' times sit on either side of the line and never meet, no
+// label lies on a line, the shared point has one label, and each leg's head
+// points its own way, the two heads apart.
+TEST(RouteDrawing, OutAndBackLegsShowTheirWaysAndLabelsThatNeverMeet)
+{
+    struct TCase {
+        const char* name;
+        int32_t dx, dy;
+    };
+    const TCase cases[] = {{"east", 40, 0}, {"north", 0, 30}, {"north-east", 30, 30}, {"south-west", -25, -10}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRoute route;
+        route.Flights.push_back(Flight({{0, 0, 333}, {c.dx * Unit, c.dy * Unit, 333}, {0, 0, 333}}, {3.6, 3.6}));
+        const TRouteDrawing d = DescribeRoute(route, 520, 380);
+        EXPECT_EQ(TextsOf(d, TTextRole::WaypointNumber), (std::vector<std::string>{"1, 3", "2"}));
+        EXPECT_EQ(TextsOf(d, TTextRole::LegTime), (std::vector<std::string>{"3.6 min", "3.6 min"}));
+        const auto legs = RouteLines(d, 0);
+        ASSERT_EQ(legs.size(), 2u);
+        std::vector<TDrawBox> labels;
+        for (const TDrawText& t : d.Texts)
+            if (IsLabel(t)) {
+                const TDrawBox box = BoxOf(t, d.FontSize);
+                for (const TDrawBox& other : labels)
+                    EXPECT_FALSE(Meet(box, other)) << t.Text;
+                for (const TDrawLine& l : legs)
+                    EXPECT_FALSE(Crosses(l, box)) << t.Text << " lies on a line";
+                labels.push_back(box);
+            }
+        ASSERT_EQ(d.Arrows.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const TDrawArrow& a = d.Arrows[i];
+            const TDrawPoint base{(a.Left.X + a.Right.X) / 2, (a.Left.Y + a.Right.Y) / 2};
+            const double legX = legs[i].To.X - legs[i].From.X;
+            const double legY = legs[i].To.Y - legs[i].From.Y;
+            const double len = std::hypot(legX, legY);
+            // From its base to its tip along the leg's own way, on the leg.
+            const double along = ((a.Tip.X - base.X) * legX + (a.Tip.Y - base.Y) * legY) / len;
+            const double across = ((a.Tip.X - legs[i].From.X) * legY - (a.Tip.Y - legs[i].From.Y) * legX) / len;
+            EXPECT_GT(along, 4) << "leg " << i + 1;
+            EXPECT_NEAR(across, 0, 1e-6) << "leg " << i + 1;
+        }
+        EXPECT_GT(std::hypot(d.Arrows[0].Tip.X - d.Arrows[1].Tip.X, d.Arrows[0].Tip.Y - d.Arrows[1].Tip.Y), 8);
+    }
+}
+
+// A route in the style of a fuzzed file: sixty-four flights of 255 waypoints
+// anywhere on the map. Every text lies inside the picture and none covers
+// another, whatever was left out for it.
+TEST(RouteDrawing, ACrowdedRoutePlacesNoTextOverAnother)
+{
+    TRoute route;
+    uint32_t state = 7;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1664525U + 1013904223U;
+        return static_cast<int32_t>((state >> 8) % below);
+    };
+    for (int f = 0; f < 64; ++f) {
+        std::vector<TRouteWaypoint> w;
+        for (int i = 0; i < 255; ++i)
+            w.push_back({next(200 * Unit), next(150 * Unit), 333});
+        route.Flights.push_back(Flight(w, std::vector<double>(254, 1.25)));
+    }
+    for (const auto& [w, h] : {std::pair{520.0, 380.0}, {320.0, 200.0}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const TRouteDrawing d = DescribeRoute(route, w, h);
+        std::vector<TDrawBox> boxes;
+        std::size_t labels = 0;
+        for (const TDrawText& t : d.Texts) {
+            const TDrawBox box = BoxOf(t, d.FontSize);
+            EXPECT_GE(box.Left, 0) << t.Text;
+            EXPECT_LE(box.Right, w) << t.Text;
+            EXPECT_GE(box.Top, 0) << t.Text;
+            EXPECT_LE(box.Bottom, h) << t.Text;
+            for (const TDrawBox& other : boxes)
+                EXPECT_FALSE(Meet(box, other)) << t.Text;
+            boxes.push_back(box);
+            labels += IsLabel(t);
+        }
+        EXPECT_GT(labels, 0u); // some found a place
+        EXPECT_LE(labels, 300u);
+    }
+}
+
+// Whatever a file holds, the picture is drawn up to the stated counts: 20,000
+// legs (a note says how many of how many), heads on the first 2,000, 300
+// labels looked at; the legend lists the flights that fit and the number of
+// the others.
+TEST(RouteDrawing, AHugeRouteIsDrawnUpToTheStatedCounts)
+{
+    struct TCase {
+        int flights, waypoints;
+        std::size_t drawn;
+        std::string note; // empty: every leg is drawn
+    };
+    const TCase cases[] = {
+        {80, 251, 20000, ""}, // exactly 20,000 legs
+        {80, 252, 20000, "The first 20,000 of 20,080 legs are drawn."},
+        {1000, 200, 20000, "The first 20,000 of 199,000 legs are drawn."},
+        {3, 10, 27, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flights << " x " << c.waypoints);
+        TRoute route;
+        for (int f = 0; f < c.flights; ++f) {
+            std::vector<TRouteWaypoint> w;
+            for (int i = 0; i < c.waypoints; ++i)
+                w.push_back({((i * 7 + f * 13) % 97) * Unit, ((i * 11 + f * 5) % 89) * Unit, 333});
+            route.Flights.push_back(Flight(w, std::vector<double>(static_cast<std::size_t>(c.waypoints - 1), 2)));
+        }
+        const TRouteDrawing d = DescribeRoute(route, 520, 380);
+        std::size_t routeLines = 0;
+        for (const TDrawLine& l : d.Lines)
+            routeLines += l.Flight >= 0 && l.Width == 2.0;
+        EXPECT_EQ(routeLines, c.drawn);
+        EXPECT_EQ(d.LegsDrawn, c.drawn);
+        EXPECT_LE(d.Arrows.size(), 2000u);
+        EXPECT_EQ(d.Smooth, c.drawn <= 2000);
+        const auto messages = TextsOf(d, TTextRole::Message);
+        EXPECT_EQ(messages, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+        std::size_t labels = 0;
+        for (const TDrawText& t : d.Texts)
+            labels += IsLabel(t);
+        EXPECT_LE(labels, 300u);
+        const auto legend = TextsOf(d, TTextRole::Legend);
+        if (c.flights > 1) {
+            ASSERT_FALSE(legend.empty());
+            // "Flight 1" ... "Flight n" and, when not all fit, "+m more" with
+            // n + m the flights of the file.
+            std::size_t listed = legend.size();
+            if (legend.back()[0] == '+') {
+                --listed;
+                std::string more = legend.back().substr(1, legend.back().find(' ') - 1);
+                more.erase(std::remove(more.begin(), more.end(), ','), more.end());
+                EXPECT_EQ(listed + std::stoul(more), std::size_t(c.flights));
+            } else {
+                EXPECT_EQ(listed, std::size_t(c.flights));
+            }
+            EXPECT_EQ(legend[listed - 1], "Flight " + std::to_string(listed));
+        }
+    }
+}
+
+// The widths the labels are placed by: the font's own advances (Arial's, and
+// Liberation Sans's, its metric twin), in thousandths of the font's size.
+TEST(RouteDrawing, TextBoxesHaveTheFontsWidths)
+{
+    struct TCase {
+        std::string text;
+        double thousandths;
+    };
+    const TCase cases[] = {
+        {"10.0 min", 556 * 4 + 278 * 2 + 833 + 222}, // 1 0 . 0 space m i n
+        {"1, 5", 556 * 2 + 278 * 2},
+        {"Flight 12", 611 + 222 + 222 + 556 + 556 + 278 + 278 + 556 * 2},
+        {"", 0},
+    };
+    for (const TCase& c : cases) {
+        const TDrawBox b = TextBox({100, 50}, c.text, TTextAnchor::Middle, 11);
+        EXPECT_NEAR(b.Right - b.Left, c.thousandths * 11 / 1000, 1e-9) << c.text;
+        EXPECT_NEAR((b.Left + b.Right) / 2, 100, 1e-9) << c.text;
+        EXPECT_NEAR((b.Top + b.Bottom) / 2, 50, 1e-9) << c.text;
+    }
+    EXPECT_NEAR(TextBox({10, 0}, "1", TTextAnchor::Start, 10).Left, 10, 1e-9);
+    EXPECT_NEAR(TextBox({10, 0}, "1", TTextAnchor::End, 10).Left, 10 - 5.56, 1e-9);
+}
+
 TEST(RouteDrawing, LegsAsText)
 {
     TRoute route;
@@ -222,6 +421,13 @@ TEST(RouteDrawing, LegsAsText)
                                     "Leg 1, waypoint 1 to 2: 25 units at 10 units/min, 2.5 min\n"
                                     "Flight 2: 1 waypoint, 0 legs");
     EXPECT_EQ(RouteLegsText({}), "No route in this mission.");
+    // Only the first legs, then how many more: whole flights only.
+    route.Flights.push_back(Flight({{0, 0, 333}, {25 * Unit, 0, 333}, {0, 0, 333}}, {2.5, 2.5}));
+    EXPECT_EQ(RouteLegsText(route, 2), "Flight 1: 2 waypoints, 1 leg\n"
+                                       "Leg 1, waypoint 1 to 2: 25 units at 10 units/min, 2.5 min\n"
+                                       "Flight 2: 1 waypoint, 0 legs\n"
+                                       "and 2 more legs");
+    EXPECT_EQ(RouteLegsText(route, 3), RouteLegsText(route));
 }
 
 } // namespace

@@ -189,6 +189,10 @@ TEST(ExecArgumentsTest, FieldCodesAndQuoting)
         {"prog %d %D %n %N %v %m %f", {"prog", file}}, // deprecated codes go
         {"prog   %f  ", {"prog", file}},
         {"prog \"unclosed %f", {}},
+        // Inside a quoted argument the value is shell-quoted, for the shell
+        // that argument is meant for.
+        {"sh -c \"/usr/bin/rec %f\"", {"sh", "-c", "/usr/bin/rec '/m/Night'\\''s Raid & $5.mis'"}},
+        {"sh -c \"rec --url=%u --name=%c\" x%f", {"sh", "-c", "rec --url=" + url + " --name=Korvane", "x" + file}},
     };
     for (const auto& c : cases) {
         TDesktopApp app;

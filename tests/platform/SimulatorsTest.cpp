@@ -222,8 +222,8 @@ TEST_F(SimulatorsTest, TheDesktopsProgramIsListedWithoutAPrefix)
 TEST_F(SimulatorsTest, OnlyPrefixesThatCameWithTheFilesAreMarkedSo)
 {
     // A downloaded pack: its mission folder, a prefix inside it and one
-    // beside it; another pack's prefix that holds its mission folder; and a
-    // launcher's prefix beside the missions, which is the player's own.
+    // beside it, and a launcher's prefix beside the missions, which is the
+    // player's own.
     const std::string pack = m.Root() + "/dl/Pack";
     m.MakePrefix(pack + "/Missions/extras/pfx");
     m.MakePrefix(pack + "/prefix");
@@ -240,10 +240,12 @@ TEST_F(SimulatorsTest, OnlyPrefixesThatCameWithTheFilesAreMarkedSo)
     EXPECT_EQ(marked(pack + "/prefix"), std::optional<bool>{true});
     EXPECT_EQ(marked(pack + "/lutris-prefix"), std::optional<bool>{false});
 
+    // A prefix that holds the mission folder is listed, for the player to
+    // choose, but nothing says where it came from.
     const std::string other = m.MakePrefix(m.Root() + "/dl/Other/pfx");
     fs::create_directories(other + "/drive_c/Missions");
     rows = FindInstallations(Places(other + "/drive_c/Missions"));
-    EXPECT_EQ(marked(other), std::optional<bool>{true});
+    EXPECT_EQ(marked(other), std::optional<bool>{false});
 
     // Missions in the player's home, beside ~/.wine: it is theirs.
     m.MakePrefix(m.Home() + "/.wine");
@@ -300,10 +302,10 @@ protected:
             env.push_back(name + "=" + value);
         const TSpawnResult started = Spawn(launch.Argv, env, false);
         EXPECT_GE(started.Pid, 0) << started.Error;
-        int status = -1;
-        for (int i = 0; i < 500 && !Reaped(started.Pid, status); ++i)
+        TChildEnd end{false, -1};
+        for (int i = 0; i < 500 && !Reaped(started.Pid, end); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return status == 0 ? Read(log_) : "exit " + std::to_string(status);
+        return !end.Failed() ? Read(log_) : "exit " + std::to_string(end.Code);
     }
 
     std::string log_ = m.Root() + "/launch.log";
@@ -429,6 +431,13 @@ TEST_F(LaunchTest, RefusalsSayWhatIsWrongBeforeAnythingRuns)
     expectSays(refusal("flatpak-wine", plain), {"org.winehq.Wine is not installed"});
     m.InstallFlatpak("org.winehq.Wine", "xdg-download;");
     const std::string spaced = m.Write("Big Disk/Bob's missions/raid.mis", "mission");
+    try {
+        LaunchCommand(*Row(rows, "flatpak-wine"), spaced);
+        ADD_FAILURE();
+    } catch (const ESimulatorStart& e) {
+        EXPECT_EQ(e.Command(), "flatpak override --user '--filesystem=" + m.Root() +
+                                   "/Big Disk/Bob'\\''s missions' org.winehq.Wine");
+    }
     expectSays(refusal("flatpak-wine", spaced),
                {"outside what the Flatpak application org.winehq.Wine can see",
                 "flatpak override --user '--filesystem=" + m.Root() + "/Big Disk/Bob'\\''s missions' org.winehq.Wine"});

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/ToolProcess.h"
 #include "tools/MissionWriter.h"
+#include "tools/RouteMissions.h"
 
 #include "mission/RouteDrawing.h"
 #include "mission/TMission.h"
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -211,6 +214,37 @@ TEST(KmfmListRoute, SvgDrawsTheFirstFilesRouteAsDescribed)
     EXPECT_EQ(failed.Status, 1);
     EXPECT_TRUE(failed.Out.empty());
     EXPECT_NE(failed.Err.find("missing.mis"), std::string::npos);
+}
+
+// The largest routes a player may be handed: the picture holds what the
+// window's holds (20,000 legs, 300 labels looked at, the description's 500
+// legs), so it stays a file of a few megabytes (20,000 lines and 20,000 points
+// of well under 150 bytes each, a few hundred texts) that any XML reader
+// takes (the whole 199,000 legs in one description once made a text block
+// past what xmllint accepts).
+TEST(KmfmListRoute, SvgOfAHugeRouteIsBoundedAndWellFormed)
+{
+    test::TTempDir dir;
+    const std::string huge = dir.Dir() + "huge.mis";
+    tools::ManyFlightsMission(1000, 200).Save(huge);
+    const test::TToolRun run = RunKmfmList({"--route", "--svg", huge});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string& svg = run.Out;
+    EXPECT_LT(svg.size(), 2 * 20000 * 150u + 500'000u);
+    EXPECT_NE(svg.find(">The first 20,000 of 199,000 legs are drawn.</text>"), std::string::npos);
+    // Whole flights of 199 legs: two fit in 500, and 199,000 - 398 are left.
+    EXPECT_NE(svg.find("and 198,602 more legs</desc>"), std::string::npos) << svg.substr(svg.find("</desc>") - 80, 90);
+    EXPECT_LE(Count(svg, "<polygon "), 2000u);
+    // Route lines, the legend's samples and the scale bar's three.
+    EXPECT_LE(Count(svg, "<line "), 20000u + 1000u + 3u);
+    // Each leg's head, as the window draws it.
+    EXPECT_GT(Count(svg, "<polygon "), 0u);
+
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    const std::string file = dir.Write("huge.svg", svg);
+    const std::string check = "xmllint --noout '" + file + "' 2>" + dir.Dir() + "xmllint.txt";
+    EXPECT_EQ(std::system(check.c_str()), 0) << "xmllint refused the picture";
 }
 
 } // namespace

@@ -93,7 +93,7 @@ protected:
     {
         WriteSettings(MissionDir());
         forms_ = std::make_unique<ui::TFormSet>(shellOpener_, errorSink_);
-        MisListForm()->OpenArgument(QString::fromStdString(argument));
+        MisListForm()->OpenArgument(argument);
         MisListForm()->Show();
         WaitForRefresh();
         QApplication::processEvents(); // the message, when there is one
@@ -130,6 +130,29 @@ TEST_F(ArgumentTest, ARecordingSetsTheFileKindAndIsSelected)
     EXPECT_EQ(Find<QPushButton>("bbtnStartMission").text(), QStringLiteral("Play Video"));
     // The Filter Setting dialog shows the kind, so that its OK keeps it.
     EXPECT_TRUE(FilterSelectionForm()->findChild<QRadioButton*>(QStringLiteral("rbtnVideoFiles"))->isChecked());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A name that is not valid UTF-8 is taken as the argument's own bytes, from
+// argv to the selected row: decoded and encoded again it would name no file.
+TEST_F(ArgumentTest, ANameThatIsNotUtf8IsTheFilesOwn)
+{
+    const std::string other = MakeDir("caf\xe9 folder");
+    AddMission("a.mis", "Alpha", "Brief a.", other + "/");
+    AddMission("Man\xf6ver.mis", "Manoeuvre", "Brief m.", other + "/");
+    const std::string file = other + "/Man\xf6ver.mis";
+    std::vector<std::string> words{"kmfm", "--", file};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    const ui::TCommandLine line = ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(line.Action, ui::TCommandLine::TAction::Run);
+    EXPECT_EQ(line.PathBytes, file);
+    ui::TfrmMisList& w = Open(line.PathBytes);
+    EXPECT_EQ(w.MissionPath, other + "/");
+    EXPECT_EQ(GridTitles(), (QStringList{"Alpha", "Manoeuvre"}));
+    EXPECT_EQ(w.SelIndex, 1);
+    EXPECT_EQ(Briefing(), QStringLiteral("Brief m."));
     EXPECT_TRUE(errors_.isEmpty());
 }
 

@@ -3,6 +3,8 @@
 // their order and the default; what its own items do; and the places where
 // other features add theirs.
 #include "catalogue/Catalogue.h"
+#include "tests/support/EnvVar.h"
+#include "tests/support/InputProbe.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include "widgets/GridMenu.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -94,10 +97,20 @@ protected:
 };
 
 // A full list has no empty space: the list's own items are on every row too.
-const QStringList RowItems{
-    "Start Mission", "Show Route",    "-", "Add Missions...", "-",      "Open Containing Folder", "Copy Path",
-    "Rename...",     "Move to Trash", "-", "Refresh",         "Sort By"};
-const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions..."};
+const QStringList RowItems{"Start Mission",
+                           "Show Route",
+                           "-",
+                           "Add Missions...",
+                           "Simulator...",
+                           "-",
+                           "Open Containing Folder",
+                           "Copy Path",
+                           "Rename...",
+                           "Move to Trash",
+                           "-",
+                           "Refresh",
+                           "Sort By"};
+const QStringList EmptyItems{"Refresh", "Sort By", "-", "Add Missions...", "Simulator..."};
 
 TEST_F(ContextMenuTest, RightButtonOnARowSelectsItAsAClickThenOffersTheRowItems)
 {
@@ -212,13 +225,37 @@ TEST_F(ContextMenuTest, OtherFeaturesAddTheirItemsInTheirSections)
     QAction* route = w.findChild<QAction*>(QStringLiteral("actShowRoute"));
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(Texts(w.ContextMenu().Actions(true)), RowItems);
-    EXPECT_EQ(Texts(w.ContextMenu().Actions(false)), (QStringList{"Refresh", "Sort By", "-", "Add Missions..."}));
+    EXPECT_EQ(Texts(w.ContextMenu().Actions(false)), EmptyItems);
     // The menu shows what was added, and an added item runs when chosen.
     int routes = 0;
     QObject::connect(route, &QAction::triggered, [&] { ++routes; });
     const TSeenMenu seen = Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Show Route"));
     EXPECT_EQ(seen.items.at(1), QStringLiteral("Show Route"));
     EXPECT_EQ(routes, 1);
+}
+
+// "Simulator..." opens the Simulator window from a row and from empty
+// space; on a machine with no simulator it says where it looked and how to
+// register one.
+TEST_F(ContextMenuTest, SimulatorOpensTheSimulatorWindow)
+{
+    AddMissions(2);
+    const TEnvVar home{"HOME", MakeDir("empty-home")};
+    const TEnvVar prefix{"WINEPREFIX", nullptr};
+    ShowWindow();
+    Open([&] { RightClick(Grid().viewport(), RowCentre(0)); }, QStringLiteral("Simulator..."));
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("frmSimulator"))
+            window = top;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(TakesInput(&Window())) << "the main window goes on while it is open";
+    auto* nothing = window->findChild<QLabel*>(QStringLiteral("lblNothingFound"));
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_TRUE(nothing->isVisibleTo(window));
+    EXPECT_TRUE(nothing->text().contains(QStringLiteral("No simulator was found"))) << nothing->text().toStdString();
+    EXPECT_TRUE(nothing->text().contains(QStringLiteral("To register it"))) << nothing->text().toStdString();
 }
 
 // With 12 rows or more the grid has no empty space, even scrolled to its end:

@@ -6,10 +6,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -175,6 +177,77 @@ TEST_F(FolderWatchTest, AFolderThatCannotBeWatchedIsTriedAgainWhenAskedForAgain)
     // Written in place: seen through the file's own watch.
     std::ofstream{later + "/x.mis", std::ios::app} << "more";
     ASSERT_TRUE(WaitFor(changed));
+}
+
+// The live update goes on by itself, with no new request from the window:
+// after the folder is removed and made again (its folder above too), and
+// after it is renamed away and back.
+TEST_F(FolderWatchTest, AFolderThatGoesAndComesBackIsWatchedAgainAsSoonAsItIsThere)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(const fs::path& folder)> Away;
+        std::function<void(const fs::path& folder)> Back;
+    };
+    const std::vector<TCase> cases{
+        {"removed and made again", [](const fs::path& p) { fs::remove_all(p); },
+         [](const fs::path& p) { fs::create_directories(p); }},
+        {"removed with the folder above it", [](const fs::path& p) { fs::remove_all(p.parent_path()); },
+         [](const fs::path& p) { fs::create_directories(p); }},
+        {"renamed away and back", [](const fs::path& p) { fs::rename(p, p.string() + ".away"); },
+         [](const fs::path& p) { fs::rename(p.string() + ".away", p); }},
+    };
+    int round = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = MakeFolder("r" + std::to_string(++round) + "/missions");
+        ui::TFolderWatch watch;
+        QSignalSpy settled{&watch, &ui::TFolderWatch::Settled};
+        QSignalSpy changed{&watch, &ui::TFolderWatch::Changed};
+        watch.Watch(folder + "/", std::nullopt);
+        ASSERT_TRUE(WaitFor(settled));
+
+        c.Away(folder);
+        ASSERT_TRUE(WaitFor(changed)) << "the folder's going was not reported";
+        changed.clear();
+        c.Back(folder);
+        ASSERT_TRUE(WaitFor(changed)) << "the folder's coming back was not reported";
+        // Watched again without being asked: the next file made is seen.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Watched().Folders == std::vector<std::string>{folder}; },
+                                    ReportedWithinMs));
+        changed.clear();
+        Touch(folder, "new.mis");
+        EXPECT_TRUE(WaitFor(changed)) << "no live update after the folder came back";
+    }
+}
+
+// Every change is told, not only the first; and in a folder watched for its
+// entries only (as a huge one is), a file moved out of it, or into it, is a
+// change as much as one made or removed.
+TEST_F(FolderWatchTest, EachChangeOfAFolderWatchedForItsEntriesOnlyIsReported)
+{
+    const std::string folder = MakeFolder("huge");
+    const std::string elsewhere = MakeFolder("elsewhere");
+    Touch(folder, "out.mis");
+    Touch(elsewhere, "in.mis");
+    ui::TFolderWatch watch;
+    QSignalSpy settled{&watch, &ui::TFolderWatch::Settled};
+    QSignalSpy changed{&watch, &ui::TFolderWatch::Changed};
+    watch.Watch(folder, std::nullopt);
+    ASSERT_TRUE(WaitFor(settled));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"made", [&] { Touch(folder, "a.mis"); }},
+        {"moved out", [&] { fs::rename(folder + "/out.mis", elsewhere + "/out.mis"); }},
+        {"moved in", [&] { fs::rename(elsewhere + "/in.mis", folder + "/in.mis"); }},
+        {"removed", [&] { fs::remove(folder + "/a.mis"); }},
+        {"made again", [&] { Touch(folder, "b.mis"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        changed.clear();
+        change();
+        EXPECT_TRUE(WaitFor(changed));
+    }
 }
 
 } // namespace

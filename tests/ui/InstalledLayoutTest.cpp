@@ -123,7 +123,7 @@ TEST_F(InstalledWindowTest, AboutPointsToTheManualPageAndTheInstalledReadme)
         fs::create_directories(prefix + "share/kmfm");
         platform::SetProgramPathForTesting(prefix + "bin/kmfm");
         ui::TAboutBox box;
-        const QString readme = QString::fromStdString(prefix + "share/doc/kmfm/README.md");
+        const QString readme = QString::fromStdString(prefix + "share/doc/kmfm/README.md.gz");
         QStringList texts;
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             texts << label->text();
@@ -136,7 +136,7 @@ TEST_F(InstalledWindowTest, AboutPointsToTheManualPageAndTheInstalledReadme)
         EXPECT_EQ(address2->toolTip(), readme);
         EXPECT_EQ(address2->accessibleName(), readme);
         if (prefix == deep || address2->text() != readme) {
-            EXPECT_TRUE(address2->text().endsWith(QStringLiteral("README.md"))) << address2->text().toStdString();
+            EXPECT_TRUE(address2->text().endsWith(QStringLiteral("README.md.gz"))) << address2->text().toStdString();
             EXPECT_TRUE(address2->text().contains(QChar{0x2026})) << address2->text().toStdString();
         }
     }

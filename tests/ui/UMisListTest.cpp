@@ -18,6 +18,7 @@
 #include "widgets/TBitBtn.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -471,6 +472,53 @@ TEST_F(MainWindowTest, StartWithNothingToOpenTheFileSaysSoUnderTheApplicationTit
     EXPECT_EQ(box->windowTitle(), QString::fromLatin1(ui::ApplicationTitle));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(MissionDir() + "a b.mis")));
     EXPECT_TRUE(TakesInput(&Window()));
+    // Its button opens the Simulator window; the box stays for the player.
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btnSimulator")), Qt::LeftButton);
+    QWidget* simulator = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("frmSimulator"))
+            simulator = top;
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_TRUE(simulator->isVisible());
+    box->close();
+}
+
+// A message that gives a command shows it shell-quoted, and Copy puts it on
+// the clipboard without closing the box.
+TEST_F(MainWindowTest, ACommandInAStartMessageIsQuotedAndCopied)
+{
+    AddMission("a b.mis", "Alpha");
+    WriteSettings(MissionDir());
+    const std::string program = MakeDir("Big Disk") + "/it's sim";
+    std::ofstream{program} << "#!/bin/sh\nexit 3\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string data = MakeDir("data");
+    std::ofstream{MakeDir("data/mime") + "/globs2"} << "50:application/x-korvane-mission:*.mis\n";
+    std::ofstream{MakeDir("data/applications") + "/sim.desktop"}
+        << "[Desktop Entry]\nType=Application\nName=Sim\nExec=\"" << program << "\" %f\n";
+    std::ofstream{MakeDir("config") + "/mimeapps.list"}
+        << "[Default Applications]\napplication/x-korvane-mission=sim.desktop\n";
+    const TEnvVar dataHome{"XDG_DATA_HOME", data};
+    const TEnvVar configHome{"XDG_CONFIG_HOME", Root() + "/config"};
+    const TEnvVar winePrefix{"WINEPREFIX", nullptr};
+    Create().Show();
+    opener_.PassOn = true;
+    QTest::mouseClick(&Find<ui::TBitBtn>("bbtnStartMission"), Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (box = Window().findChild<QMessageBox*>(QStringLiteral("msgOpenFailed"))); },
+                        10000));
+    const QString command =
+        QStringLiteral("'%1' '%2'")
+            .arg(QString::fromStdString(program).replace(QStringLiteral("'"), QStringLiteral("'\\''")),
+                 QString::fromStdString(MissionDir() + "a b.mis"));
+    EXPECT_TRUE(
+        box->text().contains(QStringLiteral("The program Sim could not open this file (it ended with status 3)")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(command)) << box->text().toStdString();
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btnCopyCommand")), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), command);
+    EXPECT_TRUE(box->isVisible());
     box->close();
 }
 

@@ -3,14 +3,18 @@
 // says under the picture and instead of it.
 #include "tests/ui/MainWindowFixture.h"
 
+#include "tools/RouteMissions.h"
 #include "ui/UFilterSelection.h"
 #include "ui/URoute.h"
+#include "widgets/Controls.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <QWindow>
 
@@ -197,6 +201,117 @@ TEST_F(RouteWindowTest, ADialogThatMakesTheMainWindowWaitLeavesItUsable)
     QTest::keyClick(Route().windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(Route().isVisible());
+}
+
+// The picture is built when the window first paints a mission, and again
+// only for another mission or size: a repaint (a window passing over it, a
+// click in the main window) only copies it.
+TEST_F(RouteWindowTest, ThePictureIsBuiltOncePerMissionAndSize)
+{
+    std::filesystem::create_directories(MissionDir());
+    Write("a.mis", ThreeWaypoints("Alpha"));
+    Write("b.mis", TwoFlights("Bravo"));
+    ShowMain();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    ui::TRouteView& view = *Route().pbRoute;
+    view.repaint();
+    const int first = view.PictureBuilds();
+    EXPECT_GE(first, 1);
+    for (int i = 0; i < 3; ++i)
+        view.repaint();
+    ClickRow(0); // the same mission again
+    view.repaint();
+    EXPECT_EQ(view.PictureBuilds(), first);
+    ClickRow(1);
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.PictureBuilds(), first + 1);
+    Route().resize(Route().width() + 60, Route().height());
+    QApplication::processEvents();
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.PictureBuilds(), first + 2);
+}
+
+// Below the picture every flight and every leg has its line, also where
+// the picture leaves labels out: a route of 1,000 flights of 200 waypoints
+// lists 1,000 flights and 199,000 legs.
+TEST_F(RouteWindowTest, TheListBelowThePictureGivesEveryLeg)
+{
+    std::filesystem::create_directories(MissionDir());
+    Write("b.mis", TwoFlights("Bravo"));
+    tools::ManyFlightsMission(1000, 200).Save(MissionDir() + "huge.mis");
+    ShowMain();
+    emit Window().RouteRequested();
+    QApplication::processEvents();
+    const QAbstractItemModel& legs = *Route().lstRouteLegs->model();
+    const auto line = [&](int row) { return legs.index(row, 0).data().toString(); };
+    ASSERT_EQ(legs.rowCount(), 2 + 3);
+    EXPECT_EQ(line(0), QStringLiteral("Flight 1: 3 waypoints, 2 legs"));
+    EXPECT_EQ(line(1), QStringLiteral("    Leg 1, waypoint 1 to 2: 25 units at 10 units/min, 2.5 min"));
+    EXPECT_EQ(line(2), QStringLiteral("    Leg 2, waypoint 2 to 3: 10 units at 10 units/min, 1.0 min"));
+    EXPECT_EQ(line(3), QStringLiteral("Flight 2: 2 waypoints, 1 leg"));
+    EXPECT_TRUE(line(4).startsWith(QStringLiteral("    Leg 1, waypoint 1 to 2: 10 units at ")));
+
+    ClickRow(1);
+    ASSERT_EQ(Route().lblRouteMission->text(), QStringLiteral("1000 flights of 200 waypoints"));
+    ASSERT_EQ(legs.rowCount(), 1000 + 1000 * 199);
+    EXPECT_EQ(line(200), QStringLiteral("Flight 2: 200 waypoints, 199 legs"));
+    EXPECT_TRUE(line(legs.rowCount() - 1).startsWith(QStringLiteral("    Leg 199, waypoint 199 to 200: ")));
+    EXPECT_TRUE(Summary().startsWith(QStringLiteral("200000 waypoints, 199000 legs.")));
+    // The picture's description for screen readers stays short and says
+    // where the rest is.
+    const QString description = Route().pbRoute->accessibleDescription();
+    EXPECT_TRUE(description.endsWith(QStringLiteral(" more legs"))) << description.right(80).toStdString();
+    EXPECT_LT(description.size(), 100000);
+}
+
+// The labels are placed by the font's published widths; the font the window
+// draws them in has the same ones, so a label takes the room it was given.
+TEST_F(RouteWindowTest, LabelsTakeTheRoomTheyWerePlacedIn)
+{
+    const QFontMetricsF metrics{ui::ArialFont(11)};
+    for (const char* text : {"1, 5", "3.6 min", "12.5 min", "Flight 17", "+940 more", "255"}) {
+        const TDrawBox box = TextBox({0, 0}, text, TTextAnchor::Start, 11);
+        EXPECT_NEAR(metrics.horizontalAdvance(QString::fromLatin1(text)), box.Right - box.Left, 0.5) << text;
+        EXPECT_LE(metrics.height(), box.Bottom - box.Top + 0.5) << text;
+    }
+}
+
+// Where the route window opens: beside the main window, on its right where
+// the screen's free area has room, else on its left, narrower where the room
+// is less than its width but not less than its least, at the main window's
+// height as far as the area lets it; nowhere beside it when neither side has
+// room.
+TEST(RoutePlace, BesideTheMainWindowWhereTheScreenHasRoom)
+{
+    const QRect screen{0, 0, 1920, 1040}; // 1920 x 1080 without a 40-pixel panel
+    const QSize outer{560, 540};
+    const QSize least{330, 330};
+    struct TCase {
+        const char* what;
+        QRect main;
+        std::optional<QRect> at;
+    };
+    const TCase cases[] = {
+        {"room on the right", {200, 100, 800, 600}, QRect{1008, 100, 560, 540}},
+        {"room on the left only", {1000, 100, 800, 600}, QRect{432, 100, 560, 540}},
+        {"centred on the screen: 552 pixels on the right", {560, 220, 800, 600}, QRect{1368, 220, 552, 540}},
+        {"exactly the least room on the right", {0, 0, 1582, 600}, QRect{1590, 0, 330, 540}},
+        {"one pixel less on the right, none on the left", {0, 0, 1583, 600}, std::nullopt},
+        {"the least room on the left", {338, 0, 1582, 600}, QRect{0, 0, 330, 540}},
+        {"no room on either side", {300, 100, 1300, 600}, std::nullopt},
+        {"low on the screen", {200, 700, 800, 300}, QRect{1008, 500, 560, 540}},
+        {"above the screen's top", {200, -50, 800, 600}, QRect{1008, 0, 560, 540}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ui::RoutePlace(c.main, screen, outer, least), c.at) << c.what;
+    // On a second screen to the right of the first; and a screen lower than
+    // the window, which gets the screen's height.
+    EXPECT_EQ(ui::RoutePlace(QRect{2000, 50, 800, 600}, QRect{1920, 0, 1920, 1080}, outer, least),
+              (QRect{2808, 50, 560, 540}));
+    EXPECT_EQ(ui::RoutePlace(QRect{0, 0, 600, 400}, QRect{0, 0, 1280, 450}, outer, least), (QRect{608, 0, 560, 450}));
 }
 
 } // namespace

@@ -259,7 +259,6 @@ double.
   --svg            the route of the first FILE as an SVG picture, as the
                    Mission Route window draws it (X to the right, Y up)
 
-<<<<<<< HEAD
 Simulators mode (--simulators) prints the simulator installations found on
 this machine, as the Simulator window lists them, one per line: an asterisk
 for the one chosen there (kept in simulator.ini beside the settings), then
@@ -272,9 +271,8 @@ directory when none is given) or beside it are marked "came with the files".
                    "Program": ..., "Chosen": true or false}; Launcher is one
                    of desktop, wine, lutris, bottles, bottles-flatpak, steam,
                    flatpak-wine
-=======
+
 --version prints the program's name and version.
->>>>>>> main
 
 --list-captions prints the filter options' captions, one line per option:
 its name without dashes, what its values are, then each caption, separated

@@ -22,6 +22,9 @@ namespace {
 // The size of the picture --svg writes, in pixels.
 constexpr double SvgWidth = 640;
 constexpr double SvgHeight = 480;
+// The picture's description gives this many legs, as the route window's
+// does; the table and --json give every one.
+constexpr std::size_t SvgDescribedLegs = 500;
 
 // The shortest text that reads back as the same double.
 std::string Exact(double v)
@@ -142,7 +145,7 @@ int RunRoute(const std::vector<std::string>& args)
             return ExitFileFailed;
         }
         const std::string title = "Mission Route: " + TerminalText(Win1252ToUtf8(mission.Title));
-        Print(RouteSvg(DescribeRoute(route, SvgWidth, SvgHeight), title, RouteLegsText(route)));
+        Print(RouteSvg(DescribeRoute(route, SvgWidth, SvgHeight), title, RouteLegsText(route, SvgDescribedLegs)));
         return ExitOk;
     }
 

@@ -83,6 +83,15 @@ TSvgWriter& TSvgWriter::Line(TDrawPoint from, TDrawPoint to, TRgb stroke, double
     return *this;
 }
 
+TSvgWriter& TSvgWriter::Polygon(const std::vector<TDrawPoint>& points, TRgb fill)
+{
+    out_ += "<polygon points=\"";
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out_ += (i ? " " : "") + Num(points[i].X) + "," + Num(points[i].Y);
+    out_ += "\" fill=\"" + Colour(fill) + "\"/>\n";
+    return *this;
+}
+
 TSvgWriter& TSvgWriter::Circle(TDrawPoint centre, double radius, TRgb fill, TRgb outline)
 {
     out_ += "<circle cx=\"" + Num(centre.X) + "\" cy=\"" + Num(centre.Y) + "\" r=\"" + Num(radius) + "\" fill=\"" +
@@ -119,6 +128,8 @@ std::string RouteSvg(const TRouteDrawing& d, std::string_view title, std::string
     const auto colour = [](int flight) { return flight < 0 ? Black : FlightColour(flight, false); };
     for (const auto& l : d.Lines)
         svg.Line(l.From, l.To, colour(l.Flight), l.Width);
+    for (const auto& a : d.Arrows)
+        svg.Polygon({a.Left, a.Tip, a.Right}, colour(a.Flight));
     for (const auto& dot : d.Dots)
         svg.Circle(dot.At, dot.Radius, colour(dot.Flight), White);
     for (const auto& t : d.Texts)

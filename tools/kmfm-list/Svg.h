@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kmfm::tools {
 
@@ -16,6 +17,7 @@ public:
     TSvgWriter& Description(std::string_view utf8);
     TSvgWriter& Rect(double x, double y, double w, double h, TRgb fill);
     TSvgWriter& Line(TDrawPoint from, TDrawPoint to, TRgb stroke, double width);
+    TSvgWriter& Polygon(const std::vector<TDrawPoint>& points, TRgb fill);
     TSvgWriter& Circle(TDrawPoint centre, double radius, TRgb fill, TRgb outline);
     // A text with its point at the line's vertical middle; halo is the
     // colour of a thin outline drawn under it.
