@@ -173,8 +173,10 @@ private:
     // It is told once, and the missions still to come are only counted.
     std::string StopReason(int error) const
     {
-        if (error == ENOSPC || error == EDQUOT)
+        if (error == ENOSPC)
             return "The disk is full";
+        if (error == EDQUOT)
+            return "Your quota on the disk is used up";
         if (folder_.Gone())
             return "The mission directory " + folder_.Path() + " is gone";
         return {};

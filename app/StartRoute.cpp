@@ -216,7 +216,7 @@ TStartPlan RunInstallation(const TStartFacts& facts, const TInstallation& inst, 
         plan.ProgramName = inst.Program.empty() ? LauncherWords(inst) : BaseName(inst.Program);
         return plan;
     } catch (const platform::ESimulatorStart& error) {
-        return Refusal(facts, std::string{error.what()} + "\n\n(" + why + ")", true);
+        return Refusal(facts, std::string{error.what()} + "\n\n(" + why + ")", true, error.Command());
     }
 }
 

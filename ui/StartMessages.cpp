@@ -66,7 +66,8 @@ void TStartMessageBoxes::Show(const TStartMessage& message)
     box->setTextFormat(Qt::PlainText);
     QString text = Text(message.Text);
     const QString command = Text(message.Command);
-    if (!command.isEmpty())
+    // Shown on a line of its own, unless the text already gives it.
+    if (!command.isEmpty() && !text.contains(command))
         text += QStringLiteral("\n\n  ") + command;
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);

@@ -141,8 +141,11 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
         const char* Name;
         int FileError;
         int FolderError;
+        const char* Stopped; // a failure that every later file would meet
     };
-    for (const TCase& c : {TCase{"file, EIO", EIO, 0}, TCase{"file, ENOSPC", ENOSPC, 0}, TCase{"folder", 0, EIO}}) {
+    for (const TCase& c :
+         {TCase{"file, EIO", EIO, 0, ""}, TCase{"file, ENOSPC", ENOSPC, 0, "The disk is full"},
+          TCase{"file, EDQUOT", EDQUOT, 0, "Your quota on the disk is used up"}, TCase{"folder", 0, EIO, ""}}) {
         SCOPED_TRACE(c.Name);
         TAddFixture f;
         const std::vector<std::string> paths{f.Source("a.mis", Mission("A")), f.Source("b.trk", Mission("B"))};
@@ -160,11 +163,11 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
             EXPECT_THAT(f.Folder(), IsEmpty());
             ASSERT_EQ(result.Skipped.size(), 2u);
             EXPECT_EQ(result.Skipped[0].Reason, "Input/output error");
-        } else if (c.FileError == ENOSPC) {
+        } else if (c.FileError != 0) {
             EXPECT_THAT(result.Added, IsEmpty());
             EXPECT_THAT(f.Folder(), IsEmpty());
             EXPECT_THAT(result.Skipped, IsEmpty());
-            EXPECT_EQ(result.Stopped, "The disk is full");
+            EXPECT_EQ(result.Stopped, c.Stopped);
             EXPECT_EQ(result.NotAdded, 2);
         } else {
             EXPECT_EQ(result.Added.size(), 2u);
