@@ -638,6 +638,9 @@ TEST_F(ShellLauncherTest, TwoQuickPressesStartOneSimulatorOnEveryRoute)
         ASSERT_TRUE(WaitForCall(desktopProgram ? "korvane" : "wine"));
         QTest::qWait(100);
         Start(file);
+        fs::create_directory_symlink(At("plain"), At("linked"));
+        Start(At("linked/a.mis")); // the same file through a link
+        fs::remove(At("linked"));
         Start(Mission(At("plain/b.mis")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(desktopProgram ? "korvane" : "wine").size() == 2; }, WaitMs));
         QTest::qWait(200);
