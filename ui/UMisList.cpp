@@ -16,9 +16,6 @@
 #include "platform/NewFile.h"
 #include "platform/ProgramPath.h"
 #include "platform/ShowInFolder.h"
-#include "ui/BackgroundScan.h"
-#include "ui/BackgroundSort.h"
-#include "ui/FolderWatch.h"
 #include "ui/MissionAdder.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
@@ -98,9 +95,6 @@ const QRect ExitButtonPlace{632, 528, 145, 25};
 
 // The first refresh waits for the window's first paint at most this long.
 constexpr int FirstRefreshLatestMs = 2000;
-// How long a scan runs before its progress is shown, and how often then.
-constexpr int ProgressDelayMs = 500;
-constexpr int ProgressIntervalMs = 100;
 
 // A load blocks the window: show the busy pointer meanwhile.
 class TBusyCursor {
@@ -164,7 +158,7 @@ TfrmMisList::~TfrmMisList()
 {
     // Leaving while a scan runs: the scan is cancelled with this window, and
     // the pointer is given back.
-    if (waiting_)
+    if (refresh_->Waiting())
         QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr);
@@ -172,6 +166,21 @@ TfrmMisList::~TfrmMisList()
 
 void TfrmMisList::CreateControls()
 {
+    refresh_ = new TRefresh{this,
+                            [this]() -> std::shared_ptr<const TMisStore> {
+                                if (MisCount < 1 || sgrdMisList->isHidden())
+                                    return nullptr;
+                                return sgrdMisList->Model().SharedStore();
+                            },
+                            [this] { return QuietUpdateHeld(); }};
+    connect(refresh_, &TRefresh::FirstRefreshDue, this, [this] { RequestRefresh(TRefreshReason::StartUp); });
+    connect(refresh_, &TRefresh::QuietUpdateDue, this, [this] { RequestRefresh(TRefreshReason::Quiet); });
+    connect(refresh_, &TRefresh::ScanStarted, this, &TfrmMisList::RefreshStarted);
+    connect(refresh_, &TRefresh::WaitingChanged, this, &TfrmMisList::SetWaiting);
+    connect(refresh_, &TRefresh::Progress, this, &TfrmMisList::ShowProgress);
+    connect(refresh_, &TRefresh::ScanArrived, this, &TfrmMisList::ScanArrived);
+    connect(refresh_, &TRefresh::SortArrived, this, &TfrmMisList::SortArrived);
+
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
     // The layout fixes the window's silver, so the text on it is fixed too:
@@ -316,7 +325,7 @@ void TfrmMisList::CreateActions()
     for (const TSortOrder& order : SortOrders) {
         QAction* choice = mnuSortBy_->addAction(QString::fromLatin1(order.Caption));
         choice->setCheckable(true);
-        choice->setChecked(order.Key == sortKey_);
+        choice->setChecked(order.Key == refresh_->Order());
         sortOrders_->addAction(choice);
         const TSortKey key = order.Key;
         ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
@@ -704,8 +713,7 @@ void TfrmMisList::FormCreate()
     // The first refresh starts once the window has painted (paintEvent), so
     // the window appears as fast with any number of files; a window that is
     // not painted (started minimised, say) gets its list a moment later.
-    firstRefreshPending_ = true;
-    QTimer::singleShot(FirstRefreshLatestMs, this, &TfrmMisList::StartPendingRefresh);
+    refresh_->AwaitFirstRefresh(FirstRefreshLatestMs);
 }
 
 void TfrmMisList::LoadPictures()
@@ -732,61 +740,26 @@ void TfrmMisList::sgrdMisList_SetInfo()
 
 bool TfrmMisList::Refreshing() const noexcept
 {
-    return firstRefreshPending_ || (scan_ && scan_->Running());
+    return refresh_->Refreshing();
 }
 
 void TfrmMisList::StartPendingRefresh()
 {
-    if (firstRefreshPending_)
-        RequestRefresh(TRefreshReason::StartUp);
+    refresh_->StartPendingRefresh();
+}
+
+TScanInputs TfrmMisList::ScanInputs() const
+{
+    return TScanInputs{JoinMissionPath(MissionPath, {}), FileType, Filter, &sgrdMisList->Model().Store()};
 }
 
 void TfrmMisList::RequestRefresh(TRefreshReason reason, std::function<void(bool)> done)
 {
-    firstRefreshPending_ = false;
-    if (done)
-        scanDone_.push_back(std::move(done));
-    if (scan_ && scan_->Running()) {
-        // A quiet update waits for the scan that runs; the player's refresh
-        // replaces a start-up or quiet one (its inputs may have changed); a
-        // second request of the player's starts again with the newest inputs.
-        if (reason == TRefreshReason::Quiet) {
-            quietAfterScan_ = true;
-            return;
-        }
-    }
-    scanReason_ = reason;
-    StartScan();
-}
-
-void TfrmMisList::StartScan()
-{
-    if (!scan_) {
-        scan_ = new TBackgroundScan{this};
-        connect(scan_, &TBackgroundScan::Finished, this, &TfrmMisList::ScanFinished);
-    }
-    // The inputs as they are now: the dialogs may change them meanwhile.
-    scanFolder_ = JoinMissionPath(MissionPath, {});
-    scanKind_ = FileType;
-    // The list on show stays until the scan is done; the new one shares with
-    // it the texts that did not change.
-    scan_->Start(scanFolder_, scanKind_, Filter, sortKey_, DefaultScanThreads(), &sgrdMisList->Model().Store());
-    // A quiet update keeps the window as it is while it scans. The list that
-    // a refresh the player waits for replaces needs no other order: the scan
-    // sorts the new one.
-    if (scanReason_ != TRefreshReason::Quiet) {
-        if (sort_)
-            sort_->Cancel();
-        SetWaiting(true);
-    }
-    emit RefreshStarted();
+    refresh_->Request(reason, ScanInputs(), std::move(done));
 }
 
 void TfrmMisList::SetWaiting(bool waiting)
 {
-    if (waiting == waiting_)
-        return;
-    waiting_ = waiting;
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         startWasEnabled_ = bbtnStartMission->isEnabled();
@@ -799,14 +772,8 @@ void TfrmMisList::SetWaiting(bool waiting)
             }
         }
         sgrdMisList->SetWaiting(true);
-        if (!progress_) {
-            progress_ = new QTimer{this};
-            connect(progress_, &QTimer::timeout, this, &TfrmMisList::ShowProgress);
-        }
-        progress_->start(ProgressDelayMs);
         return;
     }
-    progress_->stop();
     lblScanProgress->hide();
     sgrdMisList->SetWaiting(false);
     bbtnStartMission->setEnabled(startWasEnabled_);
@@ -816,36 +783,19 @@ void TfrmMisList::SetWaiting(bool waiting)
     QApplication::restoreOverrideCursor();
 }
 
-void TfrmMisList::ShowProgress()
+void TfrmMisList::ShowProgress(std::size_t read, std::size_t listed)
 {
-    progress_->setInterval(ProgressIntervalMs);
-    // Only a scan the list waits for tells its progress: a quiet one running
-    // beside a sort of the list keeps quiet.
-    if (!WaitedScanRunning())
-        return;
-    const std::size_t listed = scan_->Listed();
     lblScanProgress->setText(listed == 0 ? QStringLiteral("Listing files...")
-                                         : QStringLiteral("%1 of %2 files read").arg(scan_->Read()).arg(listed));
+                                         : QStringLiteral("%1 of %2 files read").arg(read).arg(listed));
     lblScanProgress->show();
     lblScanProgress->raise();
 }
 
-bool TfrmMisList::WaitedScanRunning() const noexcept
+void TfrmMisList::ScanArrived(const TScanArrival& arrival)
 {
-    return scan_ && scan_->Running() && scanReason_ != TRefreshReason::Quiet;
-}
-
-void TfrmMisList::ScanFinished()
-{
-    std::vector<std::function<void(bool)>> done;
-    done.swap(scanDone_);
-    // The list a sort was for is replaced now, or sorted again below.
-    if (sort_)
-        sort_->Cancel();
-    SetWaiting(false);
     bool ok = true;
     try {
-        ApplyScan(scan_->TakeOutcome());
+        ApplyScan(arrival, refresh_->TakeScanOutcome());
     } catch (const std::exception& error) {
         ok = false;
         ShowException(ErrorSink(), error);
@@ -854,17 +804,8 @@ void TfrmMisList::ScanFinished()
         ShowErrorBox(ErrorSink(), QStringLiteral("Unknown error"));
     }
     emit RefreshFinished(ok);
-    for (const auto& f : done)
+    for (const auto& f : arrival.Done)
         f(ok);
-    // The list shown is in the order chosen last unless the order was chosen
-    // after the scan had sorted its rows, or the refresh failed and left the
-    // list a cancelled sort was for.
-    if (shownKey_ != sortKey_)
-        SortShownList();
-    if (quietAfterScan_ && !(scan_ && scan_->Running())) {
-        quietAfterScan_ = false;
-        RequestRefresh(TRefreshReason::Quiet);
-    }
 }
 
 void TfrmMisList::OpenArgument(const std::string& path)
@@ -913,54 +854,27 @@ void TfrmMisList::OpenArgument(const std::string& path)
 
 void TfrmMisList::SetSortOrder(TSortKey key)
 {
-    sortKey_ = key;
     for (QAction* choice : sortOrders_->actions())
         choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
-    if (scan_)
-        scan_->SortBy(key);
-    SortShownList();
+    refresh_->SetOrder(key);
 }
 
 bool TfrmMisList::Sorting() const noexcept
 {
-    return sort_ && sort_->Running();
+    return refresh_->Sorting();
 }
 
-void TfrmMisList::SortShownList()
+void TfrmMisList::SortArrived()
 {
-    if (sort_)
-        sort_->Cancel();
-    // A list that waits for a scan's outcome is replaced by one in the
-    // chosen order (and sorted after a scan that fails).
-    if (WaitedScanRunning())
-        return;
-    if (MisCount < 1 || sgrdMisList->isHidden()) {
-        // Nothing is shown: the next list comes in the order chosen.
-        shownKey_ = sortKey_;
-        SetWaiting(false);
-        return;
-    }
-    if (!sort_) {
-        sort_ = new TBackgroundSort{this};
-        connect(sort_, &TBackgroundSort::Finished, this, &TfrmMisList::SortFinished);
-    }
-    sort_->Start(sgrdMisList->Model().SharedStore(), sortKey_);
-    SetWaiting(true);
-}
-
-void TfrmMisList::SortFinished()
-{
-    // (A refresh the player waits for cancels the sort.)
-    SetWaiting(false);
     Guarded(ErrorSink(), [this] {
-        TStoreOrder sorted = sort_->TakeOutcome();
+        TStoreOrder sorted = refresh_->TakeSortOutcome();
         const TMisListModel& model = sgrdMisList->Model();
         if (sorted.Store != model.SharedStore())
             return;
         const bool selected = SelIndex >= 0 && SelIndex < MisCount;
         const std::size_t entry = selected ? model.EntryIndex(static_cast<std::size_t>(SelIndex)) : 0;
         sgrdMisList->SetOrder(std::move(sorted.Order));
-        shownKey_ = sorted.Key;
+        refresh_->ShownInOrder(sorted.Key);
         // The file SelIndex named stays selected at its new row, as a click
         // there would select it.
         if (const std::optional<int> row = selected ? model.RowOfEntry(entry) : std::nullopt)
@@ -968,7 +882,7 @@ void TfrmMisList::SortFinished()
     });
 }
 
-void TfrmMisList::ApplyScan(TSortedScan sorted)
+void TfrmMisList::ApplyScan(const TScanArrival& arrival, TSortedScan sorted)
 {
     TStoredScan& outcome = sorted.Scan;
     // The folder is watched once the list is shown (while the kernel adds a
@@ -976,25 +890,25 @@ void TfrmMisList::ApplyScan(TSortedScan sorted)
     // it, the briefing's here, waits) and before any box, which would leave
     // the changes made while it is open unseen.
     const bool watch = !outcome.Cancelled;
-    std::optional<std::vector<std::string>> watched = watch ? WatchedNames(outcome) : std::nullopt;
+    std::optional<std::vector<std::string>> watched = watch ? TRefresh::WatchedNames(outcome) : std::nullopt;
     const auto watchFolder = [&] {
         if (watch)
-            WatchFolder(std::move(watched));
+            refresh_->Watch(arrival.Folder, std::move(watched));
     };
     // The store stays in the listing's order, which every order sorts from
     // (so equal keys stay in file-name order); the rows follow the order the
     // scan's thread made.
     std::vector<uint32_t>& order = sorted.Order;
-    if (scanReason_ == TRefreshReason::Quiet) {
+    if (arrival.Reason == TRefreshReason::Quiet) {
         ApplyQuietScan(std::move(outcome), std::move(order), sorted.Key);
         watchFolder();
         return;
     }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
-    const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
+    const TScanReport report = ReportScanFailures(arrival.Folder, outcome.Failures);
     try {
-        ShowCatalogue(std::move(outcome.Entries), std::move(order), sorted.Key);
+        ShowCatalogue(arrival.Kind, std::move(outcome.Entries), std::move(order), sorted.Key);
     } catch (const std::exception& error) {
         watchFolder();
         if (report.Summary.empty())
@@ -1024,9 +938,9 @@ void TfrmMisList::ShowNotFound()
     emit MissionShown(shownPath_);
 }
 
-void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, TSortKey key)
+void TfrmMisList::ShowCatalogue(TFileKind kind, TMisStore entries, std::vector<uint32_t> order, TSortKey key)
 {
-    const bool video = scanKind_ == TFileKind::Video;
+    const bool video = kind == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
@@ -1043,7 +957,7 @@ void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, 
     lblMFileNotFound->hide();
     sgrdMisList->show();
     sgrdMisList->SetRows(std::move(entries), std::move(order));
-    shownKey_ = key;
+    refresh_->ShownInOrder(key);
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
@@ -1105,57 +1019,9 @@ void TfrmMisList::sgrdMisListClick()
 
 // ---- the quiet update --------------------------------------------------------
 
-namespace {
-// How long the folder must stay still before the quiet update reads it, and
-// how often a held one looks again whether it may run.
-constexpr int QuietPeriodMs = 400;
-constexpr int HeldRetryMs = 250;
-// Watching every file costs one inotify watch each; a huge folder is
-// watched as a folder only (new, removed and renamed files are still seen).
-constexpr std::size_t MaxWatchedFiles = 2048;
-} // namespace
-
-std::optional<std::vector<std::string>> TfrmMisList::WatchedNames(const TStoredScan& outcome)
-{
-    if (outcome.Entries.size() + outcome.Failures.size() > MaxWatchedFiles)
-        return std::nullopt;
-    std::vector<std::string> names;
-    // A file being written shows only as changes of its own; one that could
-    // not be read yet is watched too, so its completion is seen.
-    names.reserve(outcome.Entries.size() + outcome.Failures.size());
-    for (const TMisView entry : outcome.Entries)
-        names.emplace_back(entry.FileName);
-    for (const TScanFailure& failure : outcome.Failures)
-        names.push_back(failure.FileName);
-    return names;
-}
-
-void TfrmMisList::WatchFolder(std::optional<std::vector<std::string>> names)
-{
-    if (!watch_) {
-        try {
-            watch_ = new TFolderWatch{this};
-        } catch (const std::system_error&) {
-            // No thread to be had: the folder goes unwatched, as one the
-            // kernel cannot watch does; the next refresh tries again.
-            return;
-        }
-        connect(watch_, &TFolderWatch::Changed, this, &TfrmMisList::FolderChanged);
-        quiet_ = new QTimer{this};
-        quiet_->setSingleShot(true);
-        connect(quiet_, &QTimer::timeout, this, &TfrmMisList::QuietPeriodOver);
-    }
-    watch_->Watch(scanFolder_, std::move(names));
-}
-
 bool TfrmMisList::WatchPending() const
 {
-    return watch_ && watch_->Pending();
-}
-
-void TfrmMisList::FolderChanged()
-{
-    quiet_->start(QuietPeriodMs);
+    return refresh_->WatchPending();
 }
 
 bool TfrmMisList::QuietUpdateHeld() const
@@ -1163,15 +1029,6 @@ bool TfrmMisList::QuietUpdateHeld() const
     // Filter Setting, a category dialog, the directory dialog, the error box
     // and the questions all block the window; About does not.
     return QGuiApplication::modalWindow() != nullptr || QApplication::activePopupWidget() != nullptr || !isEnabled();
-}
-
-void TfrmMisList::QuietPeriodOver()
-{
-    if (QuietUpdateHeld()) {
-        quiet_->start(HeldRetryMs);
-        return;
-    }
-    RequestRefresh(TRefreshReason::Quiet);
 }
 
 std::string TfrmMisList::SelectedStamp() const
@@ -1212,7 +1069,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
         lblMFileNotFound->hide();
         sgrdMisList->show();
         sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
-        shownKey_ = key;
+        refresh_->ShownInOrder(key);
         bbtnStartMission->setEnabled(true);
         actStart_->setEnabled(true);
         if (unchanged) {
@@ -1240,7 +1097,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
 void TfrmMisList::StartSelected()
 {
     // While a scan runs the list is not there yet.
-    if (waiting_)
+    if (refresh_->Waiting())
         return;
     const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
     if (!entry)
@@ -1284,8 +1141,8 @@ void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
     // The default order needs no line of its own; a stored one is replaced.
-    if (sortKey_ != TSortKey::FileName || !ReadSortOrderName().empty())
-        WriteSortOrderName(SortOrderOf(sortKey_).Name);
+    if (SortOrder() != TSortKey::FileName || !ReadSortOrderName().empty())
+        WriteSortOrderName(SortOrderOf(SortOrder()).Name);
     close();
 }
 
@@ -1294,7 +1151,7 @@ void TfrmMisList::btnExitClick()
 void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
-    if (firstRefreshPending_) {
+    if (refresh_->State() == TRefreshState::FirstRefresh) {
         // After this paint has reached the screen.
         QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
     }
