@@ -64,8 +64,7 @@ class TRefresh : public QObject {
 public:
     // shownStore: the store of the list on show, null when none is (nothing
     // to sort). held: a quiet update may not run now.
-    TRefresh(QObject* parent, std::function<std::shared_ptr<const TMisStore>()> shownStore,
-             std::function<bool()> held);
+    TRefresh(QObject* parent, std::function<std::shared_ptr<const TMisStore>()> shownStore, std::function<bool()> held);
     ~TRefresh() override;
     TRefresh(const TRefresh&) = delete;
     TRefresh& operator=(const TRefresh&) = delete;

@@ -1,64 +1,47 @@
 #include "ui/UMisList.h"
 
 #include "adding/AddReport.h"
-#include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
 #include "app/SortSetting.h"
-#include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ScanReport.h"
 #include "mission/Briefing.h"
-#include "mission/CodeTables.h"
-#include "mission/Text1252.h"
 #include "platform/DataDirs.h"
-#include "platform/Errors.h"
-#include "platform/NewFile.h"
 #include "platform/ProgramPath.h"
-#include "platform/ShowInFolder.h"
+#include "ui/AddGlue.h"
+#include "ui/ArgumentTarget.h"
+#include "ui/DetailsPanel.h"
 #include "ui/MissionAdder.h"
+#include "ui/RowActions.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
-#include "widgets/ElidedText.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
 #include "widgets/TBitBtn.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace kmfm::ui {
 
@@ -66,8 +49,6 @@ namespace {
 
 const QColor Silver{192, 192, 192};
 constexpr const char* MediaFolder = "Media";
-constexpr const char* ValuePlaceholder = "__";
-constexpr const char* FlightTimeSuffix = " minutes (Approx.)";
 
 // Rows of the table: index = picture index.
 constexpr std::array<const char*, 8> TimeIconFiles{"Day.bmp",        "Night.bmp",     "Dawn.bmp",
@@ -104,40 +85,6 @@ public:
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-QString FromFile1252(std::string_view bytes)
-{
-    return QString::fromUtf8(Win1252ToUtf8(bytes));
-}
-
-QString FromListing(std::string_view name)
-{
-    return QFile::decodeName(QByteArray{name.data(), static_cast<qsizetype>(name.size())});
-}
-
-QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
-{
-    QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), QRect{at, QSize{1, 1}});
-    label->setFont(ArialFont(12, true));
-    label->setAlignment(align | Qt::AlignTop);
-    label->adjustSize();
-    return label;
-}
-
-QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
-{
-    QLabel* label = NewLabel(parent, name, QString::fromLatin1(ValuePlaceholder), QRect{at, QSize{1, 1}});
-    label->setFont(ArialFont(12, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // File names and titles come from downloads: a title "<h1>Strike" is
-    // shown as it stands, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->adjustSize();
-    return label;
-}
-
-// Values stay this far inside the details panel's frame.
-constexpr int PanelInnerMargin = 4;
 
 } // namespace
 
@@ -250,9 +197,7 @@ void TfrmMisList::CreateControls()
     memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
-    Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
-    Bevel1->setAccessibleName(QStringLiteral("Details"));
-    CreateDetailsPanel();
+    details_ = std::make_unique<TDetailsPanel>(this);
 
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
     btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
@@ -350,44 +295,6 @@ void TfrmMisList::CreateActions()
 
 // ---- adding missions ---------------------------------------------------------
 
-namespace {
-
-// The paths of a drop, when every one of its addresses is a local file.
-std::vector<std::string> LocalFiles(const QMimeData* data)
-{
-    std::vector<std::string> paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-            return {};
-        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    }
-    return paths;
-}
-
-} // namespace
-
-namespace {
-
-// True when folder is base or lies inside it, links resolved.
-bool InsideFolder(const std::string& folder, const std::string& base)
-{
-    std::error_code error;
-    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
-    const std::filesystem::path outer = std::filesystem::weakly_canonical(base, error);
-    if (error || outer.empty())
-        return false;
-    auto o = outer.begin();
-    auto i = inner.begin();
-    for (; o != outer.end() && !o->empty(); ++o, ++i)
-        if (i == inner.end() || *i != *o)
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool TfrmMisList::Adding() const
 {
     return adder_ && adder_->Running();
@@ -426,19 +333,9 @@ void TfrmMisList::AddMissionsClick()
     if (Adding())
         return;
     AddMissionFiles({}); // says so now when the directory takes no file
-    if (addFolder_.isEmpty())
-        addFolder_ = QDir::homePath();
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Add Missions"), addFolder_,
-        QStringLiteral("Missions, recordings and archives (*.mis *.trk *.zip *.7z *.rar *.tar *.tgz *.tar.gz *.tbz2 "
-                       "*.tar.bz2 *.txz *.tar.xz *.tzst *.tar.zst);;All files (*)"));
-    if (chosen.isEmpty())
-        return;
-    addFolder_ = QFileInfo{chosen.first()}.absolutePath();
-    std::vector<std::string> paths;
-    for (const QString& file : chosen)
-        paths.push_back(QFile::encodeName(file).toStdString());
-    AddMissionFiles(paths);
+    const std::vector<std::string> paths = ChooseFilesToAdd(this, addFolder_);
+    if (!paths.empty())
+        AddMissionFiles(paths);
 }
 
 void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
@@ -446,18 +343,7 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
     if (Adding())
         return;
     const std::string folder = JoinMissionPath(MissionPath, {});
-    // An installed program never writes under its prefix, also where root could.
-    if (platform::ProgramLayout() == platform::TLayout::Installed && InsideFolder(folder, platform::ProgramDataDir()))
-        throw std::runtime_error{"The mission directory " + folder +
-                                 " is the installed program's own folder, so no mission can be added to it. Choose "
-                                 "another directory with Change Mission Directory..."};
-    try {
-        platform::CheckFolderWritable(folder);
-    } catch (const platform::EInOutError& e) {
-        throw std::runtime_error{"The mission directory " + folder + " cannot be written (" + e.Reason() +
-                                 "), so no mission can be added to it. Choose another directory with "
-                                 "Change Mission Directory..., or copy the missions there yourself"};
-    }
+    CheckAddTarget(folder);
     if (paths.empty())
         return;
     setEnabled(false);
@@ -540,19 +426,14 @@ void TfrmMisList::OpenContainingFolder()
 {
     const std::string path = SelectedPath();
     if (!path.empty())
-        platform::ShowInFolder(path);
+        ui::OpenContainingFolder(path);
 }
 
 void TfrmMisList::CopyPath()
 {
     const std::string path = SelectedPath();
-    if (path.empty())
-        return;
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    auto* clip = new QMimeData;
-    clip->setUrls({QUrl::fromLocalFile(file)});
-    clip->setText(file);
-    QGuiApplication::clipboard()->setMimeData(clip);
+    if (!path.empty())
+        CopyPathToClipboard(path);
 }
 
 void TfrmMisList::SortByKey()
@@ -595,40 +476,24 @@ bool TfrmMisList::ClickHighlightedRow()
     return true;
 }
 
+void TfrmMisList::SelectListed(const std::string& fileName)
+{
+    for (int row = 0; row < MisCount; ++row) {
+        if (MisTable()[static_cast<std::size_t>(row)].FileName == fileName) {
+            Guarded(ErrorSink(), [this, row] { ClickRow(row); });
+            return;
+        }
+    }
+}
+
 void TfrmMisList::RenameClick()
 {
     if (!ClickHighlightedRow())
         return;
     const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
-    const std::string oldBase = NameWithoutExtension(oldName);
-    const QString shownBase = FromListing(oldBase);
-    const std::string folder = JoinMissionPath(MissionPath, {});
-    std::string newName = oldName;
-    const bool renamed = AskNewName(this, FromListing(oldName), shownBase, FromListing(ExtensionOf(oldName)),
-                                    [&](const QString& typed) -> std::optional<QString> {
-                                        // Bytes that are not UTF-8 are shown with stand-ins: a name
-                                        // the player left as it was keeps its own bytes.
-                                        const std::string base =
-                                            typed == shownBase ? oldBase : QFile::encodeName(typed).toStdString();
-                                        try {
-                                            newName = RenameKeepingExtension(folder, oldName, base);
-                                        } catch (const std::exception& refusal) {
-                                            return QString::fromUtf8(refusal.what()) + QLatin1Char('.');
-                                        }
-                                        return std::nullopt;
-                                    });
-    if (!renamed)
-        return;
-    if (newName == oldName)
-        return;
-    RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
-        for (int row = 0; row < MisCount; ++row) {
-            if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
-                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
-                return;
-            }
-        }
-    });
+    const std::optional<std::string> newName = AskAndRename(this, JoinMissionPath(MissionPath, {}), oldName);
+    if (newName)
+        RequestRefresh(TRefreshReason::Player, [this, name = *newName](bool) { SelectListed(name); });
 }
 
 void TfrmMisList::TrashClick()
@@ -636,49 +501,13 @@ void TfrmMisList::TrashClick()
     if (!ClickHighlightedRow())
         return;
     const int place = SelIndex;
-    const std::string path = SelectedPath();
-    if (!MoveToTrash(path)) {
-        if (!AskDeletePermanently(this, QFile::decodeName(QByteArray::fromStdString(path))))
-            return;
-        DeletePermanently(path);
-    }
+    if (!TrashOrDelete(this, SelectedPath()))
+        return;
     // The row now at the same place, or the new last one.
     RequestRefresh(TRefreshReason::Player, [this, place](bool) {
         if (MisCount > 0 && !sgrdMisList->isHidden())
             Guarded(ErrorSink(), [this, place] { ClickRow(std::min(place, MisCount - 1)); });
     });
-}
-
-void TfrmMisList::CreateDetailsPanel()
-{
-    const Qt::Alignment right = Qt::AlignRight;
-    const Qt::Alignment left = Qt::AlignLeft;
-    NewCaption(this, "Label2", "Filename:", {499, 328}, right);
-    NewCaption(this, "Label3", "Mission Title:", {479, 348}, right);
-    NewCaption(this, "Label4", "Side:", {533, 388}, right);
-    NewCaption(this, "Label5", "Mission Class:", {478, 408}, right);
-    NewCaption(this, "Label6", "Wing Size:", {502, 428}, right);
-    NewCaption(this, "Label7", "Weather:", {508, 448}, left);
-    NewCaption(this, "Label8", "Start Time:", {498, 468}, right);
-    NewCaption(this, "Label9", "Flight Time:", {496, 488}, left);
-
-    lblFileName = NewValue(this, "lblFileName", {560, 328});
-    lblMisName = NewValue(this, "lblMisName", {560, 348});
-    lblMisName->setGeometry(560, 348, 209, 33);
-    lblMisName->setWordWrap(true);
-    lblSide = NewValue(this, "lblSide", {568, 388});
-    lblMisClass = NewValue(this, "lblMisClass", {568, 408});
-    lblWingSize = NewValue(this, "lblWingSize", {568, 428});
-    lblWeather = NewValue(this, "lblWeather", {568, 448});
-    lblStartTime = NewValue(this, "lblStartTime", {568, 468});
-    lblFTime = NewValue(this, "lblFTime", {568, 488});
-}
-
-void TfrmMisList::SetValue(QLabel* label, const QString& text)
-{
-    // A value sizes itself to its text, up to the panel's frame.
-    const int room = Bevel1->geometry().right() - Bevel1->frameWidth() - PanelInnerMargin - label->x() + 1;
-    ShowValue(label, text, room);
 }
 
 void TfrmMisList::SetTabOrder()
@@ -808,48 +637,20 @@ void TfrmMisList::ScanArrived(const TScanArrival& arrival)
         f(ok);
 }
 
-void TfrmMisList::OpenArgument(const std::string& path)
+void TfrmMisList::OpenArgument(const std::string& argument)
 {
-    const auto later = [this](const QString& message) {
-        QTimer::singleShot(0, this, [this, message] { ShowErrorBox(ErrorSink(), message); });
-    };
-    const QString argument = QFile::decodeName(QByteArray::fromStdString(path));
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
+    const TArgumentTarget target = ArgumentTarget(argument);
+    if (!target.Error.isEmpty()) {
+        // Shown once the window is up.
+        QTimer::singleShot(0, this, [this, message = target.Error] { ShowErrorBox(ErrorSink(), message); });
         return;
     }
-    // Worked out on the bytes: a name that is not UTF-8 would not survive a
-    // round trip through QString.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
-    if (S_ISDIR(st.st_mode)) {
-        MissionPath = platform::ExcludeTrailingPathDelimiter(absolute.string()) + platform::PathDelim;
+    MissionPath = target.Folder;
+    if (!target.Kind)
         return;
-    }
-    std::string suffix = absolute.extension().string();
-    for (char& c : suffix)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!S_ISREG(st.st_mode) && (suffix == ".mis" || suffix == ".trk")) {
-        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
-        return;
-    }
-    if (!S_ISREG(st.st_mode) || (suffix != ".mis" && suffix != ".trk")) {
-        later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
-        return;
-    }
-    MissionPath = absolute.parent_path().string() + platform::PathDelim;
-    FileType = suffix == ".trk" ? FileTypeVideo : FileTypeMission;
+    FileType = *target.Kind;
     emit FileKindChosen(FileType);
-    const std::string name = absolute.filename().string();
-    RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
-        for (int row = 0; row < MisCount; ++row) {
-            if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
-                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
-                return;
-            }
-        }
-    });
+    RequestRefresh(TRefreshReason::StartUp, [this, name = target.FileName](bool) { SelectListed(name); });
 }
 
 void TfrmMisList::SetSortOrder(TSortKey key)
@@ -931,9 +732,7 @@ void TfrmMisList::ShowNotFound()
     bbtnStartMission->setEnabled(false);
     actStart_->setEnabled(false);
     lblMFileNotFound->show();
-    ShowWrapped(lblMisName, QString{});
-    for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
-        SetValue(value, QString{});
+    details_->Clear();
     shownPath_.clear();
     emit MissionShown(shownPath_);
 }
@@ -980,16 +779,8 @@ void TfrmMisList::SetLabels(int i)
     const std::optional<TMisView> shown = sgrdMisList->Model().EntryAt(i);
     if (!shown)
         return;
-    const TMisView& entry = *shown;
-    SetValue(lblFileName, FromListing(entry.FileName));
-    ShowWrapped(lblMisName, FromFile1252(entry.MisName));
-    SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
-    SetValue(lblMisClass, FromFile1252(entry.MisClass));
-    SetValue(lblWingSize, QString::number(entry.WingSize));
-    SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
-    SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
-    SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
-    shownPath_ = JoinMissionPath(MissionPath, std::string{entry.FileName});
+    details_->Show(*shown);
+    shownPath_ = JoinMissionPath(MissionPath, std::string{shown->FileName});
     emit MissionShown(shownPath_);
 }
 

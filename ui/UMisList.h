@@ -16,13 +16,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
 class QActionGroup;
-class QFrame;
 class QMenu;
 class QLabel;
 class QPlainTextEdit;
@@ -36,6 +36,7 @@ namespace kmfm::ui {
 
 class TAddPrompts;
 class TBitBtn;
+class TDetailsPanel;
 class TMissionAdder;
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
@@ -78,6 +79,8 @@ public:
     // Loads entry i's file again and shows its briefing.
     void SetBriefingTxt(int i);
     // The list as the last refresh left it, row by row: the grid's own store.
+    // This window's view of the list, apart from the program-wide MisTable
+    // and MisCount (catalogue/Catalogue.h), which no window reads.
     const TMisListModel& MisTable() const noexcept;
     int MisCount{0};
 
@@ -165,10 +168,6 @@ protected:
 
 private:
     void CreateControls();
-    void CreateDetailsPanel();
-    // Shows a value of the details panel, elided where it would reach past
-    // the panel's frame.
-    void SetValue(QLabel* label, const QString& text);
     void CreateActions();
     void SetTabOrder();
     void FormCreate();
@@ -201,6 +200,8 @@ private:
     void RefreshClick();
     // The Sort By key: the orders open by the highlighted row.
     void SortByKey();
+    // After a refresh: the row of fileName selected as by a click, if listed.
+    void SelectListed(const std::string& fileName);
     void RenameClick();
     void TrashClick();
     // F2 and Delete act on the highlighted row: it is clicked first when
@@ -253,17 +254,9 @@ private:
     TBitBtn* bbtnStartMission{};
     TBitBtn* bbtnCngMisDir{};
     QPlainTextEdit* memBriefing{};
-    QFrame* Bevel1{};
     QPushButton* btnAbout{};
     QPushButton* btnExit{};
-    QLabel* lblFileName{};
-    QLabel* lblMisName{};
-    QLabel* lblSide{};
-    QLabel* lblMisClass{};
-    QLabel* lblWingSize{};
-    QLabel* lblWeather{};
-    QLabel* lblStartTime{};
-    QLabel* lblFTime{};
+    std::unique_ptr<TDetailsPanel> details_;
 
     TGridMenu* contextMenu_{};
     QAction* actStart_{};
