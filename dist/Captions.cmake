@@ -52,5 +52,6 @@ string(REGEX REPLACE "\n$" "" KMFM_MAN_FILTER_SYNOPSIS "${KMFM_MAN_FILTER_SYNOPS
 string(REGEX REPLACE "\n$" "" KMFM_MAN_FILTER_OPTIONS "${KMFM_MAN_FILTER_OPTIONS}")
 string(REGEX REPLACE "\n$" "" KMFM_BASH_CAPTIONS "${KMFM_BASH_CAPTIONS}")
 
+include(${SOURCE}/Completions.cmake)
 configure_file(${SOURCE}/kmfm-list.1.in ${BINARY}/text/kmfm-list.1 @ONLY)
 configure_file(${SOURCE}/kmfm-list.bash.in ${BINARY}/kmfm-list.bash @ONLY)
