@@ -173,8 +173,10 @@ private:
     // It is told once, and the missions still to come are only counted.
     std::string StopReason(int error) const
     {
-        if (error == ENOSPC || error == EDQUOT)
+        if (error == ENOSPC)
             return "The disk is full";
+        if (error == EDQUOT)
+            return "Your quota on the disk is used up";
         if (folder_.Gone())
             return "The mission directory " + folder_.Path() + " is gone";
         return {};
@@ -348,14 +350,17 @@ private:
             const std::string shown = entry.Path + " in " + archiveName;
             if (entry.Type == TArchiveReader::TEntryType::Link) {
                 Skip(shown, "a link, not a file");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (entry.Type != TArchiveReader::TEntryType::RegularFile) {
                 Skip(shown, "not a regular file");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (HasControlCharacters(name)) {
                 Skip(shown, "its name holds control characters");
+                PassOver(archive, entry, bytes);
                 continue;
             }
             if (entry.Encrypted)
@@ -403,8 +408,11 @@ private:
     {
         if (entry.SizeKnown && bytes + entry.Size > limits_.ArchiveBytes)
             throw ArchiveTooLarge();
-        if (entry.Type != TArchiveReader::TEntryType::RegularFile)
+        // What the library skips for a link or a folder is what it says.
+        if (entry.Type != TArchiveReader::TEntryType::RegularFile) {
+            bytes += entry.SizeKnown ? entry.Size : 0;
             return;
+        }
         try {
             for (;;) {
                 CheckCancel();

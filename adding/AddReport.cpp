@@ -1,5 +1,7 @@
 #include "adding/AddReport.h"
 
+#include <unordered_map>
+
 namespace kmfm {
 
 namespace {
@@ -10,6 +12,31 @@ std::string Count(std::size_t n, const char* one, const char* many)
 }
 
 } // namespace
+
+TAddedRows LocateAdded(const std::vector<std::string>& added, std::size_t rows,
+                       const std::function<std::string_view(std::size_t)>& nameAt)
+{
+    TAddedRows placed;
+    if (added.empty())
+        return placed;
+    std::unordered_map<std::string_view, int> rowOf;
+    rowOf.reserve(added.size());
+    for (const std::string& name : added)
+        rowOf.emplace(name, -1);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto found = rowOf.find(nameAt(row));
+        if (found != rowOf.end() && found->second < 0)
+            found->second = static_cast<int>(row);
+    }
+    for (const std::string& name : added) {
+        const int row = rowOf.at(name);
+        if (row < 0)
+            placed.Hidden.push_back(name);
+        else if (placed.First < 0)
+            placed.First = row;
+    }
+    return placed;
+}
 
 TAddReport ReportAddition(const TAddResult& result, const std::vector<std::string>& hidden)
 {

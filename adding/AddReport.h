@@ -5,7 +5,9 @@
 #include "adding/AddMissions.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kmfm {
@@ -20,6 +22,18 @@ struct TAddReport {
     std::string Summary;
     std::string Details; // empty when the summary lists everything
 };
+
+// Where the added files stand in the list that follows the addition.
+struct TAddedRows {
+    int First{-1};                   // row of the first added file (in the order added) the list shows
+    std::vector<std::string> Hidden; // added files it does not show, in the order added
+};
+
+// rows: how many the list has; nameAt(row): the file name it shows there.
+// One pass over the list, whatever the number added: the end of a large
+// addition to a large folder must not stall the window.
+TAddedRows LocateAdded(const std::vector<std::string>& added, std::size_t rows,
+                       const std::function<std::string_view(std::size_t)>& nameAt);
 
 // hidden: added files that the list, with its current file kind and filter,
 // does not show.

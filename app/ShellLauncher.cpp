@@ -283,7 +283,10 @@ void OpenWithShell(const std::string& FileName, const std::string& Params, const
     (void)Dir;
     (void)ShowCmd;
     const std::string file = AbsolutePath(FileName);
-    if (!Guard().Admit(file, TStartGuard::TClock::now()))
+    // One file however it is reached: through a link or by its own place.
+    std::error_code unresolved;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, unresolved);
+    if (!Guard().Admit(unresolved ? file : real.string(), TStartGuard::TClock::now()))
         return;
     TStartFacts facts;
     TStartPlan plan;

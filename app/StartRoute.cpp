@@ -217,7 +217,7 @@ TStartPlan RunInstallation(const TStartFacts& facts, const TInstallation& inst, 
         plan.ProgramName = inst.Program.empty() ? LauncherWords(inst) : BaseName(inst.Program);
         return plan;
     } catch (const platform::ESimulatorStart& error) {
-        return Refusal(facts, std::string{error.what()} + "\n\n(" + why + ")", true);
+        return Refusal(facts, std::string{error.what()} + "\n\n(" + why + ")", true, error.Command());
     }
 }
 
@@ -417,7 +417,7 @@ TStartMessage DesktopNamesNothing(const TStartFacts& facts, const std::string& a
     std::string text = "No program is set up to open this file:\n" + facts.File + "\n\n" + desktop + " " + home +
                        "\n\n" + ChooseAdvice + " Or set the simulator as the program for " + TypeWords(facts.File) +
                        " in your desktop's settings.";
-    return {facts.File, text + "", "", true, false};
+    return {facts.File, text, "", true, false};
 }
 
 TStartMessage ProgramFailed(const TStartFacts& facts, const TStartPlan& plan, const std::string& how)

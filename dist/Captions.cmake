@@ -1,6 +1,8 @@
-# Writes kmfm-list's manual page and bash completion from the filter captions
-# the program itself knows (kmfm-list --list-captions: one line per category,
-# tab-separated: the option without dashes, what its values are, the captions).
+# Writes kmfm-list's manual page and its completions for bash, zsh and fish
+# from the filter captions the program itself knows (kmfm-list
+# --list-captions: one line per category, tab-separated: the option without
+# dashes, what its values are, the captions). KMFM_LIST is a kmfm-list that
+# runs on the build machine (cmake/HostTools.cmake).
 #   cmake -DKMFM_LIST=<kmfm-list> -DSOURCE=<dist sources> -DBINARY=<dist build>
 #         -DPROJECT_VERSION=<version> -P Captions.cmake
 execute_process(COMMAND ${KMFM_LIST} --list-captions OUTPUT_VARIABLE captions RESULT_VARIABLE status)
@@ -15,6 +17,10 @@ set(KMFM_MAN_FILTER_OPTIONS "")
 set(KMFM_BASH_CAPTIONS "")
 set(KMFM_BASH_FILTERS "")
 set(KMFM_BASH_FILTER_PATTERN "")
+set(KMFM_ZSH_CAPTIONS "")
+set(KMFM_ZSH_FILTERS "")
+set(KMFM_FISH_CAPTIONS "")
+set(KMFM_FISH_FILTERS "")
 foreach(line IN LISTS lines)
   string(REPLACE "\t" ";" fields "${line}")
   list(POP_FRONT fields option values)
@@ -40,6 +46,10 @@ foreach(line IN LISTS lines)
     string(APPEND words " '${caption}'")
   endforeach()
   string(APPEND KMFM_BASH_CAPTIONS "        --${option}) printf '%s\\n'${words} ;;\n")
+  string(APPEND KMFM_ZSH_CAPTIONS "        ${option}) captions=(${words}) ;;\n")
+  string(APPEND KMFM_ZSH_FILTERS "                '--${option}=[keep only these ${values}]:LIST:_kmfm_list_captions ${option}' \\\n")
+  string(APPEND KMFM_FISH_CAPTIONS "        case ${option}\n            set captions${words}\n")
+  string(APPEND KMFM_FISH_FILTERS "complete -c kmfm-list -n '__kmfm_list_in_mode listing' -l ${option} -x -a '(__kmfm_list_captions ${option})' -d 'Keep only these ${values}'\n")
   if(KMFM_BASH_FILTERS STREQUAL "")
     set(KMFM_BASH_FILTERS "--${option}")
     set(KMFM_BASH_FILTER_PATTERN "--${option}")
@@ -50,8 +60,11 @@ foreach(line IN LISTS lines)
 endforeach()
 string(REGEX REPLACE "\n$" "" KMFM_MAN_FILTER_SYNOPSIS "${KMFM_MAN_FILTER_SYNOPSIS}")
 string(REGEX REPLACE "\n$" "" KMFM_MAN_FILTER_OPTIONS "${KMFM_MAN_FILTER_OPTIONS}")
-string(REGEX REPLACE "\n$" "" KMFM_BASH_CAPTIONS "${KMFM_BASH_CAPTIONS}")
+foreach(piece KMFM_BASH_CAPTIONS KMFM_ZSH_CAPTIONS KMFM_ZSH_FILTERS KMFM_FISH_CAPTIONS KMFM_FISH_FILTERS)
+  string(REGEX REPLACE "\n$" "" ${piece} "${${piece}}")
+endforeach()
 
-include(${SOURCE}/Completions.cmake)
 configure_file(${SOURCE}/kmfm-list.1.in ${BINARY}/text/kmfm-list.1 @ONLY)
-configure_file(${SOURCE}/kmfm-list.bash.in ${BINARY}/kmfm-list.bash @ONLY)
+configure_file(${SOURCE}/kmfm-list.bash.in ${BINARY}/completions/bash/kmfm-list @ONLY)
+configure_file(${SOURCE}/kmfm-list.zsh.in ${BINARY}/completions/zsh/_kmfm-list @ONLY)
+configure_file(${SOURCE}/kmfm-list.fish.in ${BINARY}/completions/fish/kmfm-list.fish @ONLY)

@@ -99,7 +99,7 @@ struct TRgb {
 
 inline constexpr const char* NoRouteText = "No route in this mission.";
 
-inline constexpr std::size_t MaxDrawnLegs = 10000;
+inline constexpr std::size_t MaxDrawnLegs = 20000;
 inline constexpr std::size_t MaxRouteLabels = 300;
 // Past this many legs the lines are drawn without antialiasing, and the legs
 // after them without their heads.

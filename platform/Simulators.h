@@ -101,7 +101,16 @@ TLaunch LaunchCommand(const TInstallation& inst, const std::string& missionPath)
 
 class ESimulatorStart : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // command: a line the player can paste into a terminal to fix it
+    // (already in the text too), shell-quoted; "" when there is none.
+    explicit ESimulatorStart(const std::string& text, std::string command = {})
+        : std::runtime_error{text}, command_{std::move(command)}
+    {
+    }
+    const std::string& Command() const noexcept { return command_; }
+
+private:
+    std::string command_;
 };
 
 } // namespace kmfm::platform

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <optional>
-#include <sstream>
 
 namespace kmfm::platform {
 
@@ -139,7 +137,7 @@ private:
             } else {
                 Fail("the key \"" + key.Text + "\" without a value");
             }
-            block.Children.emplace_back(std::move(key.Text), std::move(child));
+            block.Children.push_back({std::move(key.Text), std::move(child)});
         }
     }
 

@@ -5,20 +5,28 @@
 // for it is packaged.
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kmfm::platform {
 
+struct TVdfEntry;
+
 struct TVdfNode {
-    std::string Value;                                      // for a key with a value
-    std::vector<std::pair<std::string, TVdfNode>> Children; // for a block, in file order
+    std::string Value;               // for a key with a value
+    std::vector<TVdfEntry> Children; // for a block, in file order
     bool Block = false;
 
     // The first child of that name, compared without regard to ASCII case
     // (Steam writes "LibraryFolders" in old files, "libraryfolders" now);
     // null when none.
     const TVdfNode* Find(std::string_view key) const;
+};
+
+// A pair of its own: std::pair would need the node complete where the node
+// is still being declared.
+struct TVdfEntry {
+    std::string Key;
+    TVdfNode Node;
 };
 
 // The whole text as one block. Raises platform::Exception naming what is

@@ -4,7 +4,9 @@
 #include "platform/WinePrefix.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace kmfm::platform {
 
@@ -27,6 +29,27 @@ bool Under(const std::string& path, const std::string& folder)
         return !path.empty() && path.front() == '/';
     return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
            (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The folders an installer names by variable in an expandable registry
+// value (%ProgramFiles%\Korvane\korvane.exe), as a 64-bit prefix sets them.
+std::string Expanded(const std::string& windowsPath)
+{
+    static const std::pair<const char*, const char*> variables[] = {
+        {"%programfiles%", "C:\\Program Files"},
+        {"%programfiles(x86)%", "C:\\Program Files (x86)"},
+        {"%programw6432%", "C:\\Program Files"},
+        {"%systemroot%", "C:\\windows"},
+        {"%windir%", "C:\\windows"},
+        {"%systemdrive%", "C:"},
+    };
+    if (windowsPath.empty() || windowsPath.front() != '%')
+        return windowsPath;
+    const std::string lowered = AsciiLower(windowsPath);
+    for (const auto& [name, folder] : variables)
+        if (lowered.rfind(name, 0) == 0)
+            return folder + windowsPath.substr(std::string_view{name}.size());
+    return windowsPath;
 }
 
 } // namespace
@@ -57,8 +80,9 @@ std::string WindowsPathIn(const std::string& prefix, const std::string& realPath
     return windows;
 }
 
-std::string LinuxPathIn(const std::string& prefix, const std::string& windowsPath)
+std::string LinuxPathIn(const std::string& prefix, const std::string& registered)
 {
+    const std::string windowsPath = Expanded(registered);
     if (windowsPath.size() < 2 || windowsPath[1] != ':')
         return {};
     const char letter = AsciiLower(windowsPath.substr(0, 1)).front();

@@ -13,9 +13,11 @@ namespace kmfm::platform {
 std::string WindowsPathIn(const std::string& prefix, const std::string& realPath,
                           std::string* partUnderDrive = nullptr);
 
-// Where windowsPath ("C:\Program Files\...\sim.exe") lies on disk for the
-// prefix, each name matched without regard to ASCII case as Wine does. ""
-// when its drive is not the prefix's or a name along it does not exist.
+// Where windowsPath ("C:\Program Files\...\sim.exe", or one that starts
+// with %ProgramFiles%, %ProgramFiles(x86)%, %SystemRoot% or %windir% as an
+// expandable registry value does) lies on disk for the prefix, each name
+// matched without regard to ASCII case as Wine does. "" when its drive is not
+// the prefix's or a name along it does not exist.
 std::string LinuxPathIn(const std::string& prefix, const std::string& windowsPath);
 
 } // namespace kmfm::platform

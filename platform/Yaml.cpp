@@ -39,7 +39,7 @@ public:
 private:
     class TEvent {
     public:
-        explicit TEvent(TParser& parser) : parser_{parser}
+        explicit TEvent(TParser& parser)
         {
             if (!yaml_parser_parse(&parser.parser_, &event_))
                 parser.Fail();
@@ -55,7 +55,6 @@ private:
         std::size_t Line() const { return event_.start_mark.line + 1; }
 
     private:
-        TParser& parser_;
         yaml_event_t event_{};
     };
 
@@ -97,7 +96,7 @@ private:
                 TEvent value{*this};
                 TYamlNode valueNode = Node(value, depth + 1);
                 if (keyNode.Kind == TYamlNode::TKind::Scalar)
-                    node.Mapping.emplace_back(std::move(keyNode.Scalar), std::move(valueNode));
+                    node.Mapping.push_back({std::move(keyNode.Scalar), std::move(valueNode)});
             }
         default: // an alias: the launchers write none, and it means nothing here
             return node;

@@ -66,7 +66,8 @@ void TStartMessageBoxes::Show(const TStartMessage& message)
     box->setTextFormat(Qt::PlainText);
     QString text = Text(message.Text);
     const QString command = Text(message.Command);
-    if (!command.isEmpty())
+    // Shown on a line of its own, unless the text already gives it.
+    if (!command.isEmpty() && !text.contains(command))
         text += QStringLiteral("\n\n  ") + command;
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);
@@ -83,6 +84,9 @@ void TStartMessageBoxes::Show(const TStartMessage& message)
         const auto open = openSimulator_;
         QObject::connect(simulator, &QPushButton::clicked, box, [open] { open(); });
     }
+    // OK keeps the keyboard: Enter dismisses the box, as in every other.
+    box->setDefaultButton(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setFocus();
     if (wasUp)
         box->move(at);
     box->show();

@@ -53,6 +53,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -472,21 +473,12 @@ void TfrmMisList::AdditionDone(const TAddResult& result, const std::string& erro
 void TfrmMisList::ShowAdditionReport(const TAddResult& result)
 {
     // The first added file the list shows is selected, as a click would.
-    const TMisListModel& shownEntries = MisTable();
-    std::vector<std::string> hidden;
-    int first = -1;
-    for (const std::string& name : result.Added) {
-        int shown = -1;
-        for (int i = 0; i < MisCount && static_cast<std::size_t>(i) < shownEntries.size(); ++i)
-            if (shownEntries[static_cast<std::size_t>(i)].FileName == name) {
-                shown = i;
-                break;
-            }
-        if (shown < 0)
-            hidden.push_back(name);
-        else if (first < 0)
-            first = shown;
-    }
+    const TMisListModel& shown = MisTable();
+    const std::size_t rows = std::min(static_cast<std::size_t>(std::max(MisCount, 0)), shown.size());
+    const TAddedRows placed =
+        LocateAdded(result.Added, rows, [&shown](std::size_t row) { return shown[row].FileName; });
+    const int first = placed.First;
+    const std::vector<std::string>& hidden = placed.Hidden;
     // Through the click's own work: the quiet update that follows the new
     // files keeps the file the click names.
     if (first >= 0)
@@ -599,13 +591,25 @@ void TfrmMisList::RenameClick()
     if (!ClickHighlightedRow())
         return;
     const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
-    const std::optional<QString> typed =
-        AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
-                   FromListing(ExtensionOf(oldName)));
-    if (!typed)
-        return;
+    const std::string oldBase = NameWithoutExtension(oldName);
+    const QString shownBase = FromListing(oldBase);
     const std::string folder = JoinMissionPath(MissionPath, {});
-    const std::string newName = RenameKeepingExtension(folder, oldName, QFile::encodeName(*typed).toStdString());
+    std::string newName = oldName;
+    const bool renamed = AskNewName(this, FromListing(oldName), shownBase, FromListing(ExtensionOf(oldName)),
+                                    [&](const QString& typed) -> std::optional<QString> {
+                                        // Bytes that are not UTF-8 are shown with stand-ins: a name
+                                        // the player left as it was keeps its own bytes.
+                                        const std::string base =
+                                            typed == shownBase ? oldBase : QFile::encodeName(typed).toStdString();
+                                        try {
+                                            newName = RenameKeepingExtension(folder, oldName, base);
+                                        } catch (const std::exception& refusal) {
+                                            return QString::fromUtf8(refusal.what()) + QLatin1Char('.');
+                                        }
+                                        return std::nullopt;
+                                    });
+    if (!renamed)
+        return;
     if (newName == oldName)
         return;
     RequestRefresh(TRefreshReason::Player, [this, newName](bool) {

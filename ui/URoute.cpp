@@ -75,15 +75,18 @@ QImage DotSprite(double radius, const QColor& fill, const QColor& outline, qreal
 
 } // namespace
 
-std::optional<QPoint> RoutePlace(const QRect& mainFrame, const QRect& available, QSize outer)
+std::optional<QRect> RoutePlace(const QRect& mainFrame, const QRect& available, QSize outer, QSize least)
 {
-    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() + 1 - outer.height());
-    const int right = mainFrame.right() + 1 + BesideGap;
-    if (right + outer.width() <= available.right() + 1)
-        return QPoint{right, std::max(top, available.top())};
-    const int left = mainFrame.left() - BesideGap - outer.width();
-    if (left >= available.left())
-        return QPoint{left, std::max(top, available.top())};
+    const int height = std::clamp(outer.height(), least.height(), available.height());
+    const int top = std::max(available.top(), std::min(mainFrame.top(), available.bottom() + 1 - height));
+    const int rightRoom = available.right() + 1 - (mainFrame.right() + 1 + BesideGap);
+    if (rightRoom >= least.width())
+        return QRect{mainFrame.right() + 1 + BesideGap, top, std::min(outer.width(), rightRoom), height};
+    const int leftRoom = mainFrame.left() - BesideGap - available.left();
+    if (leftRoom >= least.width()) {
+        const int width = std::min(outer.width(), leftRoom);
+        return QRect{mainFrame.left() - BesideGap - width, top, width, height};
+    }
     return std::nullopt;
 }
 
@@ -337,10 +340,14 @@ void TfrmRoute::ShowBeside(const QWidget& mainWindow)
     if (first) {
         placed_ = true;
         const QScreen* screen = mainWindow.screen();
+        // The main window's frame is the best guess of this one's.
+        const QMargins frame = FrameMargins(&mainWindow);
         if (CanPlaceWindows() && screen)
-            if (const auto at =
-                    RoutePlace(mainWindow.frameGeometry(), screen->availableGeometry(), {OuterWidth, OuterHeight}))
-                move(*at);
+            if (const auto at = RoutePlace(mainWindow.frameGeometry(), screen->availableGeometry(),
+                                           {OuterWidth, OuterHeight}, OuterSize(minimumSize(), frame))) {
+                resize(ClientSize(at->size(), frame));
+                move(at->topLeft());
+            }
     }
     // Above the main window, also after a click there.
     BelongToWholeProgram(this);

@@ -26,10 +26,11 @@ namespace kmfm::ui {
 inline constexpr const char* RouteWindowCaption = "Mission Route";
 
 // Where the route window's outer frame goes: beside the main window's frame,
-// on its right where the available area has room, else on its left, at the
-// main window's height as far as the area lets it; none where neither side
-// has room.
-std::optional<QPoint> RoutePlace(const QRect& mainFrame, const QRect& available, QSize outer);
+// on its right where the available area has room for at least least's
+// width, else on its left, as wide as outer where there is room and else as
+// wide as the room, at the main window's height as far as the area lets it;
+// none where neither side has room.
+std::optional<QRect> RoutePlace(const QRect& mainFrame, const QRect& available, QSize outer, QSize least);
 
 // Paints a route as the route picture describes it, in the colours of the
 // palette: readable under a light or a dark one. The picture is built once

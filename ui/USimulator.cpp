@@ -47,8 +47,12 @@ QTableWidget* MakeTable(QWidget* parent, const char* name)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    // The prefix takes what the other columns leave, elided in the middle
+    // (its whole path in the tooltip).
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->setWordWrap(false);
     return table;
 }
 
@@ -72,13 +76,13 @@ TfrmSimulator::TfrmSimulator(QWidget* parent) : TForm{parent}
     layout->addWidget(intro);
     tblSimulators = MakeTable(this, "tblSimulators");
     tblSimulators->setAccessibleName(QStringLiteral("Simulator installations"));
-    layout->addWidget(tblSimulators);
+    layout->addWidget(tblSimulators, 3);
     lblCameWithFiles = new QLabel{QStringLiteral("Came with the files (never started unless you choose one):"), this};
     lblCameWithFiles->setObjectName(QStringLiteral("lblCameWithFiles"));
     layout->addWidget(lblCameWithFiles);
     tblCameWithFiles = MakeTable(this, "tblCameWithFiles");
     tblCameWithFiles->setAccessibleName(QStringLiteral("Prefixes that came with the files"));
-    layout->addWidget(tblCameWithFiles);
+    layout->addWidget(tblCameWithFiles, 1);
     lblNothingFound = new QLabel{this};
     lblNothingFound->setObjectName(QStringLiteral("lblNothingFound"));
     lblNothingFound->setWordWrap(true);
@@ -145,7 +149,7 @@ void TfrmSimulator::Reload(const std::string& missionFolder)
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem{cells[column]};
             item->setData(Qt::UserRole, static_cast<int>(i));
-            item->setToolTip(Text(inst.Id));
+            item->setToolTip(column == 1 ? cells[1] : Text(inst.Id));
             table->setItem(row, column, item);
         }
     }

@@ -32,9 +32,14 @@ QSize ClientSize(QSize outer, const QMargins& frame)
     return outer - QSize{frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
+bool FitsArea(const QRect& available, QSize outer)
+{
+    return outer.width() <= available.width() && outer.height() <= available.height();
+}
+
 QPoint ScreenPlace(const QRect& screen, const QRect& available, QSize outer)
 {
-    if (outer.width() > available.width() || outer.height() > available.height())
+    if (!FitsArea(available, outer))
         return available.topLeft();
     return {screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2};
 }
@@ -72,17 +77,43 @@ void RefuseMaximise(QWidget* window)
 }
 
 namespace {
-// A window manager that puts the window back each time it arrives (or never
-// lets it arrive) would be answered for ever: past this many corrections
-// within this long, the hold gives up for good. A player's drag or resize
-// costs one or two.
-constexpr int MaxCorrections = 10;
+// Within this long: corrections that did not arrive, and corrections of any
+// kind. A player's drag or resize costs one or two, a move by a program such
+// as xdotool one (and a look after the moves stop); fourteen such moves in
+// two seconds stay well inside.
 constexpr qint64 CorrectionWindowMs = 3000;
+constexpr std::size_t MaxUnanswered = 10;
+constexpr std::size_t MaxCorrections = 40;
 // How long after a correction the window is looked at again, and how many
 // such rounds a window manager that keeps the window elsewhere gets.
 constexpr int SettleDelayMs = 250;
 constexpr int MaxSettleRetries = 3;
 } // namespace
+
+bool TCorrectionBudget::Spend(qint64 now)
+{
+    for (std::deque<qint64>* sent : {&unanswered_, &all_})
+        while (!sent->empty() && now - sent->front() > CorrectionWindowMs)
+            sent->pop_front();
+    if (unanswered_.size() >= MaxUnanswered || all_.size() >= MaxCorrections) {
+        Clear();
+        return false;
+    }
+    unanswered_.push_back(now);
+    all_.push_back(now);
+    return true;
+}
+
+void TCorrectionBudget::Arrived() noexcept
+{
+    unanswered_.clear();
+}
+
+void TCorrectionBudget::Clear() noexcept
+{
+    unanswered_.clear();
+    all_.clear();
+}
 
 THold::THold(QWidget* window, std::function<void()> fitParts)
     : QObject{window}, window_{window}, fitParts_{std::move(fitParts)}
@@ -96,7 +127,8 @@ void THold::HoldAt(const QRect& outer)
     place_ = outer;
     givenUp_ = false;
     placeGivenUp_ = false;
-    corrections_.clear();
+    placedOnce_ = false;
+    budget_.Clear();
     settleRetries_ = 0;
     Request();
 }
@@ -107,6 +139,15 @@ bool THold::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
+            // Seen at once: the player may move the window again before the
+            // queued look comes.
+            if (place_.isValid() && window_->frameGeometry().topLeft() == place_.topLeft()) {
+                placedOnce_ = true;
+                if (window_->size() == ClientSize(place_.size(), FrameMargins(window_)))
+                    budget_.Arrived();
+            }
+            Request();
+            break;
         case QEvent::Paint:
         case QEvent::Show:
         case QEvent::WindowStateChange: Request(); break;
@@ -119,21 +160,28 @@ bool THold::eventFilter(QObject* watched, QEvent* event)
 bool THold::MayCorrect()
 {
     const qint64 now = clock_.elapsed();
-    while (!corrections_.empty() && now - corrections_.front() > CorrectionWindowMs)
-        corrections_.pop_front();
-    if (static_cast<int>(corrections_.size()) >= MaxCorrections) {
+    if (!budget_.Spend(now)) {
         // First the place goes (a window manager that places windows
         // itself, like weston's for X programs, refuses every move), then,
         // when even the size and the normal state are refused, the rest.
-        corrections_.clear();
         if (placeGivenUp_)
             givenUp_ = true;
         placeGivenUp_ = true;
+        if (givenUp_)
+            return false;
+        budget_.Spend(now);
     }
-    if (givenUp_)
-        return false;
-    corrections_.push_back(now);
     return true;
+}
+
+bool THold::HoldsPlace() const
+{
+    if (placeGivenUp_)
+        return false;
+    if (!placedOnce_)
+        return true;
+    const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    return !screen || FitsArea(screen->availableGeometry(), place_.size());
 }
 
 void THold::Request()
@@ -163,10 +211,14 @@ void THold::Apply()
         fitParts_();
 
     const QSize client = ClientSize(place_.size(), FrameMargins(window_));
-    const bool placed = placeGivenUp_ || window_->frameGeometry().topLeft() == place_.topLeft();
-    if (placed && window_->size() == client) {
-        // The settling look after a correction still comes: a window
-        // manager's report of the place may be older than its last drag.
+    const bool atPlace = window_->frameGeometry().topLeft() == place_.topLeft();
+    placedOnce_ = placedOnce_ || atPlace;
+    const bool holdPlace = HoldsPlace();
+    if ((atPlace || !holdPlace) && window_->size() == client) {
+        // The window manager follows the corrections. The settling look
+        // after one still comes: a window manager's report of the place may
+        // be older than its last drag.
+        budget_.Arrived();
         settleRetries_ = 0;
         return;
     }
@@ -178,7 +230,7 @@ void THold::Apply()
     }
     if (!MayCorrect())
         return;
-    if (!placeGivenUp_)
+    if (HoldsPlace())
         window_->move(place_.topLeft());
     window_->resize(client);
     StartSettling();
@@ -210,7 +262,7 @@ void THold::Settle()
     // Where the window manager dropped the window after its drag is not
     // always reported, so what Qt believes may be stale: ask for the place
     // even when Qt thinks the window is there.
-    if (QWindow* handle = window_->windowHandle(); handle && !placeGivenUp_)
+    if (QWindow* handle = window_->windowHandle(); handle && HoldsPlace())
         handle->setFramePosition(place_.topLeft());
     Request();
 }

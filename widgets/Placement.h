@@ -23,10 +23,12 @@ QMargins FrameMargins(const QWidget* window);
 QSize OuterSize(QSize client, const QMargins& frame);
 QSize ClientSize(QSize outer, const QMargins& frame);
 
+// Whether a frame of this outer size fits the available area (the screen
+// without its panels).
+bool FitsArea(const QRect& available, QSize outer);
 // Where a frame of this outer size goes: centred on the screen; when it does
-// not fit the screen's available area (the screen without its panels), at
-// that area's top-left, keeping its size, so the title bar and the buttons can
-// be reached.
+// not fit the screen's available area, at that area's top-left, keeping its
+// size, so the title bar can be reached.
 QPoint ScreenPlace(const QRect& screen, const QRect& available, QSize outer);
 // The same on the window's screen (the primary one before it has one).
 QPoint ScreenPlace(const QWidget* window, QSize outer);
@@ -43,13 +45,36 @@ bool CanPlaceWindows();
 // nothing. Elsewhere it does nothing (the window manager follows the size).
 void RefuseMaximise(QWidget* window);
 
+// How many corrections a hold may send before it takes the window manager
+// for one that will not have them. Corrections that arrive cost nothing: a
+// player may move the window as often as they like. Those that do not arrive
+// (a tiling window manager, one that places windows itself) run out after a
+// few within a short while; and so do corrections of any kind sent faster
+// than any player moves a window (a window manager that puts the window back
+// each time it arrives).
+class TCorrectionBudget {
+public:
+    // A correction is about to be sent at now (milliseconds, never going
+    // back). False when the budget has run out; it then starts again.
+    bool Spend(qint64 now);
+    // The window was seen where the corrections put it.
+    void Arrived() noexcept;
+    void Clear() noexcept;
+
+private:
+    std::deque<qint64> unanswered_{};
+    std::deque<qint64> all_{};
+};
+
 // Holds a window's outer frame at one place and size: whenever the window is
 // moved, resized, painted or shown away from it, or maximised, a queued
 // correction puts it back, as far as the window manager lets it. A window
-// manager that insists on its own place (a tiling one, or one that snaps the
-// window back) is given up on after a few corrections: fighting it would
-// never end. The place goes first; the size and the normal state are still
-// held until they too are refused. While the player holds the window in a drag nothing is sent (a
+// manager that will not have the corrections (see TCorrectionBudget) is
+// given up on: fighting it would never end. The place goes first; the size
+// and the normal state are still held until they too are refused. A window
+// larger than its screen's available area is put at the place once and then
+// left where the player moves it, so every part of it can be brought into
+// view. While the player holds the window in a drag nothing is sent (a
 // window manager drops it); the window is looked at again once the player
 // lets go.
 class THold : public QObject {
@@ -72,6 +97,9 @@ private:
     void Settle();
     // Counts a correction about to be sent; false once the hold has given up.
     bool MayCorrect();
+    // Whether the place is still held (not given up, and the window fits its
+    // screen or has not been there yet).
+    bool HoldsPlace() const;
 
     QWidget* window_;
     std::function<void()> fitParts_;
@@ -79,9 +107,10 @@ private:
     bool pending_{false};
     bool placeGivenUp_{false};
     bool givenUp_{false};
+    // The window has been seen at the place since HoldAt.
+    bool placedOnce_{false};
     QElapsedTimer clock_{};
-    // When the recent corrections were sent (clock_'s milliseconds).
-    std::deque<qint64> corrections_{};
+    TCorrectionBudget budget_{};
     QTimer* settle_{};
     int settleRetries_{0};
 };

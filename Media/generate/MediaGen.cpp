@@ -6,8 +6,9 @@
 //
 //   kmfm-media-gen <Media folder> [--preview sheet.png]
 //
-// Every bitmap is a 24-bit Windows BMP whose bottom-left pixel holds the key
-// colour: the program draws that colour transparent. Shapes are drawn four
+// Every bitmap is a 24-bit Windows BMP. The button pictures' bottom-left pixel
+// holds the key colour, which the program draws transparent; the grid's
+// pictures are drawn as they are, so they are opaque, on the grid's white. Shapes are drawn four
 // times larger and scaled down, so edges are smooth; a half-covered edge pixel
 // is blended with a neutral grey rather than with the key colour, so no
 // magenta fringe can show.
@@ -72,9 +73,20 @@ QImage Flatten(const QImage& argb)
     return out;
 }
 
-void Save(const QImage& image, const QString& path)
+// A grid picture: every pixel blended onto the grid's white, nothing keyed.
+QImage Opaque(const QImage& argb)
 {
-    if (image.pixelColor(0, image.height() - 1) != Key) {
+    QImage out{argb.size(), QImage::Format_RGB32};
+    out.fill(Qt::white);
+    QPainter p{&out};
+    p.drawImage(0, 0, argb);
+    p.end();
+    return out;
+}
+
+void Save(const QImage& image, const QString& path, bool keyed)
+{
+    if (keyed && image.pixelColor(0, image.height() - 1) != Key) {
         std::fprintf(stderr, "%s: bottom-left pixel is not the key colour\n", qPrintable(path));
         std::exit(1);
     }
@@ -227,12 +239,12 @@ QImage TimeOfDay(int kind, bool cloudy)
         p.setBrush(Qt::NoBrush);
         p.drawPath(tile);
     });
-    return Flatten(argb);
+    return Opaque(argb);
 }
 
 // ---- flags -----------------------------------------------------------------
 
-// Flags fill rows 1 to 14 with a dark rim; rows 0 and 15 are transparent.
+// Flags fill rows 1 to 14 with a dark rim; rows 0 and 15 are the grid's white.
 constexpr QRectF FlagArea{1.0, 2.0, 14.0, 12.0};
 
 QImage Flag(const std::function<void(QPainter&, QRectF)>& field)
@@ -246,7 +258,7 @@ QImage Flag(const std::function<void(QPainter&, QRectF)>& field)
         field(p, FlagArea);
         p.restore();
     });
-    return Flatten(argb);
+    return Opaque(argb);
 }
 
 void Bands(QPainter& p, QRectF r, const std::vector<QColor>& colours)
@@ -539,6 +551,8 @@ QImage Keyed(const QImage& bmp)
 {
     QImage out = bmp.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = bmp.pixel(0, bmp.height() - 1);
+    if (QColor{key} != Key)
+        return out;
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
             if ((bmp.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF))
@@ -588,8 +602,10 @@ int main(int argc, char* argv[])
     QDir{}.mkpath(media.filePath(QStringLiteral("window")));
 
     std::vector<QImage> all;
+    // Grid pictures first, then the button pictures (keyed).
+    bool keyed = false;
     const auto out = [&](const QImage& image, const QString& name) {
-        Save(image, media.filePath(name));
+        Save(image, media.filePath(name), keyed);
         all.push_back(image);
     };
     const char* times[4] = {"Day", "Night", "Dawn", "Dusk"};
@@ -602,6 +618,7 @@ int main(int argc, char* argv[])
     out(Ukraine(), QStringLiteral("Ukraine.bmp"));
     out(Usa(), QStringLiteral("USA.bmp"));
     out(Turkey(), QStringLiteral("Turkey.bmp"));
+    keyed = true;
     out(Strip(MissionGlyph()), QStringLiteral("Misico.bmp"));
     out(Strip(VideoGlyph()), QStringLiteral("Trkico.bmp"));
     out(Strip(FilterGlyph()), QStringLiteral("window/FilterGlyph.bmp"));

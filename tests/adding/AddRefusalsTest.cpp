@@ -165,6 +165,24 @@ TEST_F(StreamedZipCutShort, ACancelIsAskedForAtLeastOncePerMiBWhileItsBytesAreRe
     EXPECT_EQ(f.Folder().count("first.mis"), 1u);
 }
 
+// An entry named as a mission but refused (a control character in its name)
+// is still unpacked to be passed over: its bytes count towards the limit.
+TEST(PassedOver, RefusedEntriesCountTowardsTheArchivesLimit)
+{
+    TAddFixture f;
+    const std::string archive = (f.sources / "refused.tar.gz").string();
+    kmfm::test::WriteArchive(archive, "tar", "gzip",
+                             {{"a\x01.mis", std::string(600 * 1024, 'a')},
+                              {"b\x01.mis", std::string(600 * 1024, 'b')},
+                              {"late.mis", Mission("Late")}});
+    const TAddResult result = f.Add({archive}, TAddLimits{64 * MiB, 1 * MiB, 100'000});
+
+    EXPECT_THAT(Reasons(result), ElementsAre("a\x01.mis in refused.tar.gz: its name holds control characters",
+                                             "b\x01.mis in refused.tar.gz: its name holds control characters",
+                                             "refused.tar.gz: holds more than 1 MiB; the archive was read no further"));
+    EXPECT_THAT(f.Folder(), IsEmpty());
+}
+
 // The library's own words are not the player's: an encrypted archive says it
 // is encrypted, a compressed tar cut short says it is cut short.
 TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
@@ -182,6 +200,8 @@ TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
     zip[local + 6] = static_cast<char>(zip[local + 6] | 1);
     zip[central + 8] = static_cast<char>(zip[central + 8] | 1);
     f.Source("locked.zip", zip);
+    const std::string sevenZip = (f.sources / "locked.7z").string();
+    kmfm::test::WriteEncrypted7z(sevenZip, "secret.mis");
 
     std::vector<TArchiveEntry> entries;
     for (int i = 0; i < 4; ++i)
@@ -198,15 +218,17 @@ TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
         f.Source(cut.Name, tgz.substr(0, cut.Length));
 
     const TAddResult result =
-        f.Add({zipPath, (f.sources / "head.tar.gz").string(), (f.sources / "half.tar.gz").string()});
+        f.Add({zipPath, sevenZip, (f.sources / "head.tar.gz").string(), (f.sources / "half.tar.gz").string()});
 
-    ASSERT_EQ(result.Skipped.size(), 3u) << ::testing::PrintToString(Reasons(result));
-    EXPECT_EQ(result.Skipped[0].Name, "locked.zip");
-    EXPECT_THAT(result.Skipped[0].Reason, ::testing::StartsWith("the archive is encrypted"));
-    EXPECT_EQ(result.Skipped[1].Name, "head.tar.gz");
-    EXPECT_THAT(result.Skipped[1].Reason, ::testing::StartsWith("the archive is cut short"));
-    EXPECT_EQ(result.Skipped[2].Name, "half.tar.gz");
-    EXPECT_THAT(result.Skipped[2].Reason, ::testing::StartsWith("the archive is cut short"));
+    ASSERT_EQ(result.Skipped.size(), 4u) << ::testing::PrintToString(Reasons(result));
+    const std::vector<std::pair<std::string, std::string>> expected{{"locked.zip", "the archive is encrypted"},
+                                                                    {"locked.7z", "the archive is encrypted"},
+                                                                    {"head.tar.gz", "the archive is cut short"},
+                                                                    {"half.tar.gz", "the archive is cut short"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.Skipped[i].Name, expected[i].first);
+        EXPECT_THAT(result.Skipped[i].Reason, ::testing::StartsWith(expected[i].second)) << expected[i].first;
+    }
     for (const auto& [name, bytes] : f.Folder())
         EXPECT_THAT(name, ::testing::MatchesRegex("m[0-3]\\.mis"));
 }

@@ -56,5 +56,40 @@ TEST(AddReport, SaysOnceWhatStoppedTheAdditionAndWarnsOfWhatMayBeLost)
     }
 }
 
+// The list after an addition, as the grid shows it; the added files in the
+// order they were added, which is not the list's.
+TEST(AddReport, LocatesTheAddedFilesInTheListInTheOrderAdded)
+{
+    const std::vector<std::string> list = {"Alpha.mis", "alpha.mis", "Bravo.mis", "Charlie.mis", "Delta.mis"};
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Added;
+        std::size_t Rows; // the rows the list has (fewer than list: a shorter list)
+        int First;
+        std::vector<std::string> Hidden;
+    };
+    const TCase cases[] = {
+        {"first added, not first listed", {"Delta.mis", "Bravo.mis"}, 5, 4, {}},
+        {"hidden ones keep the order added",
+         {"Zulu.trk", "Charlie.mis", "Echo.trk", "Alpha.mis"},
+         5,
+         3,
+         {"Zulu.trk", "Echo.trk"}},
+        {"names differ by case only", {"alpha.mis"}, 5, 1, {}},
+        {"a name that begins another is not it", {"Alph", "Alpha.mis.bak"}, 5, -1, {"Alph", "Alpha.mis.bak"}},
+        {"named twice", {"Bravo.mis", "Bravo.mis", "Echo.trk", "Echo.trk"}, 5, 2, {"Echo.trk", "Echo.trk"}},
+        {"past the rows the list has", {"Delta.mis", "Alpha.mis"}, 3, 0, {"Delta.mis"}},
+        {"an empty list", {"Alpha.mis"}, 0, -1, {"Alpha.mis"}},
+        {"nothing added", {}, 5, -1, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAddedRows placed =
+            LocateAdded(c.Added, c.Rows, [&list](std::size_t row) { return std::string_view{list.at(row)}; });
+        EXPECT_EQ(placed.First, c.First);
+        EXPECT_EQ(placed.Hidden, c.Hidden);
+    }
+}
+
 } // namespace
 } // namespace kmfm

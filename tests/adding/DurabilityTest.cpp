@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -140,8 +141,11 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
         const char* Name;
         int FileError;
         int FolderError;
+        const char* Stopped; // a failure that every later file would meet
     };
-    for (const TCase& c : {TCase{"file, EIO", EIO, 0}, TCase{"file, ENOSPC", ENOSPC, 0}, TCase{"folder", 0, EIO}}) {
+    for (const TCase& c :
+         {TCase{"file, EIO", EIO, 0, ""}, TCase{"file, ENOSPC", ENOSPC, 0, "The disk is full"},
+          TCase{"file, EDQUOT", EDQUOT, 0, "Your quota on the disk is used up"}, TCase{"folder", 0, EIO, ""}}) {
         SCOPED_TRACE(c.Name);
         TAddFixture f;
         const std::vector<std::string> paths{f.Source("a.mis", Mission("A")), f.Source("b.trk", Mission("B"))};
@@ -159,11 +163,11 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
             EXPECT_THAT(f.Folder(), IsEmpty());
             ASSERT_EQ(result.Skipped.size(), 2u);
             EXPECT_EQ(result.Skipped[0].Reason, "Input/output error");
-        } else if (c.FileError == ENOSPC) {
+        } else if (c.FileError != 0) {
             EXPECT_THAT(result.Added, IsEmpty());
             EXPECT_THAT(f.Folder(), IsEmpty());
             EXPECT_THAT(result.Skipped, IsEmpty());
-            EXPECT_EQ(result.Stopped, "The disk is full");
+            EXPECT_EQ(result.Stopped, c.Stopped);
             EXPECT_EQ(result.NotAdded, 2);
         } else {
             EXPECT_EQ(result.Added.size(), 2u);
@@ -185,7 +189,7 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
         // Killed while b.mis is written, with a.mis waiting for its name.
         f.observer.cancelWhen = [](const std::vector<std::string>& working) {
             if (!working.empty() && working.back() == "b.mis")
-                ::_exit(0);
+                ::raise(SIGKILL);
             return false;
         };
         f.Add(paths);
@@ -193,7 +197,7 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed in the middle";
     const std::vector<std::string> left = Hidden(f.missions);
     ASSERT_FALSE(left.empty());
     for (const std::string& name : left) {

@@ -190,5 +190,34 @@ TEST_F(StartLaunchersTest, AMissingLauncherToolIsNamed)
     (void)pfx;
 }
 
+// A Flatpak bottle whose sandbox does not see the mission's folder: the
+// message says so and gives the fix as a command to copy.
+TEST_F(StartLaunchersTest, AFlatpakThatCannotSeeTheMissionGivesTheFix)
+{
+    m_.MakeBottle(m_.Home() + "/.var/app/com.usebottles.bottles/data/bottles/bottles", "Korvane");
+    m_.InstallFlatpak("com.usebottles.bottles", "xdg-download;");
+    const std::string file = Mission(m_.Root() + "/Big Disk/Missions");
+    Choose("bottles-flatpak:Korvane");
+    Start(file);
+    ASSERT_TRUE(WaitForMessage());
+    const TStartMessage& m = messages_.Shown.front();
+    EXPECT_EQ(m.Command,
+              "flatpak override --user '--filesystem=" + m_.Root() + "/Big Disk/Missions' com.usebottles.bottles")
+        << m.Text;
+    QTest::qWait(50);
+    EXPECT_FALSE(Called(m_.BinDir() + "/flatpak"));
+
+    // Once it may see it, the bottle is started through Flatpak's bottles-cli.
+    ResetStartGuardForTesting();
+    messages_.Shown.clear();
+    m_.InstallFlatpak("com.usebottles.bottles", "xdg-download;" + m_.Root() + "/Big Disk;");
+    Start(file);
+    const auto call = Call(m_.BinDir() + "/flatpak");
+    ASSERT_TRUE(call) << (messages_.Shown.empty() ? "" : messages_.Shown.front().Text);
+    EXPECT_EQ(std::vector<std::string>(call->begin() + 1, call->begin() + 7),
+              (std::vector<std::string>{"run", "--command=bottles-cli", "com.usebottles.bottles", "run", "-b",
+                                        "Korvane"}));
+}
+
 } // namespace
 } // namespace kmfm

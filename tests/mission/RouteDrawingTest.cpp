@@ -328,7 +328,7 @@ TEST(RouteDrawing, ACrowdedRoutePlacesNoTextOverAnother)
     }
 }
 
-// Whatever a file holds, the picture is drawn up to the stated counts: 10,000
+// Whatever a file holds, the picture is drawn up to the stated counts: 20,000
 // legs (a note says how many of how many), heads on the first 2,000, 300
 // labels looked at; the legend lists the flights that fit and the number of
 // the others.
@@ -340,9 +340,9 @@ TEST(RouteDrawing, AHugeRouteIsDrawnUpToTheStatedCounts)
         std::string note; // empty: every leg is drawn
     };
     const TCase cases[] = {
-        {40, 251, 10000, ""}, // exactly 10,000 legs
-        {40, 252, 10000, "The first 10,000 of 10,040 legs are drawn."},
-        {1000, 200, 10000, "The first 10,000 of 199,000 legs are drawn."},
+        {80, 251, 20000, ""}, // exactly 20,000 legs
+        {80, 252, 20000, "The first 20,000 of 20,080 legs are drawn."},
+        {1000, 200, 20000, "The first 20,000 of 199,000 legs are drawn."},
         {3, 10, 27, ""},
     };
     for (const TCase& c : cases) {

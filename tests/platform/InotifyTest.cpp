@@ -1,6 +1,7 @@
 // The kernel's watches: what a folder's watch reports with and without its
 // files' attributes, the watches that cannot be added, a removed file's
-// watch, and a wake-up sent before the wait.
+// watch, a folder moved away and what arrives above it, and a wake-up sent
+// before the wait.
 #include "platform/Inotify.h"
 
 #include "tests/support/TempDir.h"
@@ -55,6 +56,31 @@ TEST(Inotify, WhatCannotBeWatchedIsMinusOneAndARemovedFileEndsItsWatch)
     const std::vector<TInotify::TEvent> events = queue.Wait();
     EXPECT_TRUE(std::any_of(events.begin(), events.end(),
                             [watch](const TInotify::TEvent& e) { return e.Watch == watch && e.Ended; }));
+}
+
+// A folder renamed away says so on its own watch; the folder above it,
+// watched for arrivals, tells of a folder made in it or moved into it.
+TEST(Inotify, AFolderMovedAwaySaysSoAndArrivalsAreSeenFromAbove)
+{
+    const test::TTempDir temp;
+    fs::create_directories(temp.Path() / "top/missions");
+    fs::create_directory(temp.Path() / "elsewhere");
+    TInotify queue;
+    const int folder = queue.Add(temp.Dir() + "top/missions", TWatchEvents::FolderEntries);
+    const int above = queue.Add(temp.Dir() + "top", TWatchEvents::Arrivals);
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(above, 0);
+
+    fs::rename(temp.Path() / "top/missions", temp.Path() / "elsewhere/missions");
+    std::vector<TInotify::TEvent> events = queue.Wait();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [folder](const TInotify::TEvent& e) { return e.Watch == folder && e.Moved; }));
+    EXPECT_EQ(EventsOf(events, above), 0); // a move out is no arrival
+
+    fs::rename(temp.Path() / "elsewhere/missions", temp.Path() / "top/missions");
+    fs::create_directory(temp.Path() / "top/other");
+    events = queue.Wait();
+    EXPECT_EQ(EventsOf(events, above), 2);
 }
 
 TEST(Inotify, AWakeUpSentBeforeTheWaitEndsItWithoutEvents)

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FlatpakAccess.h"
 #include "platform/Vdf.h"
+#include "platform/WineCommand.h"
 #include "platform/WinePaths.h"
 #include "platform/Yaml.h"
 #include "tests/support/SimulatorMachine.h"
@@ -29,14 +30,14 @@ TEST(VdfTest, ReadsWhatSteamWrites)
     const TVdfNode* list = root.Find("LibraryFolders");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Children.size(), 2u);
-    const TVdfNode& first = list->Children[0].second;
+    const TVdfNode& first = list->Children[0].Node;
     EXPECT_EQ(first.Find("path")->Value, "/home/p/.local/share/Steam");
     EXPECT_EQ(first.Find("label")->Value, "My \"SSD\"");
     const TVdfNode* apps = first.Find("apps");
     ASSERT_NE(apps, nullptr);
     ASSERT_EQ(apps->Children.size(), 2u);
-    EXPECT_EQ(apps->Children[1].first, "2215430");
-    EXPECT_EQ(list->Children[1].second.Find("path")->Value, "D:\\Games");
+    EXPECT_EQ(apps->Children[1].Key, "2215430");
+    EXPECT_EQ(list->Children[1].Node.Find("path")->Value, "D:\\Games");
     EXPECT_EQ(root.Find("missing"), nullptr);
 }
 
@@ -104,6 +105,31 @@ TEST(YamlTest, ReadsWhatLutrisAndBottlesWrite)
     EXPECT_THROW(ParseYaml(std::string(5000, '[')), Exception) << "nesting stops before the stack does";
 }
 
+// Open commands as installers register them, taken apart for a launcher that
+// gets the program and its arguments separately.
+TEST(WineCommandTest, TheProgramAndItsArgumentsWithTheMissionInPlace)
+{
+    const std::string file = "Z:\\m\\Bob's Raid.mis";
+    const struct {
+        const char* command;
+        const char* program;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"\"C:\\Program Files\\Korvane\\korvane.exe\" \"%1\"", "C:\\Program Files\\Korvane\\korvane.exe", {file}},
+        {"C:\\Program Files\\Korvane\\korvane.exe %1", "C:\\Program Files\\Korvane\\korvane.exe", {file}},
+        {"\"C:\\k.exe\" /mission \"%1\" /full", "C:\\k.exe", {"/mission", file, "/full"}},
+        {"\"C:\\k.exe\" -f=\"%L\" %*", "C:\\k.exe", {"-f=" + file}},
+        {"\"C:\\k.exe\" /play", "C:\\k.exe", {"/play", file}}, // no %1: the file last
+        {"%ProgramFiles%\\Korvane\\korvane.exe \"%1\"", "%ProgramFiles%\\Korvane\\korvane.exe", {file}},
+        {"  k.exe", "k.exe", {file}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WineCommandProgram(c.command), c.program) << c.command;
+        EXPECT_EQ(WineCommandArguments(c.command, file), c.args) << c.command;
+    }
+    EXPECT_EQ(WindowsCommandLine({"/mission", file, ""}), "/mission \"" + file + "\" \"\"");
+}
+
 TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)
 {
     const test::TSimMachine m;
@@ -126,6 +152,8 @@ TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)
     EXPECT_EQ(LinuxPathIn(prefix, test::SimulatorProgram), exe);
     EXPECT_EQ(LinuxPathIn(prefix, "c:\\PROGRAM FILES\\korvane\\KORVANE.EXE"),
               prefix + "/drive_c/Program Files/Korvane/korvane.exe");
+    EXPECT_EQ(LinuxPathIn(prefix, "%ProgramFiles%\\Korvane\\korvane.exe"), exe) << "as REG_EXPAND_SZ holds it";
+    EXPECT_EQ(LinuxPathIn(prefix, "%SYSTEMROOT%\\system32"), prefix + "/drive_c/windows/system32");
     EXPECT_EQ(LinuxPathIn(prefix, "C:\\Program Files\\Korvane\\gone.exe"), "");
     EXPECT_EQ(LinuxPathIn(prefix, "Q:\\x.exe"), "") << "no such drive";
     EXPECT_EQ(LinuxPathIn(prefix, "korvane.exe"), "") << "no drive at all";
@@ -164,6 +192,11 @@ TEST(FlatpakAccessTest, TheSandboxSeesWhatItsGrantsAndTheOverridesLeave)
     EXPECT_TRUE(FlatpakSees(places, app, "/srv/games/a.mis"));
     EXPECT_FALSE(FlatpakSees(places, app, "/etc/a.mis"));
     // home grants the folders under it, ~/Games included, once more.
+    EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
+    // Taking away what the metadata granted.
+    m.Write("home/.local/share/flatpak/overrides/" + app, "[Context]\nfilesystems=!xdg-download;!/mnt/disk;\n");
+    EXPECT_FALSE(FlatpakSees(places, app, home + "/Telechargements/pack/a.mis"));
+    EXPECT_FALSE(FlatpakSees(places, app, "/mnt/disk/a.mis"));
     EXPECT_TRUE(FlatpakSees(places, app, home + "/Games/a.mis"));
     m.Write("home/.local/share/flatpak/overrides/global", "[Context]\nfilesystems=host;\n");
     EXPECT_TRUE(FlatpakSees(places, app, "/etc/a.mis"));

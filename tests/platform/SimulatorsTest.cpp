@@ -431,6 +431,13 @@ TEST_F(LaunchTest, RefusalsSayWhatIsWrongBeforeAnythingRuns)
     expectSays(refusal("flatpak-wine", plain), {"org.winehq.Wine is not installed"});
     m.InstallFlatpak("org.winehq.Wine", "xdg-download;");
     const std::string spaced = m.Write("Big Disk/Bob's missions/raid.mis", "mission");
+    try {
+        LaunchCommand(*Row(rows, "flatpak-wine"), spaced);
+        ADD_FAILURE();
+    } catch (const ESimulatorStart& e) {
+        EXPECT_EQ(e.Command(), "flatpak override --user '--filesystem=" + m.Root() +
+                                   "/Big Disk/Bob'\\''s missions' org.winehq.Wine");
+    }
     expectSays(refusal("flatpak-wine", spaced),
                {"outside what the Flatpak application org.winehq.Wine can see",
                 "flatpak override --user '--filesystem=" + m.Root() + "/Big Disk/Bob'\\''s missions' org.winehq.Wine"});

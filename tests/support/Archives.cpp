@@ -116,6 +116,43 @@ void WriteArchive(const std::string& path, const std::string& format, const std:
     archive_write_free(a);
 }
 
+void WriteEncrypted7z(const std::string& path, const std::string& name)
+{
+    // Every number here is below 128, which the 7z layout writes as one byte.
+    const std::string packed(32, '\x5A');
+    std::string header;
+    header += '\x01';                                                 // header
+    header += '\x04';                                                 // main streams
+    header += std::string{"\x06\x00\x01\x09\x20\x00", 6};             // pack info: at 0, one stream of 32 bytes
+    header += std::string{"\x07\x0B\x01\x00", 4};                     // unpack info: one folder, inline
+    header += std::string{"\x01\x24\x06\xF1\x07\x01\x02\x00\x00", 9}; // one coder: AES, 2 property bytes
+    header += std::string{"\x0C\x10\x00", 3};                         // unpacked: 16 bytes; end of unpack info
+    header += std::string{"\x08\x0A\x01", 3};                         // substreams: the one's CRC, given
+    Put(header, 0, 4);
+    header += std::string{"\x00\x00", 2}; // end of substreams, end of main streams
+    std::string utf16;
+    for (const char c : name)
+        utf16 += std::string{c, '\0'};
+    utf16 += std::string{"\0\0", 2};
+    header += std::string{"\x05\x01\x11", 3}; // files: one, its name
+    Put(header, utf16.size() + 1, 1);
+    header += '\x00'; // not external
+    header += utf16;
+    header += std::string{"\x00\x00", 2}; // end of files, end of header
+
+    std::string start;
+    Put(start, packed.size(), 8); // next header offset
+    Put(start, header.size(), 8);
+    Put(start, Crc32(header), 4);
+    std::string out{"7z\xBC\xAF\x27\x1C\x00\x04", 8};
+    Put(out, Crc32(start), 4);
+    out += start + packed + header;
+    std::ofstream stream{path, std::ios::binary};
+    stream << out;
+    if (!stream.flush())
+        throw std::runtime_error{"cannot write " + path};
+}
+
 void WriteStoredRar(const std::string& path, const std::vector<TArchiveEntry>& files)
 {
     std::string out{"Rar!\x1A\x07\x00", 7};

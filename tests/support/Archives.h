@@ -25,6 +25,10 @@ struct TArchiveEntry {
 void WriteArchive(const std::string& path, const std::string& format, const std::string& filter,
                   const std::vector<TArchiveEntry>& entries);
 
+// A 7z archive of one file whose data is encrypted with AES (the bytes are
+// no real cipher text: no reader may get that far without the password).
+void WriteEncrypted7z(const std::string& path, const std::string& name);
+
 // A RAR 4 archive of regular files stored without compression.
 void WriteStoredRar(const std::string& path, const std::vector<TArchiveEntry>& files);
 

@@ -217,8 +217,9 @@ TEST(KmfmListRoute, SvgDrawsTheFirstFilesRouteAsDescribed)
 }
 
 // The largest routes a player may be handed: the picture holds what the
-// window's holds (10,000 legs, 300 labels looked at, the description's 500
-// legs), so it stays a file of a few hundred kilobytes that any XML reader
+// window's holds (20,000 legs, 300 labels looked at, the description's 500
+// legs), so it stays a file of a few megabytes (20,000 lines and 20,000 points
+// of well under 150 bytes each, a few hundred texts) that any XML reader
 // takes (the whole 199,000 legs in one description once made a text block
 // past what xmllint accepts).
 TEST(KmfmListRoute, SvgOfAHugeRouteIsBoundedAndWellFormed)
@@ -229,13 +230,13 @@ TEST(KmfmListRoute, SvgOfAHugeRouteIsBoundedAndWellFormed)
     const test::TToolRun run = RunKmfmList({"--route", "--svg", huge});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::string& svg = run.Out;
-    EXPECT_LT(svg.size(), 4'000'000u);
-    EXPECT_NE(svg.find(">The first 10,000 of 199,000 legs are drawn.</text>"), std::string::npos);
+    EXPECT_LT(svg.size(), 2 * 20000 * 150u + 500'000u);
+    EXPECT_NE(svg.find(">The first 20,000 of 199,000 legs are drawn.</text>"), std::string::npos);
     // Whole flights of 199 legs: two fit in 500, and 199,000 - 398 are left.
     EXPECT_NE(svg.find("and 198,602 more legs</desc>"), std::string::npos) << svg.substr(svg.find("</desc>") - 80, 90);
     EXPECT_LE(Count(svg, "<polygon "), 2000u);
     // Route lines, the legend's samples and the scale bar's three.
-    EXPECT_LE(Count(svg, "<line "), 10000u + 1000u + 3u);
+    EXPECT_LE(Count(svg, "<line "), 20000u + 1000u + 3u);
     // Each leg's head, as the window draws it.
     EXPECT_GT(Count(svg, "<polygon "), 0u);
 

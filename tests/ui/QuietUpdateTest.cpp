@@ -129,6 +129,32 @@ TEST_F(QuietUpdateTest, TheSelectedFileChangedOrGoneIsShownAgain)
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// The folder itself going and coming back: the list shows it is gone, and
+// shows it again as soon as it is back, with no F5 and no box.
+TEST_F(QuietUpdateTest, TheListFollowsTheFolderRemovedAndMadeAgainOrRenamedAwayAndBack)
+{
+    AddMissions(2);
+    ShowWindow();
+    const fs::path folder = fs::path{MissionDir()}.parent_path();
+    const fs::path away = folder.string() + ".away";
+    const auto notFound = [&] { return !Find<QLabel>("lblMFileNotFound").isHidden(); };
+
+    fs::rename(folder, away);
+    ASSERT_TRUE(WaitUntil(notFound));
+    fs::rename(away, folder);
+    ASSERT_TRUE(WaitUntil([&] { return !notFound() && GridTitles() == QStringList{"Mission 00", "Mission 01"}; }));
+
+    fs::remove_all(folder);
+    ASSERT_TRUE(WaitUntil(notFound));
+    fs::create_directories(folder);
+    AddMission("m07.mis", "Mission 07");
+    ASSERT_TRUE(WaitUntil([&] { return !notFound() && GridTitles() == QStringList{"Mission 07"}; }));
+    // And the live update goes on from there.
+    AddMission("m08.mis", "Mission 08");
+    EXPECT_TRUE(WaitUntil([&] { return GridTitles().size() == 2; }));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QStringLiteral("; ")).toStdString();
+}
+
 TEST_F(QuietUpdateTest, AFileWrittenInStepsIsListedOnceCompleteWithoutAnErrorBox)
 {
     AddMission("a.mis", "Alpha");

@@ -280,30 +280,38 @@ TEST_F(RouteWindowTest, LabelsTakeTheRoomTheyWerePlacedIn)
 }
 
 // Where the route window opens: beside the main window, on its right where
-// the screen's free area has room, else on its left, at its height as far as
-// the area lets it; nowhere beside it when neither side has room.
+// the screen's free area has room, else on its left, narrower where the room
+// is less than its width but not less than its least, at the main window's
+// height as far as the area lets it; nowhere beside it when neither side has
+// room.
 TEST(RoutePlace, BesideTheMainWindowWhereTheScreenHasRoom)
 {
     const QRect screen{0, 0, 1920, 1040}; // 1920 x 1080 without a 40-pixel panel
     const QSize outer{560, 540};
+    const QSize least{330, 330};
     struct TCase {
         const char* what;
         QRect main;
-        std::optional<QPoint> at;
+        std::optional<QRect> at;
     };
     const TCase cases[] = {
-        {"room on the right", {200, 100, 800, 600}, QPoint{1008, 100}},
-        {"room on the left only", {1000, 100, 800, 600}, QPoint{432, 100}},
-        {"no room on either side", {500, 100, 900, 600}, std::nullopt},
-        {"low on the screen", {200, 700, 800, 300}, QPoint{1008, 500}},
-        {"above the screen's top", {200, -50, 800, 600}, QPoint{1008, 0}},
-        {"exactly room on the right", {0, 0, 1352, 600}, QPoint{1360, 0}},
-        {"one pixel short on the right, none on the left", {0, 0, 1353, 600}, std::nullopt},
+        {"room on the right", {200, 100, 800, 600}, QRect{1008, 100, 560, 540}},
+        {"room on the left only", {1000, 100, 800, 600}, QRect{432, 100, 560, 540}},
+        {"centred on the screen: 552 pixels on the right", {560, 220, 800, 600}, QRect{1368, 220, 552, 540}},
+        {"exactly the least room on the right", {0, 0, 1582, 600}, QRect{1590, 0, 330, 540}},
+        {"one pixel less on the right, none on the left", {0, 0, 1583, 600}, std::nullopt},
+        {"the least room on the left", {338, 0, 1582, 600}, QRect{0, 0, 330, 540}},
+        {"no room on either side", {300, 100, 1300, 600}, std::nullopt},
+        {"low on the screen", {200, 700, 800, 300}, QRect{1008, 500, 560, 540}},
+        {"above the screen's top", {200, -50, 800, 600}, QRect{1008, 0, 560, 540}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(ui::RoutePlace(c.main, screen, outer), c.at) << c.what;
-    // On a second screen to the right of the first.
-    EXPECT_EQ(ui::RoutePlace(QRect{2000, 50, 800, 600}, QRect{1920, 0, 1920, 1080}, outer), (QPoint{2808, 50}));
+        EXPECT_EQ(ui::RoutePlace(c.main, screen, outer, least), c.at) << c.what;
+    // On a second screen to the right of the first; and a screen lower than
+    // the window, which gets the screen's height.
+    EXPECT_EQ(ui::RoutePlace(QRect{2000, 50, 800, 600}, QRect{1920, 0, 1920, 1080}, outer, least),
+              (QRect{2808, 50, 560, 540}));
+    EXPECT_EQ(ui::RoutePlace(QRect{0, 0, 600, 400}, QRect{0, 0, 1280, 450}, outer, least), (QRect{608, 0, 560, 450}));
 }
 
 } // namespace

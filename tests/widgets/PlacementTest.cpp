@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -138,6 +139,83 @@ TEST_F(HoldTest, AWindowManagerThatAlwaysRefusesTheMoveIsGivenUpOn)
     // A fight would have sent a correction for every refusal, some hundred a
     // second: a few rounds at most are a give-up.
     EXPECT_LT(manager.arrivals, 100);
+}
+
+// When a hold stops correcting: never for a player who moves the window
+// again and again while every correction arrives; soon for a window manager
+// whose corrections do not arrive, or that puts the window back each time it
+// arrives.
+TEST(CorrectionBudget, RunsOutOnlyForCorrectionsThatDoNotArriveOrComeFasterThanAPlayer)
+{
+    const struct {
+        const char* what;
+        int corrections;
+        qint64 apart; // milliseconds
+        bool arrive;
+        // The first correction refused (1 = the first), 0 for none; a range.
+        int refusedFrom;
+        int refusedTo;
+    } cases[] = {
+        {"xdotool windowmove, 14 times 0.15 s apart", 14, 150, true, 0, 0},
+        {"a player moving it for a minute", 400, 150, true, 0, 0},
+        {"a window manager that never lets it arrive", 30, 20, false, 4, 12},
+        {"refusals now and then, far apart", 40, 1000, false, 0, 0},
+        {"put back at once each time it arrives", 200, 2, true, 20, 61},
+    };
+    for (const auto& c : cases) {
+        ui::TCorrectionBudget budget;
+        int refused = 0;
+        for (int i = 0; i < c.corrections && refused == 0; ++i) {
+            if (!budget.Spend(i * c.apart))
+                refused = i + 1;
+            else if (c.arrive)
+                budget.Arrived();
+        }
+        if (c.refusedFrom == 0) {
+            EXPECT_EQ(refused, 0) << c.what;
+        } else {
+            EXPECT_GE(refused, c.refusedFrom) << c.what;
+            EXPECT_LE(refused, c.refusedTo) << c.what;
+        }
+    }
+    // Run out, it starts again: the hold then holds what is left.
+    ui::TCorrectionBudget budget;
+    int i = 0;
+    while (budget.Spend(i))
+        ++i;
+    EXPECT_TRUE(budget.Spend(i));
+}
+
+TEST_F(HoldTest, AWindowMovedAgainAndAgainComesBackEveryTime)
+{
+    ui::THold hold{&window_, {}};
+    hold.HoldAt(place_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.frameGeometry() == place_; }, 2000));
+    for (int move = 1; move <= 14; ++move) {
+        window_.move(place_.x() + 10 * move, place_.y() + 5 * move);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window_.frameGeometry() == place_; }, 2000))
+            << "move " << move << " left it at " << window_.frameGeometry().x() << ", " << window_.frameGeometry().y();
+    }
+}
+
+TEST_F(HoldTest, AWindowLargerThanItsScreenIsPlacedOnceThenLeftWhereThePlayerMovesIt)
+{
+    const QRect available = window_.screen()->availableGeometry();
+    const QRect tooTall{available.topLeft(), QSize{available.width() / 2, available.height() + 60}};
+    ui::THold hold{&window_, {}};
+    hold.HoldAt(tooTall);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.frameGeometry() == tooTall; }, 2000))
+        << "at " << window_.frameGeometry().x() << ", " << window_.frameGeometry().y();
+
+    // Moved by the player (in use, up, to see its bottom; the stand-in
+    // screen shifts windows above its top): it stays there, its size held.
+    const QPoint moved = tooTall.topLeft() + QPoint{40, 20};
+    window_.move(moved);
+    QTest::qWait(400);
+    EXPECT_EQ(window_.frameGeometry().topLeft(), moved);
+    window_.resize(200, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.frameGeometry().size() == tooTall.size(); }, 2000));
+    EXPECT_EQ(window_.frameGeometry().topLeft(), moved);
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+# fish completion for kmfm: the options of kmfm --help, then a mission folder
+# or a mission or recording file.
+complete -c kmfm -s h -l help -d 'Print the usage and exit'
+complete -c kmfm -l version -d 'Print the version and exit'
