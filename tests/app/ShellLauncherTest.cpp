@@ -684,8 +684,8 @@ TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnEveryRoute)
         "$(touch x).mis",
         "a;b&c.mis",
         "per%20cent%.mis",
-        "\xc3\x84rger \xc3\xbc"
-        "ber.mis",
+        ("\xc3\x84rger \xc3\xbc" // a hex escape would take the "b" in
+         "ber.mis"),
         "Man\xf6ver \xe9t\xe9.mis", // Latin-1: Wine opens it
     };
     Recorder("wine");
