@@ -41,7 +41,8 @@ std::string CollationLocale()
             return {};
         // ICU takes "de_DE" and "sv_SE@collation=..." but not the code set.
         std::string locale{name.substr(0, name.find('.'))};
-        if (const std::size_t at = name.find('@'); at != std::string_view::npos && locale.find('@') == std::string::npos)
+        if (const std::size_t at = name.find('@');
+            at != std::string_view::npos && locale.find('@') == std::string::npos)
             locale += name.substr(at);
         return locale;
     }
