@@ -19,7 +19,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -568,6 +570,32 @@ TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
     }
 }
 
+// A window that goes away ends the helper still asking the desktop for it:
+// no process is left behind and no message comes later.
+TEST_F(ShellLauncherTest, OwnerGoneWhileTheDesktopIsAsked)
+{
+    fs::remove_all(homeWine_);
+    TypeOnly();
+    tmp_.Write("hold", "");
+    WriteScript("xdg-mime", "#!/bin/sh\necho $$ > '" + At("rec/xdg-mime.pid.part") + "'\n/bin/mv '" +
+                                At("rec/xdg-mime.pid.part") + "' '" + At("rec/xdg-mime.pid") + "'\nwhile [ -e '" +
+                                At("hold") + "' ]; do /bin/sleep 0.05; done\necho other.desktop\n");
+    Recorder("xdg-open");
+    auto owner = std::make_unique<QWidget>();
+    SetShellOwner(owner.get());
+    Start(Mission(At("plain/a.mis")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/xdg-mime.pid")); }, WaitMs));
+    const pid_t pid = std::stoi(test::FileBytes(At("rec/xdg-mime.pid")));
+    owner.reset();
+    EXPECT_NE(::kill(pid, 0), 0) << "xdg-mime ended and reaped";
+    fs::remove(At("hold"));
+    QTest::qWait(100);
+    EXPECT_EQ(messages_.Texts(), "");
+    EXPECT_TRUE(Calls("xdg-open").empty());
+    EXPECT_FALSE(StartWaiting());
+    SetShellOwner(&owner_);
+}
+
 // Inside a sandbox the host's programs cannot be started: the desktop
 // portal (QDesktopServices) gets the file, whatever is registered.
 class TPortal : public QObject {
@@ -684,8 +712,8 @@ TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnEveryRoute)
         "$(touch x).mis",
         "a;b&c.mis",
         "per%20cent%.mis",
-        "\xc3\x84rger \xc3\xbc"
-        "ber.mis",
+        ("\xc3\x84rger \xc3\xbc" // a hex escape would take the "b" in
+         "ber.mis"),
         "Man\xf6ver \xe9t\xe9.mis", // Latin-1: Wine opens it
     };
     Recorder("wine");
