@@ -195,8 +195,7 @@ TExportResult ExportMissions(const std::vector<std::string>& files, const std::s
             platform::RaiseInOutError(errno, file);
         if (!S_ISREG(st.st_mode))
             throw platform::EInOutError{platform::EInOutError::NotRegularFile,
-                                        platform::EInOutError::ReasonText(platform::EInOutError::NotRegularFile),
-                                        file};
+                                        platform::EInOutError::ReasonText(platform::EInOutError::NotRegularFile), file};
         TEntryPtr entry{archive_entry_new(), &archive_entry_free};
         archive_entry_set_pathname(entry.get(), name.c_str());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
