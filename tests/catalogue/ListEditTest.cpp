@@ -160,10 +160,9 @@ TEST(ListEdit, TheEditedListOutlivesTheListItWasMadeFrom)
         names.emplace_back(v.FileName);
     for (const TMisView v : removed.Entries)
         left.emplace_back(v.FileName);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.mis", "b2.mis", "Charlie.mis", "delta.mis", "Echo.mis",
-                                               "foxtrot.mis"}));
-    EXPECT_EQ(left,
-              (std::vector<std::string>{"bravo.mis", "Charlie.mis", "delta.mis", "Echo.mis", "foxtrot.mis"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Alpha.mis", "b2.mis", "Charlie.mis", "delta.mis", "Echo.mis", "foxtrot.mis"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"bravo.mis", "Charlie.mis", "delta.mis", "Echo.mis", "foxtrot.mis"}));
     EXPECT_EQ(edited.Entries[1].MisName, "alpha");
 }
 
