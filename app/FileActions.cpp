@@ -2,6 +2,7 @@
 
 #include "platform/FileRename.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -40,6 +41,11 @@ std::string RenameKeepingExtension(const std::string& dir, const std::string& fi
         throw EFileActionError{refused + "a name cannot contain \"/\""};
     if (newBase.find('\0') != std::string::npos)
         throw EFileActionError{refused + "a name cannot contain a NUL character"};
+    // A pasted line break or tab would make a name that no list shows whole
+    // and that scripts split; an addition refuses such names too.
+    if (std::any_of(newBase.begin(), newBase.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127; }))
+        throw EFileActionError{refused + "a name cannot contain control characters"};
     const std::string newName = newBase + ExtensionOf(fileName);
     if (newName == fileName)
         return fileName;

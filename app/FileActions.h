@@ -21,8 +21,8 @@ std::string ExtensionOf(const std::string& fileName);
 
 // Renames dir + fileName (dir ends with a separator) to newBase followed by
 // fileName's own extension and returns the new file name; the same name
-// again changes nothing. Raises EFileActionError for an empty name, a "/" or
-// a NUL in it, a name that is taken (also by a file that appears during the
+// again changes nothing. Raises EFileActionError for an empty name, a "/", a
+// NUL or another control character in it, a name that is taken (also by a file that appears during the
 // rename), a file that is gone, or the system's refusal with its reason.
 std::string RenameKeepingExtension(const std::string& dir, const std::string& fileName, const std::string& newBase);
 

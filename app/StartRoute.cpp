@@ -416,7 +416,7 @@ TStartMessage DesktopNamesNothing(const TStartFacts& facts, const std::string& a
     std::string text = "No program is set up to open this file:\n" + facts.File + "\n\n" + desktop + " " + home +
                        "\n\n" + ChooseAdvice + " Or set the simulator as the program for " + TypeWords(facts.File) +
                        " in your desktop's settings.";
-    return {facts.File, text + "", "", true, false};
+    return {facts.File, text, "", true, false};
 }
 
 TStartMessage ProgramFailed(const TStartFacts& facts, const TStartPlan& plan, const std::string& how)

@@ -109,20 +109,132 @@ TExtended Binary(TExtended a, TExtended b, Op op)
     return r.Finish(ternary);
 }
 
+// The common case in integers: normal operands whose result is normal too.
+// Anything else (zeros, infinities, NaNs, the gradual underflow, overflow)
+// goes to MPFR. The tests hold both against the x87 itself.
+using u128 = unsigned __int128;
+
+bool IsNormal(TExtended v)
+{
+    const int biased = v.SignExponent() & TExtended::ExponentMask;
+    return biased != 0 && biased != TExtended::ExponentMask && (v.Mantissa() >> 63) != 0;
+}
+
+// hi holds the leading bit; lo and sticky what lies below its last bit.
+// Rounds hi to nearest, a tie to even; true when it carried out.
+bool RoundToNearestEven(uint64_t& hi, uint64_t lo, bool sticky)
+{
+    const bool half = (lo >> 63) != 0;
+    const bool above = sticky || (lo << 1) != 0;
+    if (!half || (!above && (hi & 1) == 0))
+        return false;
+    if (++hi != 0)
+        return false;
+    hi = uint64_t{1} << 63;
+    return true;
+}
+
+bool Finish(bool negative, int biased, uint64_t hi, uint64_t lo, bool sticky, TExtended& r)
+{
+    if (biased < 1)
+        return false; // in the gradual underflow: fewer bits are left
+    if (RoundToNearestEven(hi, lo, sticky))
+        ++biased;
+    if (biased > 0x7ffe)
+        return false;
+    r = TExtended::FromBits(hi, static_cast<uint16_t>(biased | (negative ? TExtended::SignBit : 0)));
+    return true;
+}
+
+bool FastMultiply(TExtended a, TExtended b, TExtended& r)
+{
+    if (!IsNormal(a) || !IsNormal(b))
+        return false;
+    u128 p = static_cast<u128>(a.Mantissa()) * b.Mantissa();
+    int biased = (a.SignExponent() & TExtended::ExponentMask) + (b.SignExponent() & TExtended::ExponentMask) -
+                 TExtended::Bias + 1;
+    if ((p >> 127) == 0) {
+        p <<= 1;
+        --biased;
+    }
+    return Finish(a.IsNegative() != b.IsNegative(), biased, static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p),
+                  false, r);
+}
+
+bool FastAdd(TExtended a, TExtended b, TExtended& r)
+{
+    if (!IsNormal(a) || !IsNormal(b))
+        return false;
+    const int ea = a.SignExponent() & TExtended::ExponentMask;
+    const int eb = b.SignExponent() & TExtended::ExponentMask;
+    // x the larger in size.
+    const bool aLarger = ea > eb || (ea == eb && a.Mantissa() >= b.Mantissa());
+    const TExtended x = aLarger ? a : b;
+    const TExtended y = aLarger ? b : a;
+    const int ex = aLarger ? ea : eb;
+    const int d = ex - (aLarger ? eb : ea);
+    // 64 guard bits below each significand.
+    const u128 big = static_cast<u128>(x.Mantissa()) << 64;
+    const u128 full = static_cast<u128>(y.Mantissa()) << 64;
+    u128 small = 0;
+    bool sticky = false;
+    if (d >= 128) {
+        sticky = true;
+    } else if (d > 0) {
+        small = full >> d;
+        sticky = (full << (128 - d)) != 0;
+    } else {
+        small = full;
+    }
+    int biased = ex;
+    u128 sum;
+    if (x.IsNegative() == y.IsNegative()) {
+        sum = big + small;
+        if (sum < big) { // carried out of the top
+            sticky = sticky || (sum & 1) != 0;
+            sum = (sum >> 1) | (static_cast<u128>(1) << 127);
+            ++biased;
+        }
+    } else {
+        // What was shifted out (only beyond the 64 guard bits) makes the
+        // difference a little smaller: one less in the last place, with the
+        // rest still there below it; at most one bit of normalising follows.
+        sum = big - small - (sticky ? 1 : 0);
+        if (sum == 0) {
+            r = TExtended{}; // x - x is +0
+            return true;
+        }
+        const uint64_t top = static_cast<uint64_t>(sum >> 64);
+        const int shift = top != 0 ? __builtin_clzll(top) : 64 + __builtin_clzll(static_cast<uint64_t>(sum));
+        sum <<= shift;
+        biased -= shift;
+    }
+    return Finish(x.IsNegative(), biased, static_cast<uint64_t>(sum >> 64), static_cast<uint64_t>(sum), sticky, r);
+}
+
 } // namespace
 
 TExtended operator+(TExtended a, TExtended b)
 {
+    TExtended r;
+    if (FastAdd(a, b, r))
+        return r;
     return Binary(a, b, mpfr_add);
 }
 
 TExtended operator-(TExtended a, TExtended b)
 {
+    TExtended r;
+    if (FastAdd(a, -b, r))
+        return r;
     return Binary(a, b, mpfr_sub);
 }
 
 TExtended operator*(TExtended a, TExtended b)
 {
+    TExtended r;
+    if (FastMultiply(a, b, r))
+        return r;
     return Binary(a, b, mpfr_mul);
 }
 

@@ -84,6 +84,9 @@ void TStartMessageBoxes::Show(const TStartMessage& message)
         const auto open = openSimulator_;
         QObject::connect(simulator, &QPushButton::clicked, box, [open] { open(); });
     }
+    // OK keeps the keyboard: Enter dismisses the box, as in every other.
+    box->setDefaultButton(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setFocus();
     if (wasUp)
         box->move(at);
     box->show();

@@ -592,13 +592,25 @@ void TfrmMisList::RenameClick()
     if (!ClickHighlightedRow())
         return;
     const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
-    const std::optional<QString> typed =
-        AskNewName(this, FromListing(oldName), FromListing(NameWithoutExtension(oldName)),
-                   FromListing(ExtensionOf(oldName)));
-    if (!typed)
-        return;
+    const std::string oldBase = NameWithoutExtension(oldName);
+    const QString shownBase = FromListing(oldBase);
     const std::string folder = JoinMissionPath(MissionPath, {});
-    const std::string newName = RenameKeepingExtension(folder, oldName, QFile::encodeName(*typed).toStdString());
+    std::string newName = oldName;
+    const bool renamed = AskNewName(this, FromListing(oldName), shownBase, FromListing(ExtensionOf(oldName)),
+                                    [&](const QString& typed) -> std::optional<QString> {
+                                        // Bytes that are not UTF-8 are shown with stand-ins: a name
+                                        // the player left as it was keeps its own bytes.
+                                        const std::string base =
+                                            typed == shownBase ? oldBase : QFile::encodeName(typed).toStdString();
+                                        try {
+                                            newName = RenameKeepingExtension(folder, oldName, base);
+                                        } catch (const std::exception& refusal) {
+                                            return QString::fromUtf8(refusal.what()) + QLatin1Char('.');
+                                        }
+                                        return std::nullopt;
+                                    });
+    if (!renamed)
+        return;
     if (newName == oldName)
         return;
     const TMisListModel& shown = MisTable();

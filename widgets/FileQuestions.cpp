@@ -11,13 +11,40 @@
 namespace kmfm::ui {
 
 namespace {
-constexpr int NameEditMinimumWidth = 320;
-}
 
-std::optional<QString> AskNewName(QWidget* parent, const QString& fileName, const QString& base,
-                                  const QString& extension)
+constexpr int NameEditMinimumWidth = 320;
+
+// Every way of accepting (OK, Enter, accept()) tries the name first.
+class TRenameDialog final : public QDialog {
+public:
+    TRenameDialog(QWidget* parent, const TNameAttempt& attempt) : QDialog{parent}, attempt_{attempt} {}
+    QLineEdit* Edit{};
+    QLabel* Error{};
+
+    void accept() override
+    {
+        if (Edit->text().trimmed().isEmpty())
+            return;
+        const std::optional<QString> refusal = attempt_(Edit->text());
+        if (!refusal) {
+            QDialog::accept();
+            return;
+        }
+        Error->setText(*refusal);
+        Error->show();
+        Edit->setFocus();
+    }
+
+private:
+    const TNameAttempt& attempt_;
+};
+
+} // namespace
+
+bool AskNewName(QWidget* parent, const QString& fileName, const QString& base, const QString& extension,
+                const TNameAttempt& attempt)
 {
-    QDialog dialog{parent};
+    TRenameDialog dialog{parent, attempt};
     dialog.setObjectName(QString::fromLatin1(RenameDialogName));
     dialog.setWindowTitle(QStringLiteral("Rename"));
     dialog.setWindowModality(Qt::WindowModal);
@@ -30,18 +57,31 @@ std::optional<QString> AskNewName(QWidget* parent, const QString& fileName, cons
     prompt->setBuddy(edit);
     auto* suffix = new QLabel{extension, &dialog};
     suffix->setTextFormat(Qt::PlainText);
+    // The refusal stands right under the name it is about; it may quote a
+    // long name, so it wraps.
+    auto* error = new QLabel{&dialog};
+    error->setObjectName(QString::fromLatin1(RenameErrorName));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    error->setMaximumWidth(NameEditMinimumWidth + 80);
+    error->hide();
     auto* buttons = new QDialogButtonBox{QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog};
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    const auto named = [edit, ok] { ok->setEnabled(!edit->text().trimmed().isEmpty()); };
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, named);
+    named();
     layout->addWidget(prompt, 0, 0, 1, 2);
     layout->addWidget(edit, 1, 0);
     layout->addWidget(suffix, 1, 1);
-    layout->addWidget(buttons, 2, 0, 1, 2);
+    layout->addWidget(error, 2, 0, 1, 2);
+    layout->addWidget(buttons, 3, 0, 1, 2);
+    dialog.Edit = edit;
+    dialog.Error = error;
     edit->selectAll();
     edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return edit->text();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool AskDeletePermanently(QWidget* parent, const QString& path)

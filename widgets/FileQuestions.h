@@ -5,6 +5,7 @@
 // keyboard alone (Enter for OK, Escape for Cancel or Keep).
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -13,13 +14,19 @@ namespace kmfm::ui {
 
 inline constexpr const char* RenameDialogName = "dlgRename";
 inline constexpr const char* NewNameEditName = "edtNewName";
+inline constexpr const char* RenameErrorName = "lblRenameError";
 inline constexpr const char* NoTrashBoxName = "msgNoTrash";
 
+// Tries a typed name: nothing when it was taken, else why it was refused.
+using TNameAttempt = std::function<std::optional<QString>(const QString& typed)>;
+
 // Shows "Rename" with the name without its extension in an edit box, all of
-// it selected, and the extension after it. The typed name, or nothing when
-// the player cancels.
-std::optional<QString> AskNewName(QWidget* parent, const QString& fileName, const QString& base,
-                                  const QString& extension);
+// it selected, and the extension after it. OK (or Enter) hands the typed
+// name to attempt; a refusal is shown beside the field and the dialog stays
+// open with what was typed. OK is disabled while the field holds no name.
+// True once a name was taken, false when the player cancels.
+bool AskNewName(QWidget* parent, const QString& fileName, const QString& base, const QString& extension,
+                const TNameAttempt& attempt);
 
 // Says that the file cannot go to the trash and asks whether to delete it
 // for good. True only for "Delete Permanently"; "Keep" is the default.

@@ -1,13 +1,17 @@
 # Shared helpers of the real-display checks (scripts/xvfb-*): sourced, not run.
 #
 #   source "$(dirname "$0")/lib/display.sh"
-#   display_init NAME            # work folder, one EXIT trap, note/fail/bad
+#   display_init NAME            # work folder, a HOME of its own, one EXIT
+#                                # trap, note/fail/bad
 #   need_tools Xvfb xdotool ...  # exit 2 naming the first missing tool
 #   need_program BIN-FOLDER      # exit 2 without BIN-FOLDER/kmfm
 #   display_start [WxH]          # a fresh Xvfb; DISPLAY, QT_QPA_PLATFORM=xcb
 #   private_copy BIN-FOLDER DEST # the program folder, without its settings
 #   start_process VAR CMD...     # CMD in the background; its pid in VAR
 #   stop_process PID             # ends one process that start_process began
+#   fill_field TITLE TEXT [BUTTON] # the focused field of window TITLE holds
+#                                # TEXT (over AT-SPI; no keys typed), then
+#                                # BUTTON is pressed; or fail
 #
 # Every X server starts with -displayfd: the server picks a free display
 # number itself, so checks started at the same moment never share one and
@@ -25,6 +29,12 @@ display_init() { # name
   display_pids=()
   display_exit_hooks=()
   trap display_cleanup EXIT
+  # Whatever the program, its dialogs or the tools remember (Qt's file-dialog
+  # history, a window manager's state) goes into a home of the check's own,
+  # never into the real user's.
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 }
 
 display_cleanup() {
@@ -124,6 +134,9 @@ display_start() { # [WIDTHxHEIGHT]
   export QT_QPA_PLATFORM=xcb
   for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+  # A key that xdotool holds down for long on a loaded machine would repeat
+  # ("a run of 22 o's"): typed keys never repeat here.
+  xset r off 2>/dev/null || true
 }
 
 # A private copy of the program folder: its settings file is ours to lose.
@@ -174,4 +187,16 @@ shot() { # name
   sleep 0.5
   import -window root "$shots/$1.png"
   note "screenshot $shots/$1.png"
+}
+
+# ---- fields ------------------------------------------------------------------------
+
+# Sets the field that has the keyboard in the window with this caption and
+# checks what it holds, over AT-SPI (lib/atspi-field.py): for a field that
+# completes what is typed, where typed keys may arrive damaged. Needs the
+# program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on this session bus.
+fill_field() { # caption text [button]
+  local holds
+  holds="$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi-field.py" "$@" 2>/dev/null)" ||
+    fail "the field of \"$1\" holds '$holds', not '$2'"
 }

@@ -19,7 +19,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -479,9 +481,20 @@ TEST_F(ShellLauncherTest, AProgramThatFailsAtOnceIsNamedWithHowItEnded)
         EXPECT_NE(m.Text.find(file), std::string::npos) << m.Text;
         EXPECT_EQ(m.Command, At("bin/korvane") + " '" + file + "'");
     }
+    // One that cannot be started at all is named, with the system's reason.
+    Forget();
+    RegisterProgram(At("bin/no-such-simulator") + " %f");
+    Start(Mission(At("plain/a b.mis")));
+    ASSERT_TRUE(WaitForMessage());
+    EXPECT_NE(messages_.Shown.front().Text.find("The program Korvane could not be started for this file"),
+              std::string::npos)
+        << messages_.Texts();
+    EXPECT_NE(messages_.Shown.front().Text.find("No such file or directory"), std::string::npos) << messages_.Texts();
+
     // One that ends well says nothing.
     Forget();
     Recorder("korvane", 0);
+    RegisterProgram(At("bin/korvane") + " %f");
     Start(Mission(At("plain/a b.mis")));
     ASSERT_TRUE(WaitForCall("korvane"));
     QTest::qWait(200);
@@ -525,11 +538,14 @@ TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
         {"this program", "org.example.kmfm.desktop", "", false, "org.example.kmfm.desktop"},
         {"nothing", "", "-", false, "The desktop has no program for .mis files"},
         {"an entry only the desktop knows", "kde-sim.desktop", "-", true, nullptr},
+        {"an entry only the desktop knows, and xdg-open fails", "kde-sim.desktop", "-", true,
+         "The program xdg-open could not open this file (it ended with status 4)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Forget();
         TypeOnly();
+        Recorder("xdg-open", c.xdgOpen && c.expect ? 4 : 0);
         WriteScript("xdg-mime", std::string{"#!/bin/sh\n[ \"$*\" = 'query default application/x-korvane-mission' ] "
                                             "|| exit 9\necho '"} +
                                     c.answer + "'\n");
@@ -540,6 +556,10 @@ TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
             const auto call = WaitForCall("xdg-open");
             ASSERT_TRUE(call);
             EXPECT_EQ(call->at(1), "file://" + root_.string() + "/plain/a.mis");
+        }
+        if (c.xdgOpen && !c.expect) {
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(messages_.Texts(), "");
         } else {
             ASSERT_TRUE(WaitForMessage());
             EXPECT_NE(messages_.Shown.front().Text.find(c.expect), std::string::npos) << messages_.Texts();
@@ -548,6 +568,32 @@ TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Calls("xdg-open").size(), c.xdgOpen ? 1u : 0u);
     }
+}
+
+// A window that goes away ends the helper still asking the desktop for it:
+// no process is left behind and no message comes later.
+TEST_F(ShellLauncherTest, OwnerGoneWhileTheDesktopIsAsked)
+{
+    fs::remove_all(homeWine_);
+    TypeOnly();
+    tmp_.Write("hold", "");
+    WriteScript("xdg-mime", "#!/bin/sh\necho $$ > '" + At("rec/xdg-mime.pid.part") + "'\n/bin/mv '" +
+                                At("rec/xdg-mime.pid.part") + "' '" + At("rec/xdg-mime.pid") + "'\nwhile [ -e '" +
+                                At("hold") + "' ]; do /bin/sleep 0.05; done\necho other.desktop\n");
+    Recorder("xdg-open");
+    auto owner = std::make_unique<QWidget>();
+    SetShellOwner(owner.get());
+    Start(Mission(At("plain/a.mis")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/xdg-mime.pid")); }, WaitMs));
+    const pid_t pid = std::stoi(test::FileBytes(At("rec/xdg-mime.pid")));
+    owner.reset();
+    EXPECT_NE(::kill(pid, 0), 0) << "xdg-mime ended and reaped";
+    fs::remove(At("hold"));
+    QTest::qWait(100);
+    EXPECT_EQ(messages_.Texts(), "");
+    EXPECT_TRUE(Calls("xdg-open").empty());
+    EXPECT_FALSE(StartWaiting());
+    SetShellOwner(&owner_);
 }
 
 // Inside a sandbox the host's programs cannot be started: the desktop
@@ -620,6 +666,9 @@ TEST_F(ShellLauncherTest, TwoQuickPressesStartOneSimulatorOnEveryRoute)
         ASSERT_TRUE(WaitForCall(desktopProgram ? "korvane" : "wine"));
         QTest::qWait(100);
         Start(file);
+        fs::create_directory_symlink(At("plain"), At("linked"));
+        Start(At("linked/a.mis")); // the same file through a link
+        fs::remove(At("linked"));
         Start(Mission(At("plain/b.mis")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(desktopProgram ? "korvane" : "wine").size() == 2; }, WaitMs));
         QTest::qWait(200);
@@ -663,8 +712,8 @@ TEST_F(ShellLauncherTest, AwkwardNamesArriveWholeOnEveryRoute)
         "$(touch x).mis",
         "a;b&c.mis",
         "per%20cent%.mis",
-        "\xc3\x84rger \xc3\xbc"
-        "ber.mis",
+        ("\xc3\x84rger \xc3\xbc" // a hex escape would take the "b" in
+         "ber.mis"),
         "Man\xf6ver \xe9t\xe9.mis", // Latin-1: Wine opens it
     };
     Recorder("wine");

@@ -45,6 +45,8 @@ TEST(Extended, RoundsEachOperationOnceToTheNearestTieToEven)
         {"1 + 2^-64 + 2^-100 is past the tie", (X(One, -64) + X(One, -100)) + X(One, 0), X(One | 1, 0)},
         {"1 - 2^-65 is a tie below 1: the even 1", X(One, 0) - X(One, -65), X(One, 0)},
         {"1 - 2^-64 is exact", X(One, 0) - X(One, -64), X(~uint64_t{0}, -1)},
+        {"1 - (2^-65 + 2^-128) lies just below the tie: 1 - 2^-64", X(One, 0) - X(One | 1, -65), X(~uint64_t{0}, -1)},
+        {"-(2^-65 + 2^-128) + 1, the same the other way round", -X(One | 1, -65) + X(One, 0), X(~uint64_t{0}, -1)},
         {"1/3", TExtended{1} / TExtended{3}, X(0xAAAAAAAAAAAAAAABu, -2)},
         {"2/3", TExtended{2} / TExtended{3}, X(0xAAAAAAAAAAAAAAABu, -1)},
         {"1/10", TExtended{1} / TExtended{10}, X(0xCCCCCCCCCCCCCCCDu, -4)},

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FlatpakAccess.h"
 #include "platform/Vdf.h"
+#include "platform/WineCommand.h"
 #include "platform/WinePaths.h"
 #include "platform/Yaml.h"
 #include "tests/support/SimulatorMachine.h"
@@ -102,6 +103,31 @@ TEST(YamlTest, ReadsWhatLutrisAndBottlesWrite)
     for (const char* bad : {"Name: Broken\nPath: [Broken\n", "a: \"never closed\n", "a:\n\tb: tab\n", "a: b: c\n"})
         EXPECT_THROW(ParseYaml(bad), Exception) << bad;
     EXPECT_THROW(ParseYaml(std::string(5000, '[')), Exception) << "nesting stops before the stack does";
+}
+
+// Open commands as installers register them, taken apart for a launcher that
+// gets the program and its arguments separately.
+TEST(WineCommandTest, TheProgramAndItsArgumentsWithTheMissionInPlace)
+{
+    const std::string file = "Z:\\m\\Bob's Raid.mis";
+    const struct {
+        const char* command;
+        const char* program;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"\"C:\\Program Files\\Korvane\\korvane.exe\" \"%1\"", "C:\\Program Files\\Korvane\\korvane.exe", {file}},
+        {"C:\\Program Files\\Korvane\\korvane.exe %1", "C:\\Program Files\\Korvane\\korvane.exe", {file}},
+        {"\"C:\\k.exe\" /mission \"%1\" /full", "C:\\k.exe", {"/mission", file, "/full"}},
+        {"\"C:\\k.exe\" -f=\"%L\" %*", "C:\\k.exe", {"-f=" + file}},
+        {"\"C:\\k.exe\" /play", "C:\\k.exe", {"/play", file}}, // no %1: the file last
+        {"%ProgramFiles%\\Korvane\\korvane.exe \"%1\"", "%ProgramFiles%\\Korvane\\korvane.exe", {file}},
+        {"  k.exe", "k.exe", {file}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WineCommandProgram(c.command), c.program) << c.command;
+        EXPECT_EQ(WineCommandArguments(c.command, file), c.args) << c.command;
+    }
+    EXPECT_EQ(WindowsCommandLine({"/mission", file, ""}), "/mission \"" + file + "\" \"\"");
 }
 
 TEST(WinePathsTest, APathThroughTheNearestDriveAndBack)

@@ -125,13 +125,16 @@ private:
 
 // A cancelled scan tells its readers: they stop after the files in hand
 // instead of reading the folder to its end, and once every run has ended
-// and been joined nothing is kept of them (the scan stops looking).
+// and been joined nothing is kept of them (the scan stops looking). The
+// folder is large enough that a loaded machine, which may hold this thread
+// back between the start and the cancel, does not let a scan read half of it
+// meanwhile.
 TEST_F(BackgroundScanTest, ACancelledScanStopsReadingAndEveryEndedRunIsLetGo)
 {
-    constexpr int More = 3000;
+    constexpr int More = 20000;
     for (int i = 0; i < More; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "n%04d.mis", i);
+        std::snprintf(name, sizeof name, "n%05d.mis", i);
         AddMission(name, "Extra");
     }
     const int listed = Files + More;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -34,6 +35,11 @@ struct TSeenQuestion {
     QString name;     // the edit box's text
     QString selected; // and what of it was selected
     QString text;     // all the labels' texts
+    // A refused name: the dialog stayed open with this beside the field and
+    // kept this in it (then the test cancelled it).
+    bool stayed{false};
+    QString refusal;
+    QString kept;
 };
 
 class FileActionsTest : public MainWindowTest {
@@ -76,10 +82,18 @@ protected:
     std::shared_ptr<TSeenQuestion> Rename(int row, const QString& name)
     {
         Highlight(row);
-        auto seen = Answer([name](QWidget* dialog) {
+        std::shared_ptr<TSeenQuestion> seen;
+        seen = Answer([name, &seen](QWidget* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
             edit->setText(name);
             QTest::keyClick(edit, Qt::Key_Return);
+            if (!dialog->isVisible())
+                return;
+            seen->stayed = true;
+            seen->kept = edit->text();
+            const auto* error = dialog->findChild<QLabel*>(QString::fromLatin1(ui::RenameErrorName));
+            seen->refusal = error && error->isVisible() ? error->text() : QString{};
+            QTest::keyClick(edit, Qt::Key_Escape);
         });
         QTest::keyClick(&Grid(), Qt::Key_F2);
         WaitForRefresh();
@@ -125,39 +139,108 @@ TEST_F(FileActionsTest, F2RenamesKeepingTheExtensionAndSelectsTheRenamedFile)
     EXPECT_EQ(Briefing(), QStringLiteral("Briefing n"));
 }
 
-TEST_F(FileActionsTest, RefusedRenamesSayWhyAndChangeNothing)
+// A refused name is said beside the field, and the dialog stays open with
+// what was typed, to be mended or cancelled; nothing changes meanwhile.
+TEST_F(FileActionsTest, ARefusedNameIsSaidBesideTheFieldAndWhatWasTypedStays)
 {
     AddMission("a.mis", "Alpha");
     AddMission("b.mis", "Bravo", "Briefing b");
     ShowWindow();
-    const std::string dir = MissionDir();
     struct TCase {
         QString typed;
-        std::function<void()> meanwhile; // what happens while the dialog is up
         std::string message;
     };
     const std::vector<TCase> cases{
-        {QString{}, {}, "Cannot rename \"b.mis\": the new name is empty."},
-        {QStringLiteral("   "), {}, "Cannot rename \"b.mis\": the new name is empty."},
-        {QStringLiteral("x/y"), {}, "Cannot rename \"b.mis\": a name cannot contain \"/\"."},
+        {QStringLiteral("x/y"), "Cannot rename \"b.mis\": a name cannot contain \"/\"."},
         {QStringLiteral("x") + QChar{0} + QStringLiteral("y"),
-         {},
          "Cannot rename \"b.mis\": a name cannot contain a NUL character."},
-        {QStringLiteral("a"), {}, "Cannot rename \"b.mis\" to \"a.mis\": a file of that name already exists."},
+        {QStringLiteral("a"), "Cannot rename \"b.mis\" to \"a.mis\": a file of that name already exists."},
         {QString(300, QLatin1Char('n')),
-         {},
          "Cannot rename \"b.mis\" to \"" + std::string(300, 'n') + ".mis\": File name too long."},
+        // Pasted control characters are refused as an addition refuses them.
+        {QStringLiteral("x\ny"), "Cannot rename \"b.mis\": a name cannot contain control characters."},
+        {QStringLiteral("x") + QChar{1}, "Cannot rename \"b.mis\": a name cannot contain control characters."},
+        {QStringLiteral("a\tb"), "Cannot rename \"b.mis\": a name cannot contain control characters."},
+        {QStringLiteral("del") + QChar{127}, "Cannot rename \"b.mis\": a name cannot contain control characters."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         errors_.clear();
         const auto seen = Rename(1, c.typed);
         EXPECT_TRUE(seen->shown);
-        ASSERT_EQ(errors_.size(), 1);
-        EXPECT_EQ(errors_[0].toStdString(), c.message);
+        EXPECT_TRUE(seen->stayed);
+        EXPECT_EQ(seen->kept, c.typed);
+        EXPECT_EQ(seen->refusal.toStdString(), c.message);
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
         EXPECT_EQ(Files(), (std::vector<std::string>{"a.mis", "b.mis"}));
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.mis"));
     }
+
+    // Mended in the same dialog: the second name is taken.
+    Highlight(1);
+    Answer([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
+        edit->setText(QStringLiteral("a"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        edit->setText(QStringLiteral("c"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    WaitForRefresh();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.mis", "c.mis"}));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+}
+
+// OK waits for a name: with the field empty (or only blanks) it is disabled
+// and Enter leaves the dialog open.
+TEST_F(FileActionsTest, OkIsDisabledForAnEmptyName)
+{
+    AddMission("b.mis", "Bravo");
+    ShowWindow();
+    for (const QString& typed : {QString{}, QStringLiteral("   ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        bool okEnabled = true;
+        bool stayed = false;
+        bool okAgain = false;
+        Highlight(0);
+        Answer([&](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            edit->setText(typed);
+            okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::keyClick(edit, Qt::Key_Return);
+            stayed = dialog->isVisible();
+            edit->setText(QStringLiteral("b2"));
+            okAgain = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        EXPECT_FALSE(okEnabled);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(okAgain);
+        EXPECT_EQ(Files(), std::vector<std::string>{"b.mis"});
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+    }
+}
+
+// A name whose bytes are not UTF-8 is shown with stand-in characters; F2
+// and Enter keep its own bytes, and a name the player types replaces them.
+TEST_F(FileActionsTest, ANameThatIsNotUtf8KeepsItsBytesUnlessThePlayerChangesIt)
+{
+    const std::string latin = "caf\xE9.mis";
+    AddMission(latin, "Cafe");
+    ShowWindow();
+    Highlight(0);
+    Answer([](QWidget* dialog) {
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName)), Qt::Key_Return);
+    });
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    WaitForRefresh();
+    EXPECT_EQ(Files(), std::vector<std::string>{latin});
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+
+    Rename(0, QStringLiteral("caf\u00e9 au lait"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"caf\xC3\xA9 au lait.mis"});
 }
 
 TEST_F(FileActionsTest, AFileThatAppearsOrVanishesDuringTheRenameIsNeverReplaced)
@@ -168,10 +251,8 @@ TEST_F(FileActionsTest, AFileThatAppearsOrVanishesDuringTheRenameIsNeverReplaced
     // The name is free when looked at; a download lands under it just before
     // the rename itself.
     platform::SetBeforeRenameHookForTesting([this] { temp_.Write("missions/new.mis", "arrived meanwhile"); });
-    Rename(1, QStringLiteral("new"));
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_EQ(errors_[0],
-              QStringLiteral("Cannot rename \"b.mis\" to \"new.mis\": a file of that name already exists."));
+    EXPECT_EQ(Rename(1, QStringLiteral("new"))->refusal.toStdString(),
+              "Cannot rename \"b.mis\" to \"new.mis\": a file of that name already exists.");
     EXPECT_EQ(FileBytes(MissionDir() + "new.mis"), "arrived meanwhile");
     EXPECT_TRUE(fs::exists(MissionDir() + "b.mis"));
     platform::SetBeforeRenameHookForTesting({});
@@ -179,14 +260,17 @@ TEST_F(FileActionsTest, AFileThatAppearsOrVanishesDuringTheRenameIsNeverReplaced
     // The file itself goes while the dialog is up.
     errors_.clear();
     Highlight(1);
-    Answer([this](QWidget* dialog) {
+    QString refusal;
+    Answer([this, &refusal](QWidget* dialog) {
         fs::remove(MissionDir() + "b.mis");
         dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName))->setText(QStringLiteral("c"));
         static_cast<QDialog*>(dialog)->accept();
+        refusal = dialog->findChild<QLabel*>(QString::fromLatin1(ui::RenameErrorName))->text();
+        static_cast<QDialog*>(dialog)->reject();
     });
     QTest::keyClick(&Grid(), Qt::Key_F2);
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_EQ(errors_[0].toStdString(), "Cannot rename \"b.mis\": the file is no longer in " + MissionDir() + ".");
+    EXPECT_EQ(refusal.toStdString(), "Cannot rename \"b.mis\": the file is no longer in " + MissionDir() + ".");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
     EXPECT_FALSE(fs::exists(MissionDir() + "c.mis"));
 }
 

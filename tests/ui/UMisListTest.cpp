@@ -516,6 +516,7 @@ TEST_F(MainWindowTest, ACommandInAStartMessageIsQuotedAndCopied)
         box->text().contains(QStringLiteral("The program Sim could not open this file (it ended with status 3)")))
         << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(command)) << box->text().toStdString();
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok)) << "Enter dismisses it, not Copy";
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("btnCopyCommand")), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), command);
     EXPECT_TRUE(box->isVisible());
