@@ -62,7 +62,8 @@ int FindTitleRow(const TMisListModel& model, const QString& typed, int start, bo
         return -1;
     const TTitlePrefix prefix{typed};
     const TMisStore& store = model.Store();
-    const std::size_t first = includeStart ? static_cast<std::size_t>(start) : (static_cast<std::size_t>(start) + 1) % count;
+    const std::size_t first =
+        includeStart ? static_cast<std::size_t>(start) : (static_cast<std::size_t>(start) + 1) % count;
     const std::vector<uint32_t>& order = model.Order();
     if (order.empty()) {
         // Rows in the store's order: walk them from first round, and stop

@@ -33,9 +33,9 @@ double Median(std::vector<double> v)
 kmfm::TMisStore Missions(std::size_t rows)
 {
     kmfm::TMisStore store;
-    const char* const words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel",
-                                 "India", "Juliett", "Kilo", "Lima", "Mike", "November", "Oscar", "Papa",
-                                 "Romeo", "Sierra", "Tango", "Uniform", "Victor", "Whiskey", "X-ray", "Yankee"};
+    const char* const words[] = {"Alpha", "Bravo",   "Charlie", "Delta",   "Echo",   "Foxtrot",  "Golf",  "Hotel",
+                                 "India", "Juliett", "Kilo",    "Lima",    "Mike",   "November", "Oscar", "Papa",
+                                 "Romeo", "Sierra",  "Tango",   "Uniform", "Victor", "Whiskey",  "X-ray", "Yankee"};
     kmfm::TMisInfo e;
     e.MisClass = "Campaign";
     e.MisType = "Strike";
@@ -92,12 +92,13 @@ int main(int argc, char** argv)
         Press(grid, Qt::Key_Q, 1);
         const TFigures none = Press(grid, Qt::Key_Q, presses);
         const TFigures last = Press(grid, Qt::Key_Z, presses);
-        if (grid.CurrentRow() != (key == kmfm::TSortKey::Title ? static_cast<int>(rows) - 1 : static_cast<int>(rows) - 1))
+        if (grid.CurrentRow() !=
+            (key == kmfm::TSortKey::Title ? static_cast<int>(rows) - 1 : static_cast<int>(rows) - 1))
             std::fprintf(stderr, "z found row %d\n", grid.CurrentRow());
         std::printf("type-to-find at %zu, %s order, %d presses: no match median %.2f ms (min %.2f, max %.2f); "
                     "the last row's title median %.2f ms (min %.2f, max %.2f)\n",
-                    rows, kmfm::SortOrderOf(key).Name, presses, none.median, none.min, none.max, last.median,
-                    last.min, last.max);
+                    rows, kmfm::SortOrderOf(key).Name, presses, none.median, none.min, none.max, last.median, last.min,
+                    last.max);
     }
     return 0;
 }

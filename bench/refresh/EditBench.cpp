@@ -67,8 +67,7 @@ TEditTimes Measure(kmfm::ui::TfrmMisList& w, const std::function<void()>& key, c
 {
     TEditTimes t;
     int reads = 0;
-    const auto connection =
-        QObject::connect(&w, &kmfm::ui::TfrmMisList::RefreshStarted, [&reads] { ++reads; });
+    const auto connection = QObject::connect(&w, &kmfm::ui::TfrmMisList::RefreshStarted, [&reads] { ++reads; });
     QElapsedTimer last;
     QTimer tick;
     tick.setInterval(1);
@@ -147,8 +146,8 @@ int main(int argc, char** argv)
         highlight(row);
         QTimer::singleShot(0, [newName] {
             QWidget* dialog = QApplication::activeModalWidget();
-            auto* edit = dialog ? dialog->findChild<QLineEdit*>(QString::fromLatin1(kmfm::ui::NewNameEditName))
-                                : nullptr;
+            auto* edit =
+                dialog ? dialog->findChild<QLineEdit*>(QString::fromLatin1(kmfm::ui::NewNameEditName)) : nullptr;
             if (!edit)
                 return;
             edit->setText(QString::fromStdString(newName));

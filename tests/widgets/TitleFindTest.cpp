@@ -24,17 +24,19 @@ TEST(TitleFind, ATitleMatchesAsItsShownTextDoesLetterCaseAside)
     const TCase cases[] = {
         {"Night Raid", QStringLiteral("nIGHT r"), true},
         {"Night Raid", QStringLiteral("Night Raid!"), false}, // longer than the title
-        {"\xC9" "cole", QString{QChar{0xE9}}, true},           // É, typed é
-        {"\x8A" "ibenik", QString{QChar{0x161}}, true},        // 0x8A is Š, typed š
-        {"\x9A" "ibenik", QString{QChar{0x160}}, true},        // 0x9A is š, typed Š
-        {"\x9F" "psilon", QString{QChar{0xFF}}, true},         // 0x9F is Ÿ, typed ÿ
-        {"\x80" "uro", QString{QChar{0x20AC}}, true},          // 0x80 is €
-        {"\x80" "uro", QStringLiteral("\u0080"), false},       // not the control it would be in Latin-1
-        {"\x81" "x", QStringLiteral("\u0081"), true},          // a byte the code page leaves undefined
-        {"\xDF" "e", QStringLiteral("ss"), false},             // ß is one letter, not two
-        {"\xE6" "gir", QString{QChar{0xC6}}, true},            // æ, typed Æ
-        {"K2", QString{QChar{0x212A}}, true},                  // the Kelvin sign folds to k
-        {"Alpha", QString::fromUcs4(U"\U0001F600"), false},    // outside the plane no byte shows
+        // Bytes in octal: 311 is 0xC9, 212 0x8A, 232 0x9A, 237 0x9F, 200
+        // 0x80, 201 0x81, 337 0xDF, 346 0xE6.
+        {"\311cole", QString{QChar{0xE9}}, true},           // É, typed é
+        {"\212ibenik", QString{QChar{0x161}}, true},        // 0x8A is Š, typed š
+        {"\232ibenik", QString{QChar{0x160}}, true},        // 0x9A is š, typed Š
+        {"\237psilon", QString{QChar{0xFF}}, true},         // 0x9F is Ÿ, typed ÿ
+        {"\200uro", QString{QChar{0x20AC}}, true},          // 0x80 is €
+        {"\200uro", QStringLiteral("\u0080"), false},       // not the control it would be in Latin-1
+        {"\201x", QStringLiteral("\u0081"), true},          // a byte the code page leaves undefined
+        {"\337e", QStringLiteral("ss"), false},             // ß is one letter, not two
+        {"\346gir", QString{QChar{0xC6}}, true},            // æ, typed Æ
+        {"K2", QString{QChar{0x212A}}, true},               // the Kelvin sign folds to k
+        {"Alpha", QString::fromUcs4(U"\U0001F600"), false}, // outside the plane no byte shows
         {std::string{"A\0B", 3}, QString{QStringLiteral("a") + QChar{0} + QStringLiteral("b")}, true},
     };
     for (const TCase& c : cases) {
@@ -85,20 +87,21 @@ TEST(TitleFind, TheFirstMatchFromTheStartRoundTheListInTheOrderShown)
         int row;
     };
     const TCase cases[] = {
-        {listed.get(), "a", 0, false, 1},     {listed.get(), "a", 1, false, 3},
-        {listed.get(), "a", 5, false, 1},     // round the end
-        {listed.get(), "a", 3, true, 3},      {listed.get(), "al", 3, false, 1},
-        {listed.get(), "b", 4, false, 0},     {listed.get(), "b", 4, true, 4},
-        {listed.get(), "c", 2, false, 2},     // only the start matches: found last
-        {listed.get(), "x", 0, true, -1},     {byTitle.get(), "a", 0, false, 1},
-        {byTitle.get(), "a", 2, false, 0},    // round the end
-        {byTitle.get(), "b", 0, false, 3},    {byTitle.get(), "b", 3, false, 4},
-        {byTitle.get(), "br", 4, true, 4},    {byTitle.get(), "br", 5, false, 3},
+        {listed.get(), "a", 0, false, 1},       {listed.get(), "a", 1, false, 3},
+        {listed.get(), "a", 5, false, 1}, // round the end
+        {listed.get(), "a", 3, true, 3},        {listed.get(), "al", 3, false, 1},
+        {listed.get(), "b", 4, false, 0},       {listed.get(), "b", 4, true, 4},
+        {listed.get(), "c", 2, false, 2}, // only the start matches: found last
+        {listed.get(), "x", 0, true, -1},       {byTitle.get(), "a", 0, false, 1},
+        {byTitle.get(), "a", 2, false, 0}, // round the end
+        {byTitle.get(), "b", 0, false, 3},      {byTitle.get(), "b", 3, false, 4},
+        {byTitle.get(), "br", 4, true, 4},      {byTitle.get(), "br", 5, false, 3},
         {byTitle.get(), "charlie", 5, true, 5}, {byTitle.get(), "apex", 0, true, 2},
         {byTitle.get(), "z", 3, false, -1},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string{c.typed} + " from " + std::to_string(c.start) + (c.model == listed.get() ? " listed" : " by title"));
+        SCOPED_TRACE(std::string{c.typed} + " from " + std::to_string(c.start) +
+                     (c.model == listed.get() ? " listed" : " by title"));
         EXPECT_EQ(FindTitleRow(*c.model, QString::fromLatin1(c.typed), c.start, c.includeStart), c.row);
     }
     // Before any refresh the rows are empty: nothing is found.
