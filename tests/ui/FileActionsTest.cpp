@@ -6,6 +6,7 @@
 
 #include "platform/FileRename.h"
 #include "tests/support/EnvVar.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/MisListGrid.h"
@@ -40,6 +41,7 @@ struct TSeenQuestion {
     bool stayed{false};
     QString refusal;
     QString kept;
+    bool refusalWhole{false}; // every line of it has room
 };
 
 class FileActionsTest : public MainWindowTest {
@@ -93,6 +95,7 @@ protected:
             seen->kept = edit->text();
             const auto* error = dialog->findChild<QLabel*>(QString::fromLatin1(ui::RenameErrorName));
             seen->refusal = error && error->isVisible() ? error->text() : QString{};
+            seen->refusalWhole = error && error->height() >= error->heightForWidth(error->width());
             QTest::keyClick(edit, Qt::Key_Escape);
         });
         QTest::keyClick(&Grid(), Qt::Key_F2);
@@ -171,6 +174,7 @@ TEST_F(FileActionsTest, ARefusedNameIsSaidBesideTheFieldAndWhatWasTypedStays)
         EXPECT_TRUE(seen->stayed);
         EXPECT_EQ(seen->kept, c.typed);
         EXPECT_EQ(seen->refusal.toStdString(), c.message);
+        EXPECT_TRUE(seen->refusalWhole) << "the refusal is cut";
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
         EXPECT_EQ(Files(), (std::vector<std::string>{"a.mis", "b.mis"}));
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.mis"));
@@ -182,6 +186,10 @@ TEST_F(FileActionsTest, ARefusedNameIsSaidBesideTheFieldAndWhatWasTypedStays)
         auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
         edit->setText(QStringLiteral("a"));
         QTest::keyClick(edit, Qt::Key_Return);
+        // For a person to look at: the refusal under the name it is about.
+        const fs::path shots = fs::path{BinDir()} / ".." / "screenshots" / "rename";
+        fs::create_directories(shots);
+        dialog->grab().save(QString::fromStdString((shots / "refused-name.png").string()));
         edit->setText(QStringLiteral("c"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
