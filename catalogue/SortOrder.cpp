@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 
 namespace kmfm {
 
 namespace {
+
+std::string_view TextOf(const TMisView& entry, TSortKey key)
+{
+    switch (key) {
+    case TSortKey::Title: return entry.MisName;
+    case TSortKey::MisType: return entry.MisType;
+    case TSortKey::MisClass: return entry.MisClass;
+    default: return {};
+    }
+}
 
 // One collation key per entry, packed end to end: a sort of 500,000 titles
 // compares bytes, and titles that share a long beginning cost no more than
@@ -30,16 +41,6 @@ public:
     }
 
 private:
-    static std::string_view TextOf(const TMisView& entry, TSortKey key)
-    {
-        switch (key) {
-        case TSortKey::Title: return entry.MisName;
-        case TSortKey::MisType: return entry.MisType;
-        case TSortKey::MisClass: return entry.MisClass;
-        default: return {};
-        }
-    }
-
     std::string bytes_;
     std::vector<std::size_t> starts_;
 };
@@ -49,18 +50,35 @@ bool IsText(TSortKey key)
     return key == TSortKey::Title || key == TSortKey::MisType || key == TSortKey::MisClass;
 }
 
-bool Before(const TMisView& a, const TMisView& b, TSortKey key)
+// One collation per thread, kept while the locale stays: placing an entry
+// asks a few dozen times, and opening a collation costs more than that.
+const TNaturalOrder& CollationFor(const std::string& locale)
+{
+    thread_local std::string opened;
+    thread_local std::unique_ptr<TNaturalOrder> collation;
+    if (!collation || opened != locale) {
+        collation = std::make_unique<TNaturalOrder>(locale);
+        opened = locale;
+    }
+    return *collation;
+}
+
+} // namespace
+
+bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key, const std::string& locale)
 {
     switch (key) {
     case TSortKey::FlightTime: return a.FTime < b.FTime;
     case TSortKey::Side: return a.Side < b.Side;
     case TSortKey::TimeOfDay: return a.TimeOfDay < b.TimeOfDay;
     case TSortKey::WingSize: return a.WingSize < b.WingSize;
-    default: return false; // the texts go by their keys; file names keep the listing's order
+    case TSortKey::Title:
+    case TSortKey::MisType:
+    case TSortKey::MisClass: return CollationFor(locale).Compare1252(TextOf(a, key), TextOf(b, key)) < 0;
+    case TSortKey::FileName: break; // the listing's own order
     }
+    return false;
 }
-
-} // namespace
 
 const TSortOrder& SortOrderOf(TSortKey key)
 {
@@ -99,8 +117,9 @@ std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key, bool rev
             return reverse ? keys[b] < keys[a] : keys[a] < keys[b];
         });
     } else {
-        std::stable_sort(order.begin(), order.end(), [&store, key, reverse](uint32_t a, uint32_t b) {
-            return reverse ? Before(store[b], store[a], key) : Before(store[a], store[b], key);
+        std::stable_sort(order.begin(), order.end(), [&store, &locale, key, reverse](uint32_t a, uint32_t b) {
+            return reverse ? SortsBefore(store[b], store[a], key, locale)
+                           : SortsBefore(store[a], store[b], key, locale);
         });
     }
     return order;

@@ -47,5 +47,8 @@ std::optional<TSortKey> SortKeyNamed(std::string_view name);
 // the listing fixes and no collation changes.
 std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key, bool reverse = false,
                                   const std::string& locale = CollationLocale());
+// Whether a comes before b by key alone, ascending, as SortedOrder has it
+// (never for TSortKey::FileName): for placing one entry into a sorted list.
+bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key, const std::string& locale = CollationLocale());
 
 } // namespace kmfm

@@ -175,6 +175,12 @@ TEST(SortOrder, TitlesInNaturalOrder)
     EXPECT_EQ(rows, (std::vector<std::string>{"\x80uro", "007", "7 A", "Cafe", "Caf\xe9", "Cafz", "Rec", "rec 3",
                                               "Rec 3b", "Rec 29", "Rec 30", "Rec 100", "Strike 2 of 9",
                                               "Strike 2 of 10", "Strike 10 of 2"}));
+    // Placing one entry (after a rename) asks SortsBefore: it must agree
+    // with the sort, row by row.
+    for (std::size_t r = 1; r < order.size(); ++r) {
+        EXPECT_FALSE(SortsBefore(store[order[r]], store[order[r - 1]], TSortKey::Title, "en_US")) << rows[r];
+        EXPECT_TRUE(SortsBefore(store[order[r - 1]], store[order[r]], TSortKey::Title, "en_US")) << rows[r];
+    }
 }
 
 // The locale's own rules: Swedish puts "ä" after "z", German beside "a".
