@@ -152,7 +152,8 @@ public:
             const double add = times_["Add"][format];
             const double unpack = times_["Unpack"][format];
             if (unpack > 0)
-                std::printf("%s: adding %.1f ms, bsdtar -x and sync -f %.1f ms, ratio %.2f\n", format, add, unpack, add / unpack);
+                std::printf("%s: adding %.1f ms, bsdtar -x and sync -f %.1f ms, ratio %.2f\n", format, add, unpack,
+                            add / unpack);
         }
     }
 
