@@ -341,6 +341,94 @@ TEST_F(TrashActionTest, DeleteTrashesTheFileAndSelectsTheRowAtItsPlace)
     EXPECT_TRUE(errors_.isEmpty());
 }
 
+// A rename or a trash shows the list at once, from the list on show: no
+// read of the folder starts, and what is shown is what a new read shows,
+// in the order chosen (ties among equal titles in file-name order).
+TEST_F(TrashActionTest, ARenameOrATrashShowsWhatANewReadShowsWithoutReadingTheFolder)
+{
+    AddMission("a.mis", "Patrol", "Briefing a");
+    AddMission("b.mis", "Escort", "Briefing b");
+    AddMission("c.mis", "Patrol", "Briefing c");
+    AddMission("d.mis", "Attack", "Briefing d");
+    AddMission("e.mis", "Patrol", "Briefing e");
+    ShowWindow();
+    Window().SetSortOrder(TSortKey::Title);
+    while (Window().Sorting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    int reads = 0;
+    QObject::connect(&Window(), &ui::TfrmMisList::RefreshStarted, [&reads] { ++reads; });
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (int r = 0; r < Window().MisCount; ++r)
+            names.emplace_back(Window().MisTable()[static_cast<std::size_t>(r)].FileName);
+        return names;
+    };
+    struct TStep {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> rows; // as listed afterwards
+        int selected;
+        const char* briefing;
+    };
+    const TStep steps[] = {
+        // Attack, Escort, then the three Patrols by file name: "0e" now
+        // sorts first among them, "zz" last.
+        {"rename e to 0e",
+         [this] { Rename(4, QStringLiteral("0e")); },
+         {"d.mis", "b.mis", "0e.mis", "a.mis", "c.mis"},
+         2,
+         "Briefing e"},
+        {"rename a to zz",
+         [this] { Rename(3, QStringLiteral("zz")); },
+         {"d.mis", "b.mis", "0e.mis", "c.mis", "zz.mis"},
+         4,
+         "Briefing a"},
+        {"trash the middle Patrol",
+         [this] {
+             Highlight(3);
+             QTest::keyClick(&Grid(), Qt::Key_Delete);
+         },
+         {"d.mis", "b.mis", "0e.mis", "zz.mis"},
+         3,
+         "Briefing a"},
+        {"trash the last row",
+         [this] {
+             Highlight(3);
+             QTest::keyClick(&Grid(), Qt::Key_Delete);
+         },
+         {"d.mis", "b.mis", "0e.mis"},
+         2,
+         "Briefing e"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(reads, 0);
+        EXPECT_FALSE(Window().Refreshing());
+        EXPECT_EQ(files(), step.rows);
+        EXPECT_EQ(Window().SelIndex, step.selected);
+        EXPECT_EQ(Grid().CurrentRow(), step.selected);
+        EXPECT_EQ(Text("lblFileName").toStdString(), step.rows.at(static_cast<std::size_t>(step.selected)));
+        EXPECT_EQ(Briefing().toStdString(), step.briefing);
+    }
+    // A new read of the folder shows the same.
+    Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(files(), steps[3].rows);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+
+    // The last file of all: the not-found state, as after a read.
+    for (int i = 0; i < 3; ++i) {
+        Highlight(0);
+        QTest::keyClick(&Grid(), Qt::Key_Delete);
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Window().MisCount, 0);
+    EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_TRUE(Grid().isHidden());
+}
+
 TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)
 {
     // The home lies on the missions' own file system, so theirs is the home

@@ -38,6 +38,7 @@ struct TListOptions {
     bool Video{};
     bool Json{};
     TSortKey Sort{TSortKey::FileName};
+    bool Reverse{};
     TFilterSettings Filter{};
     std::string Dir;
     bool DirGiven{};
@@ -105,6 +106,8 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
             opts.Video = true;
         } else if (option.Name == "json") {
             opts.Json = true;
+        } else if (option.Name == "reverse") {
+            opts.Reverse = true;
         } else if (option.Name == "sort") {
             const std::optional<TSortKey> key = SortKeyNamed(value);
             if (!key)
@@ -264,7 +267,7 @@ int RunListing(const std::vector<std::string>& args)
     // entry for the sort: those hold the entries in the compact store the
     // window keeps, and sort a permutation of its rows as the window does.
     const TFileKind kind = opts.Video ? TFileKind::Video : TFileKind::Mission;
-    const bool stream = opts.Json && opts.Sort == TSortKey::FileName;
+    const bool stream = opts.Json && opts.Sort == TSortKey::FileName && !opts.Reverse;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
     std::string line;
@@ -283,7 +286,7 @@ int RunListing(const std::vector<std::string>& args)
     } else {
         TStoredScan stored = ScanToStore(scanDir, kind, opts.Filter, mission, scanOptions);
         failures = std::move(stored.Failures);
-        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort);
+        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort, opts.Reverse);
         if (opts.Json) {
             for (std::size_t r = 0; r < stored.Entries.size(); ++r) {
                 line.clear();

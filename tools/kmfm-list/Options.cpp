@@ -41,7 +41,7 @@ std::string SortWords()
 std::vector<TOptionSpec> MakeListingOptions()
 {
     std::vector<TOptionSpec> options{
-        {"video"}, {"json"}, {"sort", "ORDER", [] { return "an order (" + SortWords() + ")"; }}};
+        {"video"}, {"json"}, {"sort", "ORDER", [] { return "an order (" + SortWords() + ")"; }}, {"reverse"}};
     for (const TFilterCategory& c : FilterCategories)
         options.push_back({c.Option, "LIST", [] { return std::string{"a list of captions"}; }});
     return options;
