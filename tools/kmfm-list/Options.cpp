@@ -24,7 +24,7 @@ constexpr std::array<TModeSpec, 8> ModeTable{{
 }};
 
 // When several modes are asked for, the first of these wins.
-constexpr std::array<TMode, 7> Precedence{TMode::Help, TMode::Version, TMode::Captions, TMode::Options,
+constexpr std::array<TMode, 7> Precedence{TMode::Help, TMode::Version, TMode::Captions,  TMode::Options,
                                           TMode::Info, TMode::Route,   TMode::Simulators};
 
 constexpr std::array<TOptionSpec, 1> JsonOnly{{{"json"}}};
@@ -40,8 +40,10 @@ std::string SortWords()
 
 std::vector<TOptionSpec> MakeListingOptions()
 {
-    std::vector<TOptionSpec> options{
-        {"video"}, {"json"}, {"sort", "ORDER", [] { return "an order (" + SortWords() + ")"; }}, {"reverse"}};
+    std::vector<TOptionSpec> options{{"video"},
+                                     {"json"},
+                                     {"sort", "ORDER", [] { return "an order (" + SortWords() + ")"; }},
+                                     {"reverse"}};
     for (const TFilterCategory& c : FilterCategories)
         options.push_back({c.Option, "LIST", [] { return std::string{"a list of captions"}; }});
     return options;
@@ -110,15 +112,11 @@ std::span<const TOptionSpec> OptionsOf(TMode mode)
 {
     static const std::vector<TOptionSpec> listing = MakeListingOptions();
     switch (mode) {
-    case TMode::Listing:
-        return listing;
+    case TMode::Listing: return listing;
     case TMode::Info:
-    case TMode::Simulators:
-        return JsonOnly;
-    case TMode::Route:
-        return RouteOptions;
-    default:
-        return {};
+    case TMode::Simulators: return JsonOnly;
+    case TMode::Route: return RouteOptions;
+    default: return {};
     }
 }
 

@@ -15,10 +15,10 @@ namespace kmfm::tools {
 enum class TMode { Listing, Info, Route, Simulators, Help, Version, Captions, Options };
 
 struct TOptionSpec {
-    std::string_view Name;               // without the dashes
-    std::string_view Argument{};         // what the value is called ("ORDER"); empty for a switch
-    std::string (*MissingArgument)(){};  // what "--name needs ..." says when no value follows
-    bool OrPrevious{};                   // one or the other with the option before it
+    std::string_view Name;              // without the dashes
+    std::string_view Argument{};        // what the value is called ("ORDER"); empty for a switch
+    std::string (*MissingArgument)(){}; // what "--name needs ..." says when no value follows
+    bool OrPrevious{};                  // one or the other with the option before it
 };
 
 struct TModeSpec {
