@@ -150,6 +150,12 @@ TEST_F(TrashTest, UndoNeverReplacesAFileThatTookTheName)
     platform::SetBeforeRenameHookForTesting({});
     EXPECT_EQ(test::FileBytes(file), "raced in");
     EXPECT_EQ(test::FileBytes(trashed->TrashedPath), "trashed one");
+
+    // Its folder is gone: an error, and the trash keeps file and record.
+    fs::remove_all(Missions());
+    EXPECT_THROW(RestoreFromTrash(*trashed), platform::ERenameError);
+    EXPECT_EQ(test::FileBytes(trashed->TrashedPath), "trashed one");
+    EXPECT_TRUE(fs::exists(trashed->InfoPath));
 }
 
 // A trash at the top of another file system records paths from that top, in

@@ -158,8 +158,8 @@ TEST(SortOrder, TitlesInNaturalOrder)
 {
     // As listed; the bytes are Windows-1252 ("\xe9" is "é", "\x80" is "€").
     const std::vector<std::string> titles{
-        "Rec 30", "rec 3",          "Rec 29",         "Rec 3b",        "Rec 100", "Rec", "Caf\xe9", "Cafe",
-        "Cafz",   "Strike 2 of 10", "Strike 10 of 2", "Strike 2 of 9", "007",     "7 A", "\x80uro",
+        "CAFE", "Rec 30", "rec 3",          "Rec 29",         "Rec 3b",        "Rec 100", "Rec", "Caf\xe9",
+        "Cafe", "Cafz",   "Strike 2 of 10", "Strike 10 of 2", "Strike 2 of 9", "007",     "7 A", "\x80uro",
     };
     TMisStore store;
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -170,16 +170,18 @@ TEST(SortOrder, TitlesInNaturalOrder)
     std::vector<std::string> rows;
     for (const uint32_t entry : order)
         rows.emplace_back(titles.at(entry));
+    // "CAFE" and "Cafe" are alike (case aside) and keep the listing's order.
     // "007" and "7 A": 7 is 007 by value, so "A" decides against the end of
     // "007". The euro sign is a symbol: before digits and letters.
-    EXPECT_EQ(rows, (std::vector<std::string>{"\x80uro", "007", "7 A", "Cafe", "Caf\xe9", "Cafz", "Rec", "rec 3",
-                                              "Rec 3b", "Rec 29", "Rec 30", "Rec 100", "Strike 2 of 9",
+    EXPECT_EQ(rows, (std::vector<std::string>{"\x80uro", "007", "7 A", "CAFE", "Cafe", "Caf\xe9", "Cafz", "Rec",
+                                              "rec 3", "Rec 3b", "Rec 29", "Rec 30", "Rec 100", "Strike 2 of 9",
                                               "Strike 2 of 10", "Strike 10 of 2"}));
     // Placing one entry (after a rename) asks SortsBefore: it must agree
     // with the sort, row by row.
     for (std::size_t r = 1; r < order.size(); ++r) {
         EXPECT_FALSE(SortsBefore(store[order[r]], store[order[r - 1]], TSortKey::Title, "en_US")) << rows[r];
-        EXPECT_TRUE(SortsBefore(store[order[r - 1]], store[order[r]], TSortKey::Title, "en_US")) << rows[r];
+        EXPECT_EQ(SortsBefore(store[order[r - 1]], store[order[r]], TSortKey::Title, "en_US"), rows[r] != "Cafe")
+            << rows[r];
     }
 }
 
