@@ -58,6 +58,11 @@ bool TRefresh::WaitedScanRunning() const noexcept
     return State() == TRefreshState::WaitedScan;
 }
 
+bool TRefresh::ScanRunning() const noexcept
+{
+    return scan_ && scan_->Running();
+}
+
 bool TRefresh::Sorting() const noexcept
 {
     return sort_ && sort_->Running();

@@ -85,6 +85,8 @@ public:
     // A scan the player waits for runs (a quiet one leaves the list usable).
     bool WaitedScanRunning() const noexcept;
     bool Sorting() const noexcept;
+    // A scan runs, waited for or quiet.
+    bool ScanRunning() const noexcept;
     // The list shown, a sort, or the scan that runs is waited for.
     bool Waiting() const noexcept { return waiting_; }
 
@@ -94,6 +96,7 @@ public:
     TSortKey Order() const noexcept { return sortKey_; }
     // The window has put rows in key's order on show.
     void ShownInOrder(TSortKey key) noexcept { shownKey_ = key; }
+    TSortKey ShownOrder() const noexcept { return shownKey_; }
 
     // The outcome of the scan that has just arrived, once; raises what the
     // scan raised.
