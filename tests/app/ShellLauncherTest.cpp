@@ -366,6 +366,9 @@ TEST_F(ShellLauncherTest, AStaleAssociationIsPassedOverWithANote)
     // A registered program whose .exe was deleted: one message of ours that
     // names it, through the association and through the player's prefix alike,
     // instead of Wine's boxes.
+    // ~/.wine is there again: the association that cannot run is refused,
+    // not passed over to it.
+    MakePrefix("home/.wine");
     fs::remove(prefix_ + "/drive_c/Korvane/korvane.exe");
     for (const bool throughTheDesktop : {true, false}) {
         SCOPED_TRACE(throughTheDesktop ? "association" : "WINEPREFIX");
