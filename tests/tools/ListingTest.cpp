@@ -580,10 +580,44 @@ TEST(KmfmListListing, SortGivesTheMainWindowsOrders)
     EXPECT_EQ(files({"--sort", "title"}), "bca");
     EXPECT_EQ(files({"--sort=title"}), "bca");
     EXPECT_EQ(files({"--sort", "flight-time"}), "bca"); // the tie in file-name order
+    // Descending keys; the tie of b and c still in file-name order.
+    EXPECT_EQ(files({"--sort", "title", "--reverse"}), "acb");
+    EXPECT_EQ(files({"--reverse", "--sort=flight-time"}), "abc");
+    EXPECT_EQ(files({"--reverse"}), "cba");
     // The table is in the same order.
     const TRun table = RunList({"--sort", "title", tmp.Dir()});
     EXPECT_LT(table.out.find("alpha"), table.out.find("Mike"));
     EXPECT_LT(table.out.find("Mike"), table.out.find("Zulu"));
+}
+
+// Titles with numbers in them, in the window's natural order, under the
+// locale the program is run in (fixed here: the test's own may be any).
+TEST(KmfmListListing, TitlesSortByTheirNumbersValue)
+{
+    TTempDir tmp;
+    tmp.Write("a.mis", SimpleMission("Rec 30", 1));
+    tmp.Write("b.mis", SimpleMission("Rec 3", 1));
+    tmp.Write("c.mis", SimpleMission("rec 29", 1));
+    tmp.Write("d.mis", SimpleMission("Rec 100", 1));
+    const char* kept = std::getenv("LC_ALL");
+    const std::string keptValue = kept ? kept : "";
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    const auto files = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--json"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back(tmp.Dir());
+        const TRun r = RunList(all);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string order;
+        for (const std::string& line : Lines(r.out))
+            for (const char* name : {"a", "b", "c", "d"})
+                if (line.find(std::string{"\""} + name + ".mis\"") != std::string::npos)
+                    order += name;
+        return order;
+    };
+    EXPECT_EQ(files({"--sort", "title"}), "bcad");
+    EXPECT_EQ(files({"--sort", "title", "--reverse"}), "dacb");
+    kept ? ::setenv("LC_ALL", keptValue.c_str(), 1) : ::unsetenv("LC_ALL");
 }
 
 // Names that look like options where they are not: "-" is a folder or a

@@ -174,7 +174,7 @@ namespace {
 std::string Synopsis()
 {
     constexpr std::string_view Start = "usage: kmfm-list";
-    const std::string words = "[--video] [--json] [--sort ORDER] " + FilterSynopsis() + " [DIR]";
+    const std::string words = "[--video] [--json] [--sort ORDER] [--reverse] " + FilterSynopsis() + " [DIR]";
     std::string out;
     std::string line{Start};
     std::size_t at = 0;
@@ -227,7 +227,10 @@ others are still listed.
                    FileNameBytes, its bytes in hexadecimal
   --sort ORDER     the main window's Sort By: file-name (the default), title,
                    flight-time, side, time-of-day, mission-type, mission-class
-                   or wing-size, ascending; equal keys stay in file-name order
+                   or wing-size, ascending; equal keys stay in file-name order;
+                   titles, types and classes in natural order ("Rec 3" before
+                   "Rec 29") in the collation of LC_ALL, LC_COLLATE or LANG
+  --reverse        the order descending; equal keys still in file-name order
 )" + FilterOptionsHelp() + R"(  A LIST holds the filter dialogs' check-box captions, comma-separated, for
   example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
   lets nothing of that category through.

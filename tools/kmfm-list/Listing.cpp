@@ -37,6 +37,7 @@ struct TListOptions {
     bool Video{};
     bool Json{};
     TSortKey Sort{TSortKey::FileName};
+    bool Reverse{};
     TFilterSettings Filter{};
     std::string Dir;
     bool DirGiven{};
@@ -122,6 +123,10 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
         }
         if (a == "--json") {
             opts.Json = true;
+            continue;
+        }
+        if (a == "--reverse") {
+            opts.Reverse = true;
             continue;
         }
         if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
@@ -299,7 +304,7 @@ int RunListing(const std::vector<std::string>& args)
     // entry for the sort: those hold the entries in the compact store the
     // window keeps, and sort a permutation of its rows as the window does.
     const TFileKind kind = opts.Video ? TFileKind::Video : TFileKind::Mission;
-    const bool stream = opts.Json && opts.Sort == TSortKey::FileName;
+    const bool stream = opts.Json && opts.Sort == TSortKey::FileName && !opts.Reverse;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
     std::string line;
@@ -318,7 +323,7 @@ int RunListing(const std::vector<std::string>& args)
     } else {
         TStoredScan stored = ScanToStore(scanDir, kind, opts.Filter, mission, scanOptions);
         failures = std::move(stored.Failures);
-        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort);
+        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort, opts.Reverse);
         if (opts.Json) {
             for (std::size_t r = 0; r < stored.Entries.size(); ++r) {
                 line.clear();
