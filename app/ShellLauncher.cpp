@@ -89,6 +89,39 @@ void SetWaiting(bool waiting)
         BusyHook()(now);
 }
 
+// A helper Start waits for (xdg-mime, xdg-open), owned by the window: when
+// the window goes first, it is ended without a word, since nobody waits for
+// its answer any more.
+class THelperProcess final : public QProcess {
+public:
+    explicit THelperProcess(QObject* owner) : QProcess{owner} { SetWaiting(true); }
+    ~THelperProcess() override
+    {
+        // Before QProcess's own end kills it and reports that as its finish.
+        disconnect();
+        Release();
+    }
+    THelperProcess(const THelperProcess&) = delete;
+    THelperProcess& operator=(const THelperProcess&) = delete;
+
+    // Its answer is in (or it could not start): done with, once.
+    void Answered()
+    {
+        Release();
+        deleteLater();
+    }
+
+private:
+    void Release()
+    {
+        if (waiting_)
+            SetWaiting(false);
+        waiting_ = false;
+    }
+
+    bool waiting_{true};
+};
+
 std::string HowItEnded(const platform::TChildEnd& end)
 {
     if (!end.Signalled)
@@ -171,15 +204,13 @@ void OpenThroughXdgOpen(const TStartFacts& facts, const std::string& note)
         return;
     }
     ShowNote(facts, note);
-    auto* process = new QProcess(Home());
+    auto* process = new THelperProcess(Home());
     process->setProgram(xdgOpen);
     process->setArguments({QString::fromLatin1(platform::FileUrlOf(facts.RealFile))});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    SetWaiting(true);
     QObject::connect(process, &QProcess::finished, process, [process, facts](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        SetWaiting(false);
+        process->Answered();
         if (status == QProcess::NormalExit && code == 0)
             return;
         TStartPlan plan;
@@ -192,8 +223,7 @@ void OpenThroughXdgOpen(const TStartFacts& facts, const std::string& note)
     QObject::connect(process, &QProcess::errorOccurred, process, [process, facts, note](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        process->deleteLater();
-        SetWaiting(false);
+        process->Answered();
         Report(WithNote(DesktopNamesNothing(facts, "", "xdg-open could not be started"), note));
     });
     process->start();
@@ -212,16 +242,14 @@ void AskDesktop(const TStartFacts& facts, const std::string& note)
         Report(WithNote(DesktopNamesNothing(facts, "", "xdg-mime is not installed"), note));
         return;
     }
-    auto* process = new QProcess(Home());
+    auto* process = new THelperProcess(Home());
     process->setProgram(xdgMime);
     process->setArguments({QStringLiteral("query"), QStringLiteral("default"), QString::fromStdString(facts.MimeType)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    SetWaiting(true);
     QObject::connect(
         process, &QProcess::finished, process, [process, facts, note](int code, QProcess::ExitStatus status) {
-            process->deleteLater();
-            SetWaiting(false);
+            process->Answered();
             const std::string answer = QString::fromLocal8Bit(process->readAllStandardOutput())
                                            .section(QLatin1Char('\n'), 0, 0)
                                            .trimmed()
@@ -245,8 +273,7 @@ void AskDesktop(const TStartFacts& facts, const std::string& note)
     QObject::connect(process, &QProcess::errorOccurred, process, [process, facts, note](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        process->deleteLater();
-        SetWaiting(false);
+        process->Answered();
         Report(WithNote(DesktopNamesNothing(facts, "", "xdg-mime could not be started"), note));
     });
     process->start();

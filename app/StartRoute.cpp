@@ -1,4 +1,5 @@
 #include "app/StartRoute.h"
+#include "platform/CompilerWarnings.h"
 
 #include "app/SimulatorChoice.h"
 #include "platform/ProgramPath.h"
@@ -427,8 +428,10 @@ TStartMessage ProgramFailed(const TStartFacts& facts, const TStartPlan& plan, co
     std::string command;
     for (const std::string& e : plan.Env)
         command += platform::ShellQuoted(e) + " ";
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (const std::string& a : plan.Argv)
         command += (command.empty() || command.back() == ' ' ? "" : " ") + platform::ShellQuoted(a);
+    KMFM_GCC12_FALSE_RESTRICT_END
     return {facts.File, text, command, true, false};
 }
 

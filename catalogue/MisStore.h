@@ -69,6 +69,15 @@ public:
     bool empty() const noexcept { return count_ == 0; }
     // Entry i (i < size()).
     TMisView operator[](std::size_t i) const noexcept;
+    // Entry i's title (MisName) alone, for a look along all of them.
+    std::string_view Title(std::size_t i) const noexcept
+    {
+        const TRecord& r = RecordAt(i);
+        if (r.TitleLen == 0)
+            return {};
+        const uint32_t pos = r.Text + r.NameLen;
+        return {textChunks_[pos >> TextChunkBits].get() + (pos & (TextChunkBytes - 1)), r.TitleLen};
+    }
 
     // The bytes of the entries' own texts (file names and titles), and those
     // of the chunks this store holds them in (some may be shared with the

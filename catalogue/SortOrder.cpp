@@ -23,7 +23,9 @@ int CompareFolded(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool Before(const TMisView& a, const TMisView& b, TSortKey key)
+} // namespace
+
+bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key)
 {
     switch (key) {
     case TSortKey::FileName: return false; // the listing's own order
@@ -37,7 +39,6 @@ bool Before(const TMisView& a, const TMisView& b, TSortKey key)
     }
     return false;
 }
-} // namespace
 
 const TSortOrder& SortOrderOf(TSortKey key)
 {
@@ -64,7 +65,7 @@ std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key)
     std::vector<uint32_t> order(store.size());
     std::iota(order.begin(), order.end(), uint32_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&store, key](uint32_t a, uint32_t b) { return Before(store[a], store[b], key); });
+                     [&store, key](uint32_t a, uint32_t b) { return SortsBefore(store[a], store[b], key); });
     return order;
 }
 

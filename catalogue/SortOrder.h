@@ -42,5 +42,7 @@ std::optional<TSortKey> SortKeyNamed(std::string_view name);
 // the side and the time of day by their codes; equal keys keep their order.
 // Empty for TSortKey::FileName, the store's own order.
 std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key);
+// Whether a comes before b by key alone (never for TSortKey::FileName).
+bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key);
 
 } // namespace kmfm

@@ -7,6 +7,7 @@
 #include "app/SortSetting.h"
 #include "app/Trash.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ListEdit.h"
 #include "catalogue/ScanReport.h"
 #include "mission/Briefing.h"
 #include "mission/CodeTables.h"
@@ -612,6 +613,10 @@ void TfrmMisList::RenameClick()
         return;
     if (newName == oldName)
         return;
+    const TMisListModel& shown = MisTable();
+    const std::size_t entry = shown.EntryIndex(static_cast<std::size_t>(SelIndex));
+    if (ShowEditedList([&] { return ListRenamed(shown.Store(), shown.Order(), shownKey_, entry, newName); }))
+        return;
     RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
         for (int row = 0; row < MisCount; ++row) {
             if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
@@ -634,10 +639,44 @@ void TfrmMisList::TrashClick()
         DeletePermanently(path);
     }
     // The row now at the same place, or the new last one.
+    const TMisListModel& shown = MisTable();
+    const std::size_t entry = shown.EntryIndex(static_cast<std::size_t>(place));
+    if (ShowEditedList([&] {
+            TEditedList edited = ListWithout(shown.Store(), shown.Order(), entry);
+            edited.Row = std::min(place, static_cast<int>(edited.Entries.size()) - 1);
+            return edited;
+        }))
+        return;
     RequestRefresh(TRefreshReason::Player, [this, place](bool) {
         if (MisCount > 0 && !sgrdMisList->isHidden())
             Guarded(ErrorSink(), [this, place] { ClickRow(std::min(place, MisCount - 1)); });
     });
+}
+
+bool TfrmMisList::ShowEditedList(const std::function<TEditedList()>& edit)
+{
+    // A scan that runs would bring the list as it was: the folder is read
+    // again instead, as the player asked it.
+    if (scan_ && scan_->Running())
+        return false;
+    TEditedList edited;
+    try {
+        edited = edit();
+    } catch (const std::exception&) {
+        // (Out of memory.) The file is renamed or gone already: a new read
+        // of the folder shows it so.
+        return false;
+    }
+    // The list the new read would show, shown as that read's outcome is,
+    // then the row selected as the read's end selects it.
+    MisCount = static_cast<int>(edited.Entries.size());
+    if (MisCount < 1) {
+        ShowNotFound();
+        return true;
+    }
+    sgrdMisList->SetRows(std::move(edited.Entries), std::move(edited.Order));
+    Guarded(ErrorSink(), [this, row = edited.Row] { ClickRow(row); });
+    return true;
 }
 
 void TfrmMisList::CreateDetailsPanel()

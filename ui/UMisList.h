@@ -30,7 +30,8 @@ class QTimer;
 
 namespace kmfm {
 class TShellOpener;
-}
+struct TEditedList;
+} // namespace kmfm
 
 namespace kmfm::ui {
 
@@ -213,6 +214,10 @@ private:
     void SortByKey();
     void RenameClick();
     void TrashClick();
+    // Shows the list edit() makes from the one on show (a file of it renamed
+    // or gone) instead of reading the folder again; false when the folder
+    // must be read (a scan runs, or the list could not be made).
+    bool ShowEditedList(const std::function<TEditedList()>& edit);
     // F2 and Delete act on the highlighted row: it is clicked first when
     // SelIndex names another. False when there is no row to act on.
     bool ClickHighlightedRow();

@@ -32,6 +32,8 @@ public:
         }
         Error->setText(*refusal);
         Error->show();
+        // Room for the refusal's lines under the field.
+        adjustSize();
         Edit->setFocus();
     }
 

@@ -1,6 +1,7 @@
 #include "widgets/MisListGrid.h"
 
 #include "widgets/ElidedText.h"
+#include "widgets/TitleFind.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -321,15 +322,9 @@ void TMisListGrid::keyPressEvent(QKeyEvent* event)
 
 int TMisListGrid::FindTitle(const QString& typed, bool includeCurrent) const
 {
-    const int count = model_->rowCount();
-    const int current = std::max(CurrentRow(), 0);
-    for (int step = includeCurrent ? 0 : 1; step <= count; ++step) {
-        const int row = (current + step) % count;
-        const QString title = model_->data(model_->index(row, TitleColumn), Qt::DisplayRole).toString();
-        if (title.startsWith(typed, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    if (model_->rowCount() <= 0 || static_cast<std::size_t>(model_->rowCount()) != model_->size())
+        return -1;
+    return FindTitleRow(*model_, typed, std::max(CurrentRow(), 0), includeCurrent);
 }
 
 bool TMisListGrid::TypeToFind(const QString& text)
@@ -349,7 +344,8 @@ bool TMisListGrid::TypeToFind(const QString& text)
     int row = -1;
     if (sameLetter)
         row = FindTitle(typed_.left(1), false);
-    if (!sameLetter || row < 0)
+    // (One letter not found needs no second look for the same letter.)
+    if (!sameLetter || (row < 0 && typed_.size() > 1))
         row = FindTitle(typed_, typed_.size() > 1);
     if (row < 0 || row == CurrentRow())
         return true;

@@ -30,6 +30,7 @@ void TMisListModel::SetRows(TMisStore entries, std::vector<uint32_t> order)
     beginResetModel();
     entries_ = std::make_shared<const TMisStore>(std::move(entries));
     order_ = std::move(order);
+    rowsOfEntries_.clear();
     rows_ = static_cast<int>(entries_->size());
     endResetModel();
 }
@@ -38,7 +39,18 @@ void TMisListModel::SetOrder(std::vector<uint32_t> order)
 {
     beginResetModel();
     order_ = std::move(order);
+    rowsOfEntries_.clear();
     endResetModel();
+}
+
+const std::vector<uint32_t>& TMisListModel::RowsOfEntries() const
+{
+    if (rowsOfEntries_.size() != order_.size()) {
+        rowsOfEntries_.assign(order_.size(), 0);
+        for (std::size_t r = 0; r < order_.size(); ++r)
+            rowsOfEntries_[order_[r]] = static_cast<uint32_t>(r);
+    }
+    return rowsOfEntries_;
 }
 
 std::optional<TMisView> TMisListModel::EntryAt(int row) const noexcept

@@ -47,6 +47,11 @@ public:
     // The place in the store of the entry row shows (row < size()), and the
     // row that shows the entry at place entry (none outside the store).
     std::size_t EntryIndex(std::size_t row) const noexcept { return order_.empty() ? row : order_[row]; }
+    // Row r shows entry Order()[r]; empty: the store's own order.
+    const std::vector<uint32_t>& Order() const noexcept { return order_; }
+    // The row of every entry of a non-empty order (made when first asked
+    // for, kept until the rows change).
+    const std::vector<uint32_t>& RowsOfEntries() const;
     std::optional<int> RowOfEntry(std::size_t entry) const noexcept;
     // The entry a row shows, none outside the rows. The rows before the
     // first refresh show an empty entry (no texts, the pictures of its zero
@@ -75,6 +80,7 @@ private:
     int rows_{InitialGridRows};
     std::shared_ptr<const TMisStore> entries_;
     std::vector<uint32_t> order_{};
+    mutable std::vector<uint32_t> rowsOfEntries_{};
 };
 
 } // namespace kmfm::ui

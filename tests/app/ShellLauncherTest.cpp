@@ -19,7 +19,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -364,6 +366,9 @@ TEST_F(ShellLauncherTest, AStaleAssociationIsPassedOverWithANote)
     // A registered program whose .exe was deleted: one message of ours that
     // names it, through the association and through the player's prefix alike,
     // instead of Wine's boxes.
+    // ~/.wine is there again: the association that cannot run is refused,
+    // not passed over to it.
+    MakePrefix("home/.wine");
     fs::remove(prefix_ + "/drive_c/Korvane/korvane.exe");
     for (const bool throughTheDesktop : {true, false}) {
         SCOPED_TRACE(throughTheDesktop ? "association" : "WINEPREFIX");
@@ -566,6 +571,32 @@ TEST_F(ShellLauncherTest, AskingTheDesktopNeverReachesABrowser)
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Calls("xdg-open").size(), c.xdgOpen ? 1u : 0u);
     }
+}
+
+// A window that goes away ends the helper still asking the desktop for it:
+// no process is left behind and no message comes later.
+TEST_F(ShellLauncherTest, OwnerGoneWhileTheDesktopIsAsked)
+{
+    fs::remove_all(homeWine_);
+    TypeOnly();
+    tmp_.Write("hold", "");
+    WriteScript("xdg-mime", "#!/bin/sh\necho $$ > '" + At("rec/xdg-mime.pid.part") + "'\n/bin/mv '" +
+                                At("rec/xdg-mime.pid.part") + "' '" + At("rec/xdg-mime.pid") + "'\nwhile [ -e '" +
+                                At("hold") + "' ]; do /bin/sleep 0.05; done\necho other.desktop\n");
+    Recorder("xdg-open");
+    auto owner = std::make_unique<QWidget>();
+    SetShellOwner(owner.get());
+    Start(Mission(At("plain/a.mis")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fs::exists(At("rec/xdg-mime.pid")); }, WaitMs));
+    const pid_t pid = std::stoi(test::FileBytes(At("rec/xdg-mime.pid")));
+    owner.reset();
+    EXPECT_NE(::kill(pid, 0), 0) << "xdg-mime ended and reaped";
+    fs::remove(At("hold"));
+    QTest::qWait(100);
+    EXPECT_EQ(messages_.Texts(), "");
+    EXPECT_TRUE(Calls("xdg-open").empty());
+    EXPECT_FALSE(StartWaiting());
+    SetShellOwner(&owner_);
 }
 
 // Inside a sandbox the host's programs cannot be started: the desktop

@@ -227,22 +227,29 @@ int main()
                             cell += "`" + Shown(args) + "`";
                         }
                     } else if (plan.Kind == TStartPlan::TKind::Refuse) {
-                        std::string text = plan.Message.Text;
-                        if (text.rfind("Wine cannot open", 0) == 0)
-                            text = "This file was not started\n\nWine cannot open this file: Windows does not allow "
-                                   "\" * < > ? \\ | in a name (rename it).";
-                        const std::size_t gap = text.find("\n\n");
-                        if (text.rfind("This file was not started", 0) == 0 && gap != std::string::npos)
-                            text = text.substr(gap + 2);
-                        else if (gap != std::string::npos && text.rfind("Wine cannot open", 0) == 0)
-                            text = "Wine cannot open this file: " + text.substr(gap + 2);
-                        text = text.substr(0, text.find("\n\n"));
+                        // The reason: a heading that names the file ("...:\n<file>") is
+                        // followed by the paragraph that says why.
+                        std::vector<std::string> paragraphs;
+                        const std::string& whole = plan.Message.Text;
+                        for (std::size_t from = 0; from <= whole.size();) {
+                            const std::size_t gap = whole.find("\n\n", from);
+                            paragraphs.push_back(whole.substr(from, gap == std::string::npos ? gap : gap - from));
+                            if (gap == std::string::npos)
+                                break;
+                            from = gap + 2;
+                        }
+                        std::string text = paragraphs.front();
+                        if (text.find('\n') != std::string::npos)
+                            text = text.substr(0, text.find('\n')) + " " +
+                                   (paragraphs.size() > 1 ? paragraphs[1] : std::string{});
+                        if (text.rfind("This file was not started:", 0) == 0)
+                            text = text.substr(std::string{"This file was not started: "}.size());
                         for (std::size_t at; (at = text.find(m.Home())) != std::string::npos;)
                             text.replace(at, m.Home().size(), "~");
                         for (char& c : text)
                             if (c == '\n')
                                 c = ' ';
-                        cell = "message: " + Shown(text.substr(0, 120)) + (text.size() > 120 ? "..." : "");
+                        cell = "message: " + Shown(text.substr(0, 200)) + (text.size() > 200 ? "..." : "");
                     } else {
                         cell = "asks the desktop";
                     }

@@ -4,9 +4,14 @@
 // the flight time does not depend on which of the two computed it.
 #include "mission/FlightReal.h"
 #include "mission/RouteTime.h"
+#include "tests/support/Reference.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kmfm {
@@ -141,6 +146,47 @@ TEST(ExtendedProof, RandomRoutesGiveTheX87sTotals)
         }
         ASSERT_TRUE(Same(soft, ToExtended(hard))) << "route " << i;
     }
+}
+
+// The folders the catalogue and the routes are checked against: every
+// mission flight of every file, both ways, the total running on across the
+// flights of a file.
+TEST(ExtendedProof, GeneratedFoldersGiveTheX87sTotals)
+{
+    int flights = 0;
+    for (const uint32_t seed : {24u, 2024u, 777u}) {
+        test::TTempDir dir;
+        test::GenerateDirectory(dir.Path(), seed, {400, false});
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in{entry.path(), std::ios::binary};
+            const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            // The layout: a 45-byte header, the title and the briefing, each
+            // after its 16-bit length, then chunks after theirs, ended by 0.
+            auto u16 = [&b](std::size_t at) {
+                return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) |
+                                                static_cast<unsigned char>(b[at + 1]) << 8);
+            };
+            std::size_t at = 45;
+            for (int text = 0; text < 2 && at + 2 <= b.size(); ++text)
+                at += 2 + u16(at);
+            TExtended soft{};
+            long double hard = 0;
+            while (at + 2 <= b.size() && u16(at) != 0 && at + 2 + u16(at) <= b.size()) {
+                const std::string_view chunk{b.data() + at + 2, u16(at)};
+                at += 2 + chunk.size();
+                if (chunk.size() <= flight::MarkerByte || chunk[0] != flight::Kind ||
+                    chunk[flight::MarkerByte] != flight::Marker)
+                    continue;
+                soft = AddRouteTime(soft, chunk);
+                hard = AddRouteTime(hard, chunk);
+                ASSERT_TRUE(Same(soft, ToExtended(hard))) << entry.path();
+                ++flights;
+            }
+        }
+    }
+    EXPECT_GT(flights, 600);
 }
 
 } // namespace

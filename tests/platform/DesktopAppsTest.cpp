@@ -206,6 +206,31 @@ TEST(ExecArgumentsTest, FieldCodesAndQuoting)
     EXPECT_EQ(ExecArguments(WithExec("prog %i %f"), file), (std::vector<std::string>{"prog", file}));
 }
 
+// One word for a POSIX shell: bare when no character of it is special to a
+// shell, else in single quotes, where only a quote needs '\''.
+TEST(ShellQuotedTest, AsAShellReadsIt)
+{
+    const struct {
+        const char* word;
+        const char* quoted;
+    } cases[] = {
+        {"plain", "plain"},
+        {"--file=/m/a_b.c,d:e@f%g+h", "--file=/m/a_b.c,d:e@f%g+h"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"it's", "'it'\\''s'"},
+        {"a$HOME", "'a$HOME'"},
+        {"`id`", "'`id`'"},
+        {"a\\b", "'a\\b'"},
+        {"x;y&z|w", "'x;y&z|w'"},
+        {"~/m", "'~/m'"},
+        {"*.mis", "'*.mis'"},
+        {"Man\xf6ver", "'Man\xf6ver'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShellQuoted(c.word), c.quoted) << c.word;
+}
+
 // The value's own escapes are undone before the Exec line is split.
 TEST_F(DesktopAppsTest, TheEntrysValueEscapes)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/FileRename.h"
 #include "tests/support/EnvVar.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 #include "widgets/FileQuestions.h"
 #include "widgets/MisListGrid.h"
@@ -40,6 +41,7 @@ struct TSeenQuestion {
     bool stayed{false};
     QString refusal;
     QString kept;
+    bool refusalWhole{false}; // every line of it has room
 };
 
 class FileActionsTest : public MainWindowTest {
@@ -93,6 +95,7 @@ protected:
             seen->kept = edit->text();
             const auto* error = dialog->findChild<QLabel*>(QString::fromLatin1(ui::RenameErrorName));
             seen->refusal = error && error->isVisible() ? error->text() : QString{};
+            seen->refusalWhole = error && error->height() >= error->heightForWidth(error->width());
             QTest::keyClick(edit, Qt::Key_Escape);
         });
         QTest::keyClick(&Grid(), Qt::Key_F2);
@@ -171,6 +174,7 @@ TEST_F(FileActionsTest, ARefusedNameIsSaidBesideTheFieldAndWhatWasTypedStays)
         EXPECT_TRUE(seen->stayed);
         EXPECT_EQ(seen->kept, c.typed);
         EXPECT_EQ(seen->refusal.toStdString(), c.message);
+        EXPECT_TRUE(seen->refusalWhole) << "the refusal is cut";
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
         EXPECT_EQ(Files(), (std::vector<std::string>{"a.mis", "b.mis"}));
         EXPECT_EQ(Text("lblFileName"), QStringLiteral("b.mis"));
@@ -182,6 +186,10 @@ TEST_F(FileActionsTest, ARefusedNameIsSaidBesideTheFieldAndWhatWasTypedStays)
         auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(ui::NewNameEditName));
         edit->setText(QStringLiteral("a"));
         QTest::keyClick(edit, Qt::Key_Return);
+        // For a person to look at: the refusal under the name it is about.
+        const fs::path shots = fs::path{BinDir()} / ".." / "screenshots" / "rename";
+        fs::create_directories(shots);
+        dialog->grab().save(QString::fromStdString((shots / "refused-name.png").string()));
         edit->setText(QStringLiteral("c"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
@@ -331,6 +339,94 @@ TEST_F(TrashActionTest, DeleteTrashesTheFileAndSelectsTheRowAtItsPlace)
         EXPECT_EQ(Text("lblFileName").toStdString(), FolderEntries(MissionDir()).at(std::size_t(step.selected)));
     }
     EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A rename or a trash shows the list at once, from the list on show: no
+// read of the folder starts, and what is shown is what a new read shows,
+// in the order chosen (ties among equal titles in file-name order).
+TEST_F(TrashActionTest, ARenameOrATrashShowsWhatANewReadShowsWithoutReadingTheFolder)
+{
+    AddMission("a.mis", "Patrol", "Briefing a");
+    AddMission("b.mis", "Escort", "Briefing b");
+    AddMission("c.mis", "Patrol", "Briefing c");
+    AddMission("d.mis", "Attack", "Briefing d");
+    AddMission("e.mis", "Patrol", "Briefing e");
+    ShowWindow();
+    Window().SetSortOrder(TSortKey::Title);
+    while (Window().Sorting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    int reads = 0;
+    QObject::connect(&Window(), &ui::TfrmMisList::RefreshStarted, [&reads] { ++reads; });
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (int r = 0; r < Window().MisCount; ++r)
+            names.emplace_back(Window().MisTable()[static_cast<std::size_t>(r)].FileName);
+        return names;
+    };
+    struct TStep {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> rows; // as listed afterwards
+        int selected;
+        const char* briefing;
+    };
+    const TStep steps[] = {
+        // Attack, Escort, then the three Patrols by file name: "0e" now
+        // sorts first among them, "zz" last.
+        {"rename e to 0e",
+         [this] { Rename(4, QStringLiteral("0e")); },
+         {"d.mis", "b.mis", "0e.mis", "a.mis", "c.mis"},
+         2,
+         "Briefing e"},
+        {"rename a to zz",
+         [this] { Rename(3, QStringLiteral("zz")); },
+         {"d.mis", "b.mis", "0e.mis", "c.mis", "zz.mis"},
+         4,
+         "Briefing a"},
+        {"trash the middle Patrol",
+         [this] {
+             Highlight(3);
+             QTest::keyClick(&Grid(), Qt::Key_Delete);
+         },
+         {"d.mis", "b.mis", "0e.mis", "zz.mis"},
+         3,
+         "Briefing a"},
+        {"trash the last row",
+         [this] {
+             Highlight(3);
+             QTest::keyClick(&Grid(), Qt::Key_Delete);
+         },
+         {"d.mis", "b.mis", "0e.mis"},
+         2,
+         "Briefing e"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(reads, 0);
+        EXPECT_FALSE(Window().Refreshing());
+        EXPECT_EQ(files(), step.rows);
+        EXPECT_EQ(Window().SelIndex, step.selected);
+        EXPECT_EQ(Grid().CurrentRow(), step.selected);
+        EXPECT_EQ(Text("lblFileName").toStdString(), step.rows.at(static_cast<std::size_t>(step.selected)));
+        EXPECT_EQ(Briefing().toStdString(), step.briefing);
+    }
+    // A new read of the folder shows the same.
+    Window().sgrdMisList_SetInfo();
+    WaitForRefresh();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(files(), steps[3].rows);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("|").toStdString();
+
+    // The last file of all: the not-found state, as after a read.
+    for (int i = 0; i < 3; ++i) {
+        Highlight(0);
+        QTest::keyClick(&Grid(), Qt::Key_Delete);
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Window().MisCount, 0);
+    EXPECT_FALSE(Find<QLabel>("lblMFileNotFound").isHidden());
+    EXPECT_TRUE(Grid().isHidden());
 }
 
 TEST_F(TrashActionTest, WithoutATrashOnlyThePlayersAnswerDeletes)

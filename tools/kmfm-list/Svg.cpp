@@ -1,4 +1,5 @@
 #include "tools/kmfm-list/Svg.h"
+#include "platform/CompilerWarnings.h"
 
 #include <charconv>
 #include <cstdio>
@@ -86,8 +87,10 @@ TSvgWriter& TSvgWriter::Line(TDrawPoint from, TDrawPoint to, TRgb stroke, double
 TSvgWriter& TSvgWriter::Polygon(const std::vector<TDrawPoint>& points, TRgb fill)
 {
     out_ += "<polygon points=\"";
+    KMFM_GCC12_FALSE_RESTRICT_BEGIN
     for (std::size_t i = 0; i < points.size(); ++i)
         out_ += (i ? " " : "") + Num(points[i].X) + "," + Num(points[i].Y);
+    KMFM_GCC12_FALSE_RESTRICT_END
     out_ += "\" fill=\"" + Colour(fill) + "\"/>\n";
     return *this;
 }
