@@ -36,6 +36,7 @@ namespace {
 struct TListOptions {
     bool Video{};
     bool Json{};
+    bool Recursive{};
     TSortKey Sort{TSortKey::FileName};
     TFilterSettings Filter{};
     std::string Dir;
@@ -122,6 +123,10 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
         }
         if (a == "--json") {
             opts.Json = true;
+            continue;
+        }
+        if (a == "--recursive") {
+            opts.Recursive = true;
             continue;
         }
         if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
@@ -302,6 +307,7 @@ int RunListing(const std::vector<std::string>& args)
     const bool stream = opts.Json && opts.Sort == TSortKey::FileName;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
+    scanOptions.Subfolders = opts.Recursive;
     std::string line;
     TMission mission;
     std::vector<TScanFailure> failures;
