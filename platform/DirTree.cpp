@@ -77,8 +77,8 @@ TFileListing ListTreeFiles(const std::string& folder, const std::string& pattern
         DIR* dir = topDir.get();
         std::unique_ptr<DIR, TDirCloser> sub;
         if (!relative.empty()) {
-            const int fd = ::openat(dirfd(topDir.get()), relative.c_str(),
-                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd =
+                ::openat(dirfd(topDir.get()), relative.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 // Replaced by a link or gone since it was listed: nothing to report.
                 if (errno != ELOOP && errno != ENOTDIR && errno != ENOENT)

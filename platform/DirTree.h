@@ -25,7 +25,6 @@ struct TTreeFailure {
 // files and its subfolders interleave by name ("A.mis" < "A/x.mis" <
 // "B.mis"), and "/" sorts after " ", "!", "-" and "." but before digits
 // and letters ("A b/x.mis" < "A/x.mis" < "A0/x.mis").
-TFileListing ListTreeFiles(const std::string& folder, const std::string& pattern,
-                           std::vector<TTreeFailure>& failures);
+TFileListing ListTreeFiles(const std::string& folder, const std::string& pattern, std::vector<TTreeFailure>& failures);
 
 } // namespace kmfm::platform

@@ -69,8 +69,8 @@ struct TTree {
 
     TTree()
     {
-        for (const char* m : {"B.mis", "A.mis", "A/x.mis", "A b/y.mis", "a0/z.mis", "Deep/1/2/3/d.mis",
-                              ".hidden/h.mis", "A/.secret/s.mis", "Zulu/notes.txt"})
+        for (const char* m : {"B.mis", "A.mis", "A/x.mis", "A b/y.mis", "a0/z.mis", "Deep/1/2/3/d.mis", ".hidden/h.mis",
+                              "A/.secret/s.mis", "Zulu/notes.txt"})
             Add(m);
         temp.Write("A/short.mis", Mission("cut").substr(0, 40));
         fs::create_directory_symlink("A", temp.Path() / "Link to A");
@@ -83,8 +83,8 @@ struct TTree {
 
 // "/" (0x2F) sorts after " " and "." and before digits and letters, letters
 // compared upper-cased: "A b/" < "A.mis" < "A/" < "a0/" < "B.mis".
-const TRows TreeRows{{"A b/y.mis", "A b/y.mis"}, {"A.mis", "A.mis"},         {"A/x.mis", "A/x.mis"},
-                     {"a0/z.mis", "a0/z.mis"},   {"B.mis", "B.mis"},         {"Deep/1/2/3/d.mis", "Deep/1/2/3/d.mis"},
+const TRows TreeRows{{"A b/y.mis", "A b/y.mis"}, {"A.mis", "A.mis"}, {"A/x.mis", "A/x.mis"},
+                     {"a0/z.mis", "a0/z.mis"},   {"B.mis", "B.mis"}, {"Deep/1/2/3/d.mis", "Deep/1/2/3/d.mis"},
                      {"Linked.mis", "A/x.mis"}};
 
 TEST(SubfolderScan, ListsTheWholeTreeByRelativePathInListingOrder)
@@ -121,10 +121,9 @@ TEST(SubfolderScan, UnreadableFoldersAreFailuresAndTheRestIsListed)
     TRows failures;
     const std::optional<bool> ran = AsOrdinaryUser([&] {
         const TScanOutcome outcome = ScanTree(tree.dir, true, 2);
-        return RowsOf(outcome) == TreeRows &&
-               FailuresOf(outcome) == TRows{{"A/short.mis", "Read beyond end of file"},
-                                            {"A/Shut/", "Permission denied"},
-                                            {"Locked/", "Permission denied"}};
+        return RowsOf(outcome) == TreeRows && FailuresOf(outcome) == TRows{{"A/short.mis", "Read beyond end of file"},
+                                                                           {"A/Shut/", "Permission denied"},
+                                                                           {"Locked/", "Permission denied"}};
     });
     fs::permissions(top / "Locked", fs::perms::owner_all);
     fs::permissions(top / "A" / "Shut", fs::perms::owner_all);

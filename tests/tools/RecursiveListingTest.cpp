@@ -50,8 +50,8 @@ TEST(KmfmListRecursive, ListsTheTreeByRelativePathAndNamesWhatFailed)
         args.push_back(temp.Dir());
         const test::TToolRun r = test::RunKmfmList(args);
         EXPECT_EQ(r.Status, 1) << r.Err;
-        EXPECT_EQ(FileNames(r.Out), (std::vector<std::string>{"a/x.mis", "b.mis", "Campaign 1/Act 2/m02.mis",
-                                                              "Campaign 1/m01.mis"}));
+        EXPECT_EQ(FileNames(r.Out),
+                  (std::vector<std::string>{"a/x.mis", "b.mis", "Campaign 1/Act 2/m02.mis", "Campaign 1/m01.mis"}));
         EXPECT_EQ(r.Err, "kmfm-list: " + temp.Dir() + "Campaign 1/short.mis: Read beyond end of file\n");
     }
     const test::TToolRun flat = test::RunKmfmList({"--json", temp.Dir()});
