@@ -50,7 +50,7 @@ TEditedList ListWithout(const TMisStore& store, const std::vector<uint32_t>& ord
 }
 
 TEditedList ListRenamed(const TMisStore& store, const std::vector<uint32_t>& order, TSortKey key, std::size_t entry,
-                        std::string_view name)
+                        std::string_view name, bool reverse)
 {
     // The new name's place among the other entries, which stay in the
     // listing's order.
@@ -100,8 +100,14 @@ TEditedList ListRenamed(const TMisStore& store, const std::vector<uint32_t>& ord
     const TMisStore& now = edited.Entries;
     const TMisView shown = now[place];
     const auto at = std::partition_point(edited.Order.begin(), edited.Order.end(), [&](uint32_t e) {
+        // The file names' own order, reversed, descends through the store.
+        if (key == TSortKey::FileName)
+            return reverse ? e > place : e < place;
         const TMisView row = now[e];
-        return SortsBefore(row, shown, key) || (!SortsBefore(shown, row, key) && e < place);
+        const bool before = reverse ? SortsBefore(shown, row, key) : SortsBefore(row, shown, key);
+        const bool after = reverse ? SortsBefore(row, shown, key) : SortsBefore(shown, row, key);
+        // Equal keys keep the listing's order either way.
+        return before || (!after && e < place);
     });
     edited.Row = static_cast<int>(at - edited.Order.begin());
     edited.Order.insert(at, static_cast<uint32_t>(place));

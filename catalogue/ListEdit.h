@@ -19,14 +19,14 @@ struct TEditedList {
     int Row{-1};                 // the renamed entry's row (ListRenamed)
 };
 
-// store and order as the list shows them, sorted by key (an empty order is
-// the store's own); entry is a place in store.
+// store and order as the list shows them, sorted by key, descending when
+// reverse (an empty order is the store's own); entry is a place in store.
 
 // Without the entry at entry (its file was moved to the trash or deleted).
 TEditedList ListWithout(const TMisStore& store, const std::vector<uint32_t>& order, std::size_t entry);
 // With the entry at entry named name (its file was renamed to name, which no
 // other entry has); it moves to the place of its new name.
 TEditedList ListRenamed(const TMisStore& store, const std::vector<uint32_t>& order, TSortKey key, std::size_t entry,
-                        std::string_view name);
+                        std::string_view name, bool reverse = false);
 
 } // namespace kmfm

@@ -3,6 +3,7 @@
 // order; every other order is a stable sort on top of it, so entries with
 // equal keys keep their file-name order.
 #include "catalogue/MisStore.h"
+#include "catalogue/NaturalOrder.h"
 
 #include <array>
 #include <cstdint>
@@ -36,13 +37,18 @@ const TSortOrder& SortOrderOf(TSortKey key);
 // The order named name (as in SortOrders), none for an unknown word.
 std::optional<TSortKey> SortKeyNamed(std::string_view name);
 
-// The order of a store's entries (in file-name order, as listed) by key,
-// ascending, the store staying as it is: row r of the order shows entry
-// order[r]. Texts compare without regard to letter case, numbers by value,
-// the side and the time of day by their codes; equal keys keep their order.
-// Empty for TSortKey::FileName, the store's own order.
-std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key);
-// Whether a comes before b by key alone (never for TSortKey::FileName).
-bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key);
+// The order of a store's entries (in file-name order, as listed) by key, the
+// store staying as it is: row r of the order shows entry order[r]. Texts
+// compare in natural order (TNaturalOrder, in the collation of locale: see
+// CollationLocale), numbers by value, the side and the time of day by their
+// codes. Reversed, the keys descend but entries with equal keys still keep
+// their file-name order, so that a run of alike titles reads the same either
+// way. Empty for TSortKey::FileName ascending, the store's own order, which
+// the listing fixes and no collation changes.
+std::vector<uint32_t> SortedOrder(const TMisStore& store, TSortKey key, bool reverse = false,
+                                  const std::string& locale = CollationLocale());
+// Whether a comes before b by key alone, ascending, as SortedOrder has it
+// (never for TSortKey::FileName): for placing one entry into a sorted list.
+bool SortsBefore(const TMisView& a, const TMisView& b, TSortKey key, const std::string& locale = CollationLocale());
 
 } // namespace kmfm

@@ -1,6 +1,7 @@
-// Adding a pack of 500 missions from one archive (zip, tar.gz) to an empty
-// mission directory, next to `bsdtar -x` unpacking the same archive into an
-// empty folder, in one run. The summary gives the ratio per format.
+// Adding a pack of missions (500, or KMFM_BENCH_PACK) from one archive (zip,
+// tar.gz) to an empty mission directory, next to `bsdtar -x` unpacking the
+// same archive into an empty folder and `sync -f` making it durable, in one
+// run. The summary gives the ratio per format.
 //
 // Both write every file; the addition also reads each with the mission
 // reader, writes it under no name and flushes it to the disk before it gets
@@ -25,7 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t PackSize = 500;
+std::size_t PackSize()
+{
+    const char* size = std::getenv("KMFM_BENCH_PACK");
+    return size && *size ? std::strtoul(size, nullptr, 10) : 500;
+}
 
 class TQuietObserver : public kmfm::TAddObserver {
 public:
@@ -65,7 +70,7 @@ struct TPacks {
             throw std::runtime_error{"mkdtemp in " + pattern};
         root = pattern;
         const fs::path pack = root / "pack";
-        kmfm::bench::WriteBenchMissions(pack.string(), PackSize);
+        kmfm::bench::WriteBenchMissions(pack.string(), PackSize());
         for (const auto& [format, options] :
              std::map<std::string, std::string>{{"zip", "--format=zip"}, {"tar.gz", "-z"}}) {
             const std::string archive = (root / ("pack." + format)).string();
@@ -100,7 +105,7 @@ void Add(benchmark::State& state, const std::string& format)
     for (auto _ : state) {
         const fs::path folder = FreshFolder(state);
         const kmfm::TAddResult result = kmfm::AddMissions({archive}, folder.string() + "/", observer);
-        if (result.Added.size() != PackSize)
+        if (result.Added.size() != PackSize())
             state.SkipWithError("not every mission was added");
     }
 }
@@ -112,6 +117,9 @@ void Unpack(benchmark::State& state, const std::string& format)
         const fs::path folder = FreshFolder(state);
         if (Run({"bsdtar", "-x", "-f", archive, "-C", folder.string()}) != 0)
             state.SkipWithError("bsdtar failed");
+        // As durable as the addition makes its files.
+        if (Run({"sync", "-f", folder.string()}) != 0)
+            state.SkipWithError("sync -f failed");
     }
 }
 
@@ -144,7 +152,8 @@ public:
             const double add = times_["Add"][format];
             const double unpack = times_["Unpack"][format];
             if (unpack > 0)
-                std::printf("%s: adding %.1f ms, bsdtar -x %.1f ms, ratio %.2f\n", format, add, unpack, add / unpack);
+                std::printf("%s: adding %.1f ms, bsdtar -x and sync -f %.1f ms, ratio %.2f\n", format, add, unpack,
+                            add / unpack);
         }
     }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kmfm {
@@ -61,12 +62,12 @@ std::vector<TMisInfo> Rows(const TMisStore& store, const std::vector<uint32_t>& 
     return rows;
 }
 
-std::vector<TMisInfo> RefreshedRows(TMisEntries entries, TSortKey key)
+std::vector<TMisInfo> RefreshedRows(TMisEntries entries, TSortKey key, bool reverse)
 {
     std::sort(entries.begin(), entries.end(),
               [](const TMisInfo& a, const TMisInfo& b) { return platform::ListingOrder(a.FileName, b.FileName); });
     const TMisStore store = StoreOf(entries);
-    return Rows(store, SortedOrder(store, key));
+    return Rows(store, SortedOrder(store, key, reverse));
 }
 
 void ExpectSameRows(const std::vector<TMisInfo>& got, const std::vector<TMisInfo>& want)
@@ -87,6 +88,16 @@ void ExpectSameRows(const std::vector<TMisInfo>& got, const std::vector<TMisInfo
     }
 }
 
+// Every order, ascending and descending.
+std::vector<std::pair<TSortOrder, bool>> Orders()
+{
+    std::vector<std::pair<TSortOrder, bool>> orders;
+    for (const TSortOrder& order : SortOrders)
+        for (const bool reverse : {false, true})
+            orders.emplace_back(order, reverse);
+    return orders;
+}
+
 TEST(ListEdit, ARenameGivesTheListANewReadWouldGiveInEveryOrder)
 {
     struct TCase {
@@ -101,17 +112,17 @@ TEST(ListEdit, ARenameGivesTheListANewReadWouldGiveInEveryOrder)
         {1, "ALPHA.MIS.mis"}, // right after a name it begins with
         {4, "Echo.mis.mis"},  // the same place
     };
-    for (const TSortOrder& order : SortOrders) {
-        SCOPED_TRACE(order.Name);
+    for (const auto& [order, reverse] : Orders()) {
+        SCOPED_TRACE(std::string{order.Name} + (reverse ? ", descending" : ""));
         const TMisStore store = StoreOf(Listed);
-        const std::vector<uint32_t> shown = SortedOrder(store, order.Key);
+        const std::vector<uint32_t> shown = SortedOrder(store, order.Key, reverse);
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.name);
             TMisEntries after = Listed;
             after[c.entry].FileName = c.name;
-            const TEditedList edited = ListRenamed(store, shown, order.Key, c.entry, c.name);
+            const TEditedList edited = ListRenamed(store, shown, order.Key, c.entry, c.name, reverse);
             const std::vector<TMisInfo> rows = Rows(edited.Entries, edited.Order);
-            ExpectSameRows(rows, RefreshedRows(after, order.Key));
+            ExpectSameRows(rows, RefreshedRows(after, order.Key, reverse));
             // The store stays in file-name order: later orders sort from it.
             for (std::size_t i = 0; i + 1 < edited.Entries.size(); ++i)
                 EXPECT_TRUE(platform::ListingOrder(edited.Entries[i].FileName, edited.Entries[i + 1].FileName));
@@ -124,16 +135,16 @@ TEST(ListEdit, ARenameGivesTheListANewReadWouldGiveInEveryOrder)
 
 TEST(ListEdit, ARemovalGivesTheListANewReadWouldGiveInEveryOrder)
 {
-    for (const TSortOrder& order : SortOrders) {
-        SCOPED_TRACE(order.Name);
+    for (const auto& [order, reverse] : Orders()) {
+        SCOPED_TRACE(std::string{order.Name} + (reverse ? ", descending" : ""));
         const TMisStore store = StoreOf(Listed);
-        const std::vector<uint32_t> shown = SortedOrder(store, order.Key);
+        const std::vector<uint32_t> shown = SortedOrder(store, order.Key, reverse);
         for (std::size_t entry = 0; entry < Listed.size(); ++entry) {
             SCOPED_TRACE(Listed[entry].FileName);
             TMisEntries after = Listed;
             after.erase(after.begin() + static_cast<std::ptrdiff_t>(entry));
             const TEditedList edited = ListWithout(store, shown, entry);
-            ExpectSameRows(Rows(edited.Entries, edited.Order), RefreshedRows(after, order.Key));
+            ExpectSameRows(Rows(edited.Entries, edited.Order), RefreshedRows(after, order.Key, reverse));
         }
     }
     // The last entry of all.
