@@ -41,6 +41,7 @@ std::string SortWords()
 std::vector<TOptionSpec> MakeListingOptions()
 {
     std::vector<TOptionSpec> options{{"video"},
+                                     {"recursive"},
                                      {"json"},
                                      {"sort", "ORDER", [] { return "an order (" + SortWords() + ")"; }},
                                      {"reverse"}};
