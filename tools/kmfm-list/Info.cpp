@@ -182,6 +182,10 @@ and class. Files that cannot be read are reported on standard error; the
 others are still listed.
 
   --video          list recordings (*.trk) instead of missions
+  --recursive      also the files of every folder below DIR, but for hidden
+                   folders and links to folders; FileName is then the path
+                   relative to DIR ("Campaign 1/m01.mis"), and a folder that
+                   cannot be read is reported as a failure
   --json           one JSON object per line, with the keys FileName, StartTime,
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
                    WingSize; a file name that is not UTF-8 also gets

@@ -37,6 +37,7 @@ namespace {
 struct TListOptions {
     bool Video{};
     bool Json{};
+    bool Recursive{};
     TSortKey Sort{TSortKey::FileName};
     bool Reverse{};
     TFilterSettings Filter{};
@@ -106,6 +107,8 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
             opts.Video = true;
         } else if (option.Name == "json") {
             opts.Json = true;
+        } else if (option.Name == "recursive") {
+            opts.Recursive = true;
         } else if (option.Name == "reverse") {
             opts.Reverse = true;
         } else if (option.Name == "sort") {
@@ -270,6 +273,7 @@ int RunListing(const std::vector<std::string>& args)
     const bool stream = opts.Json && opts.Sort == TSortKey::FileName && !opts.Reverse;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
+    scanOptions.Subfolders = opts.Recursive;
     std::string line;
     TMission mission;
     std::vector<TScanFailure> failures;
