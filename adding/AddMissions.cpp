@@ -478,7 +478,9 @@ private:
             }
         }
         pending_.push_back({std::move(file), name, shown, false});
-        if (pending_.size() >= FilesPerFlush)
+        // A name that is taken asks the player now, not once more files
+        // have come.
+        if (pending_.size() >= FilesPerFlush || folder_.Holds(name))
             Drain();
     }
 
