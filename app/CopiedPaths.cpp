@@ -1,5 +1,9 @@
 #include "app/CopiedPaths.h"
 
+#include <QByteArray>
+#include <QMimeData>
+#include <QString>
+
 namespace kmfm {
 
 std::string FileUri(const std::string& path)
@@ -35,6 +39,19 @@ TCopiedPaths CopiedPaths(const std::vector<std::string>& paths)
         copied.GnomeCopiedFiles += '\n' + uri;
     }
     return copied;
+}
+
+std::unique_ptr<QMimeData> CopiedPathsMimeData(const std::vector<std::string>& paths)
+{
+    const TCopiedPaths copied = CopiedPaths(paths);
+    const auto bytes = [](const std::string& s) { return QByteArray{s.data(), static_cast<qsizetype>(s.size())}; };
+    auto data = std::make_unique<QMimeData>();
+    // The path bytes as they are: a text field of a UTF-8 desktop shows them,
+    // and nothing is turned into U+FFFD on the way.
+    data->setData(QStringLiteral("text/plain"), bytes(copied.Text));
+    data->setData(QStringLiteral("text/uri-list"), bytes(copied.UriList));
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), bytes(copied.GnomeCopiedFiles));
+    return data;
 }
 
 } // namespace kmfm

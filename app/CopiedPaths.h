@@ -1,8 +1,11 @@
 #pragma once
 // What Copy Path puts on the clipboard for a list of files, in the three
 // forms file managers and text fields paste from.
+#include <memory>
 #include <string>
 #include <vector>
+
+class QMimeData;
 
 namespace kmfm {
 
@@ -19,6 +22,10 @@ struct TCopiedPaths {
 
 // paths: full paths (bytes, any encoding the file system holds).
 TCopiedPaths CopiedPaths(const std::vector<std::string>& paths);
+
+// The three payloads as clipboard data, for QClipboard::setMimeData or a
+// drag; the bytes as CopiedPaths gives them.
+std::unique_ptr<QMimeData> CopiedPathsMimeData(const std::vector<std::string>& paths);
 
 // "file://" and the path's bytes, each one not unreserved in a URI (nor "/")
 // written as %XX: a name that is not UTF-8 keeps its bytes.

@@ -6,6 +6,7 @@
 #include "mission/TMission.h"
 #include "platform/BinaryFile.h"
 #include "platform/DirList.h"
+#include "platform/DirTree.h"
 #include "platform/Errors.h"
 #include "platform/ThreadFiles.h"
 
@@ -200,12 +201,13 @@ unsigned DefaultScanThreads()
     return std::clamp(cores, 1U, MaxScanThreads);
 }
 
-TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSettings& filter, TMission& reader,
-                  const TScanOptions& options)
+namespace {
+
+TScanOutcome ScanListing(const platform::TFileListing& names, const std::string& directory,
+                         const TFilterSettings& filter, TMission& reader, const TScanOptions& options)
 {
     TScanControl* control = options.Control;
     TScanOutcome outcome;
-    const platform::TFileListing names = platform::ListFiles(directory + PatternOf(kind));
     if (control)
         control->SetListed(names.size());
     const platform::TListedFolder folder{directory};
@@ -383,6 +385,31 @@ TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSet
         outcome.Cancelled = true;
         outcome.Entries.clear();
     }
+    return outcome;
+}
+
+} // namespace
+
+TScanOutcome Scan(const std::string& directory, TFileKind kind, const TFilterSettings& filter, TMission& reader,
+                  const TScanOptions& options)
+{
+    if (!options.Subfolders)
+        return ScanListing(platform::ListFiles(directory + PatternOf(kind)), directory, filter, reader, options);
+    std::vector<platform::TTreeFailure> folders;
+    const platform::TFileListing names = platform::ListTreeFiles(directory, PatternOf(kind), folders);
+    TScanOutcome outcome = ScanListing(names, directory, filter, reader, options);
+    // The folders that could not be listed join the files that could not be
+    // read, all in one listing order.
+    std::vector<TScanFailure> failures;
+    failures.reserve(outcome.Failures.size() + folders.size());
+    auto file = outcome.Failures.begin();
+    for (platform::TTreeFailure& f : folders) {
+        while (file != outcome.Failures.end() && platform::ListingOrder(file->FileName, f.Folder))
+            failures.push_back(std::move(*file++));
+        failures.push_back({std::move(f.Folder), std::move(f.Reason)});
+    }
+    std::move(file, outcome.Failures.end(), std::back_inserter(failures));
+    outcome.Failures = std::move(failures);
     return outcome;
 }
 

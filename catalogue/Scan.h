@@ -49,6 +49,12 @@ struct TScanOptions {
     // When set, the entries go here one by one instead of into the outcome
     // (whose Entries then stay empty); the sink runs on the calling thread.
     TScanSink Sink{};
+    // Also the files of every folder below the directory (see
+    // platform::ListTreeFiles), each entry named by its path relative to the
+    // directory ("Campaign 1/m01.mis"), in the listing's order applied to
+    // that path. A subfolder that cannot be listed is a failure named by its
+    // relative path with a final separator ("Locked/").
+    bool Subfolders{false};
 };
 
 // The threads worth starting for a scan on this machine: about one per core,

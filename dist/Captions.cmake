@@ -1,6 +1,6 @@
 # Writes kmfm-list's manual page and its completions for bash, zsh and fish
-# from the filter captions the program itself knows (kmfm-list
-# --list-captions: one line per category, tab-separated: the option without
+# from the modes, options and filter captions the program itself knows
+# (kmfm-list --list-options, and --list-captions: one line per category, tab-separated: the option without
 # dashes, what its values are, the captions). KMFM_LIST is a kmfm-list that
 # runs on the build machine (cmake/HostTools.cmake).
 #   cmake -DKMFM_LIST=<kmfm-list> -DSOURCE=<dist sources> -DBINARY=<dist build>
@@ -63,6 +63,35 @@ string(REGEX REPLACE "\n$" "" KMFM_MAN_FILTER_OPTIONS "${KMFM_MAN_FILTER_OPTIONS
 foreach(piece KMFM_BASH_CAPTIONS KMFM_ZSH_CAPTIONS KMFM_ZSH_FILTERS KMFM_FISH_CAPTIONS KMFM_FISH_FILTERS)
   string(REGEX REPLACE "\n$" "" ${piece} "${${piece}}")
 endforeach()
+
+# The modes and each mode's options (kmfm-list --list-options).
+execute_process(COMMAND ${KMFM_LIST} --list-options OUTPUT_VARIABLE options RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR options STREQUAL "")
+  message(FATAL_ERROR "kmfm-list --list-options failed (${status})")
+endif()
+string(REGEX REPLACE "\n$" "" options "${options}")
+string(REPLACE "\n" ";" lines "${options}")
+set(KMFM_BASH_MODES "")
+foreach(each - info route simulators)
+  set(KMFM_BASH_OPTIONS_${each} "")
+endforeach()
+foreach(line IN LISTS lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 kind)
+  if(kind MATCHES "^mode$")
+    list(GET fields 1 option)
+    string(APPEND KMFM_BASH_MODES " --${option}")
+  else()
+    list(GET fields 1 in_mode)
+    list(GET fields 2 option)
+    string(APPEND KMFM_BASH_OPTIONS_${in_mode} "--${option} ")
+  endif()
+endforeach()
+set(KMFM_BASH_LISTING_OPTIONS "${KMFM_BASH_OPTIONS_-}")
+set(KMFM_BASH_INFO_OPTIONS "${KMFM_BASH_OPTIONS_info}")
+set(KMFM_BASH_ROUTE_OPTIONS "${KMFM_BASH_OPTIONS_route}")
+set(KMFM_BASH_SIMULATORS_OPTIONS "${KMFM_BASH_OPTIONS_simulators}")
+string(STRIP "${KMFM_BASH_MODES}" KMFM_BASH_MODES)
 
 configure_file(${SOURCE}/kmfm-list.1.in ${BINARY}/text/kmfm-list.1 @ONLY)
 configure_file(${SOURCE}/kmfm-list.bash.in ${BINARY}/completions/bash/kmfm-list @ONLY)

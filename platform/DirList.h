@@ -10,6 +10,8 @@
 
 namespace kmfm::platform {
 
+struct TTreeFailure;
+
 // The names of one listing, in its order, held compactly: the names' bytes
 // in blocks that never move once written (a growing array would copy them,
 // and hold them twice meanwhile), and per name where it starts. The sort
@@ -28,6 +30,8 @@ public:
 
 private:
     friend TFileListing ListFiles(const std::string& searchPath);
+    friend TFileListing ListTreeFiles(const std::string& folder, const std::string& pattern,
+                                      std::vector<TTreeFailure>& failures);
 
     // A block holds any name (at most 255 bytes and its NUL); a name's place
     // is its block's number times BlockBytes plus where it starts inside.

@@ -468,6 +468,18 @@ void SetProfileSyncForTesting(TSyncCall call)
     syncCall = call;
 }
 
+bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes)
+{
+    std::optional<struct stat> old;
+    if (struct stat info{}; ::stat(fileName.c_str(), &info) == 0)
+        old = info;
+    // Never the in-place fallback: a reader must see one whole file or the other.
+    const std::string folder = ExtractFilePath(fileName);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        return false;
+    return ReplaceAtomically(fileName, bytes, old);
+}
+
 bool LineBreakIn(const std::string& text)
 {
     return text.find_first_of("\r\n") != std::string::npos;

@@ -27,6 +27,12 @@ bool LineBreakIn(const std::string& text);
 
 bool FileExists(const std::string& fileName);
 
+// Replaces fileName's bytes as the settings are written: a temporary file
+// beside it, flushed, renamed over it, the folder flushed, so a crash or a
+// full disk leaves the old file or the new one, never a part. Keeps an old
+// file's permissions. False, leaving the old file whole, on any failure.
+bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes);
+
 // The flush that makes a write durable: fsync, unless a test watches the
 // calls (the new file's before it is renamed into place, the folder's after).
 // Null restores fsync.

@@ -4,6 +4,9 @@
 // are not UTF-8.
 #include "app/CopiedPaths.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace kmfm {
@@ -43,6 +46,26 @@ TEST(CopiedPaths, OnePathAndNone)
     EXPECT_EQ(none.Text, "");
     EXPECT_EQ(none.UriList, "");
     EXPECT_EQ(none.GnomeCopiedFiles, "copy");
+}
+
+// What a Qt or GTK program pasting the data reads back from it: the files
+// themselves, whatever their names hold.
+TEST(CopiedPaths, ClipboardDataGivesTheFilesBack)
+{
+    const std::vector<std::string> paths{"/home/p/Night Raid 100%.mis", "/home/p/Caf\xc3\xa9 #2.trk",
+                                         "/home/p/\xe9t\xe9.mis"};
+    const std::unique_ptr<QMimeData> data = CopiedPathsMimeData(paths);
+    ASSERT_TRUE(data->hasUrls());
+    const QList<QUrl> urls = data->urls();
+    ASSERT_EQ(urls.size(), 3);
+    EXPECT_EQ(urls[0].toLocalFile(), QStringLiteral("/home/p/Night Raid 100%.mis"));
+    EXPECT_EQ(urls[1].toLocalFile(), QString::fromUtf8("/home/p/Caf\xc3\xa9 #2.trk"));
+    // A name that is not UTF-8 keeps its bytes in the URL.
+    EXPECT_EQ(urls[2].toEncoded(), QByteArray{"file:///home/p/%E9t%E9.mis"});
+    const TCopiedPaths copied = CopiedPaths(paths);
+    EXPECT_EQ(data->data(QStringLiteral("text/plain")).toStdString(), copied.Text);
+    EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).toStdString(), copied.UriList);
+    EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")).toStdString(), copied.GnomeCopiedFiles);
 }
 
 } // namespace

@@ -773,6 +773,52 @@ TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)
         EXPECT_EQ(JoinMissionPath(c.dir, "a.mis"), c.expected) << c.dir;
 }
 
+// With no Wine on the PATH, every route that needs it says that Wine is
+// missing and how to get it, once; the advice to set WINEPREFIX would not
+// help, and an association of Wine's that cannot run is no silent success.
+TEST_F(ShellLauncherTest, WithoutWineEachWineRouteSaysWineIsMissing)
+{
+    fs::create_symlink("/usr/bin/env", At("bin/env"));
+    const std::string file = Mission(At("plain/a.mis"));
+    const struct {
+        const char* route;
+        std::function<void()> set;
+    } routes[] = {
+        {"WINEPREFIX",
+         [&] {
+             TypeOnly();
+             prefixEnv_.Set(prefix_);
+         }},
+        {"~/.wine", [&] { TypeOnly(); }},
+        {"association", [&] { RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen K %f"); }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        Forget();
+        prefixEnv_.Set(nullptr);
+        r.set();
+        Start(file);
+        ASSERT_TRUE(WaitForMessage());
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(messages_.Shown.size(), 1u) << messages_.Texts();
+        const TStartMessage& m = messages_.Shown.front();
+        EXPECT_FALSE(m.Information);
+        EXPECT_NE(m.Text.find(file), std::string::npos) << m.Text;
+        if (std::string{r.route} == "association") {
+            // Run as written, the entry fails: named as the program that
+            // failed, with how it ended.
+            EXPECT_NE(m.Text.find("The program Korvane could not open this file (it ended with status 127)"),
+                      std::string::npos)
+                << m.Text;
+        } else {
+            EXPECT_NE(m.Text.find("Wine is not installed"), std::string::npos) << m.Text;
+            EXPECT_NE(m.Text.find("Install Wine"), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Text.find("WINEPREFIX="), std::string::npos) << m.Text;
+            EXPECT_EQ(m.Command.find("WINEPREFIX"), std::string::npos) << m.Command;
+        }
+    }
+}
+
 } // namespace
 } // namespace kmfm
 

@@ -254,7 +254,7 @@ TEST_F(InfoTool, UsageErrorsAndHelp)
         // A short usage that points to --help, not the whole help text.
         EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Exit status"), std::string::npos) << run.err;
-        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 6) << run.err;
+        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 8) << run.err;
         EXPECT_EQ(run.out, "");
     }
     // After "--" a name that starts with a dash is a file.

@@ -428,6 +428,68 @@ TEST(KmfmListListing, FilterOptionsSelectWhatThePredicateAccepts)
     }
 }
 
+// The table the completions are written from (--list-options) is the one the
+// modes read: each option it lists for a mode is taken in that mode and
+// refused in every mode it does not list it for, and the synopsis names it.
+TEST(KmfmListListing, OptionListIsWhatEachModeAccepts)
+{
+    const TRun list = RunList({"--list-options"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const TRun help = RunList({"--help"});
+    const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+    std::vector<std::string> modes{"-"};
+    std::vector<std::vector<std::string>> options;
+    for (const std::string& line : Lines(list.out)) {
+        std::vector<std::string> fields;
+        std::istringstream in{line};
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() == 2 && fields[0] == "mode") {
+            modes.push_back(fields[1]);
+            EXPECT_NE(synopsis.find("kmfm-list --" + fields[1]), std::string::npos) << fields[1];
+        } else {
+            ASSERT_EQ(fields.size(), 4u) << line;
+            ASSERT_EQ(fields[0], "option") << line;
+            options.push_back({fields[1], fields[2], fields[3]});
+        }
+    }
+    // What --help documents, as the completions offered it before the table.
+    const std::vector<std::vector<std::string>> documented{{"-", "video", "-"},        {"-", "sort", "ORDER"},
+                                                           {"-", "side", "LIST"},      {"info", "json", "-"},
+                                                           {"route", "json", "-"},     {"route", "svg", "-"},
+                                                           {"simulators", "json", "-"}};
+    for (const auto& want : documented)
+        EXPECT_NE(std::find(options.begin(), options.end(), want), options.end()) << want[0] << " " << want[1];
+    for (const std::string& probe : {std::string{"info"}, std::string{"route"}, std::string{"simulators"}})
+        EXPECT_NE(std::find(modes.begin(), modes.end(), probe), modes.end()) << probe;
+
+    TTempDir tmp;
+    const auto listed = [&options](const std::string& mode, const std::string& option) {
+        return std::any_of(options.begin(), options.end(),
+                           [&](const auto& o) { return o[0] == mode && o[1] == option; });
+    };
+    for (const auto& o : options) {
+        EXPECT_NE(synopsis.find("--" + o[1]), std::string::npos) << o[1];
+        for (const std::string& mode :
+             {std::string{"-"}, std::string{"info"}, std::string{"route"}, std::string{"simulators"}}) {
+            std::vector<std::string> args;
+            if (mode != "-")
+                args.push_back("--" + mode);
+            args.push_back("--" + o[1]);
+            if (o[2] == "ORDER")
+                args.push_back("title");
+            else if (o[2] != "-")
+                args.push_back("");
+            if (mode == "info" || mode == "route")
+                args.push_back("missing.mis");
+            const TRun run = RunList(args, tmp.Path());
+            const bool refused = run.err.find("unknown option") != std::string::npos;
+            EXPECT_EQ(refused, !listed(mode, o[1])) << mode << " --" << o[1] << ": " << run.err;
+            EXPECT_EQ(run.status == 2, refused) << mode << " --" << o[1] << ": " << run.err;
+        }
+    }
+}
+
 // The captions the build writes into the completion and the manual page
 // (--list-captions) and those --help names are the ones the options accept,
 // option by option, in the dialogs' order.

@@ -5,6 +5,7 @@
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Options.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
 
@@ -126,18 +127,11 @@ bool LoadNotingFlight(TMission& mission, const std::string& file)
 int RunInfo(const std::vector<std::string>& args)
 {
     bool json = false;
-    bool optionsDone = false;
     std::vector<std::string> files;
-    for (const auto& a : args) {
-        if (!optionsDone && a == "--") {
-            optionsDone = true;
-        } else if (!optionsDone && a == "--json") {
-            json = true;
-        } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
-            return UsageError("unknown option for --info: " + a);
-        } else {
-            files.push_back(a);
-        }
+    try {
+        files = ReadArguments(TMode::Info, args, [&json](const TOptionSpec&, std::string_view) { json = true; });
+    } catch (const TUsageError& e) {
+        return UsageError(e.Message);
     }
     if (files.empty())
         return UsageError("--info needs at least one FILE");
@@ -168,48 +162,15 @@ int RunInfo(const std::vector<std::string>& args)
     return status;
 }
 
-namespace {
-
-// The listing's line wrapped at 80 columns under its first option.
-std::string Synopsis()
-{
-    constexpr std::string_view Start = "usage: kmfm-list";
-    const std::string words = "[--video] [--json] [--sort ORDER] [--reverse] " + FilterSynopsis() + " [DIR]";
-    std::string out;
-    std::string line{Start};
-    std::size_t at = 0;
-    while (at < words.size()) {
-        // Options stay whole: "[--wing LIST]" is one piece.
-        std::size_t end = words.find(']', at);
-        end = end == std::string::npos ? words.size() : end + 1;
-        const std::string piece = words.substr(at, end - at);
-        if (line.size() + 1 + piece.size() > 79) {
-            out += line + '\n';
-            line.assign(Start.size(), ' ');
-        }
-        line += ' ' + piece;
-        at = end + 1;
-    }
-    return out + line + "\n" + R"(       kmfm-list --info [--json] FILE...
-       kmfm-list --route [--json | --svg] FILE...
-)";
-}
-// Left out of the short usage, whose last line points to --help anyway.
-constexpr std::string_view HelpSynopsis =
-    "       kmfm-list --simulators [--json] [DIR]\n       kmfm-list --help\n       kmfm-list --version\n"
-    "       kmfm-list --list-captions\n";
-
-} // namespace
-
 const char* ShortUsageText()
 {
-    static const std::string text = Synopsis() + "Run kmfm-list --help for the details.\n";
+    static const std::string text = SynopsisText(true) + "Run kmfm-list --help for the details.\n";
     return text.c_str();
 }
 
 const char* UsageText()
 {
-    static const std::string text = Synopsis() + std::string{HelpSynopsis} + R"(
+    static const std::string text = SynopsisText(false) + R"(
 The Korvane Mission File Manager's catalogue, for the terminal.
 
 Listing mode (the default) scans DIR, or the current directory, for mission
@@ -221,6 +182,10 @@ and class. Files that cannot be read are reported on standard error; the
 others are still listed.
 
   --video          list recordings (*.trk) instead of missions
+  --recursive      also the files of every folder below DIR, but for hidden
+                   folders and links to folders; FileName is then the path
+                   relative to DIR ("Campaign 1/m01.mis"), and a folder that
+                   cannot be read is reported as a failure
   --json           one JSON object per line, with the keys FileName, StartTime,
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
                    WingSize; a file name that is not UTF-8 also gets
@@ -280,6 +245,11 @@ directory when none is given) or beside it are marked "came with the files".
 --list-captions prints the filter options' captions, one line per option:
 its name without dashes, what its values are, then each caption, separated
 by tabs.
+
+--list-options prints the modes and their options, tab-separated, names
+without dashes: a line "mode" and the option that selects it for each mode,
+then a line "option", the mode's option ("-" for the listing), the option
+and what its value is called ("-" for none) for each option.
 
 Exit status: 0 when every file was read and all output written; 1 when some
 file could not be read, DIR could not be looked at or listed, or standard

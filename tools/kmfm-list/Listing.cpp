@@ -4,6 +4,7 @@
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Options.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
 
@@ -36,15 +37,12 @@ namespace {
 struct TListOptions {
     bool Video{};
     bool Json{};
+    bool Recursive{};
     TSortKey Sort{TSortKey::FileName};
     bool Reverse{};
     TFilterSettings Filter{};
     std::string Dir;
     bool DirGiven{};
-};
-
-struct TUsageError {
-    std::string Message;
 };
 
 std::string_view Trimmed(std::string_view s)
@@ -103,63 +101,31 @@ std::string SortWords()
 TListOptions ParseArgs(const std::vector<std::string>& args)
 {
     TListOptions opts;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-            if (opts.DirGiven)
-                throw TUsageError{"only one DIR may be given"};
-            opts.Dir = a;
-            opts.DirGiven = true;
-            continue;
-        }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (a == "--video") {
+    const auto onOption = [&opts](const TOptionSpec& option, std::string_view value) {
+        const std::string name = "--" + std::string{option.Name};
+        if (option.Name == "video") {
             opts.Video = true;
-            continue;
-        }
-        if (a == "--json") {
+        } else if (option.Name == "json") {
             opts.Json = true;
-            continue;
-        }
-        if (a == "--reverse") {
+        } else if (option.Name == "recursive") {
+            opts.Recursive = true;
+        } else if (option.Name == "reverse") {
             opts.Reverse = true;
-            continue;
-        }
-        if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
-            std::string word;
-            if (a == "--sort") {
-                if (i + 1 >= args.size())
-                    throw TUsageError{"--sort needs an order (" + SortWords() + ")"};
-                word = args[++i];
-            } else {
-                word = a.substr(std::string_view{"--sort="}.size());
-            }
-            const std::optional<TSortKey> key = SortKeyNamed(word);
+        } else if (option.Name == "sort") {
+            const std::optional<TSortKey> key = SortKeyNamed(value);
             if (!key)
-                throw TUsageError{"--sort: unknown order \"" + word + "\" (valid: " + SortWords() + ")"};
+                throw TUsageError{"--sort: unknown order \"" + std::string{value} + "\" (valid: " + SortWords() + ")"};
             opts.Sort = *key;
-            continue;
+        } else {
+            for (const TFilterCategory& category : FilterCategories)
+                if (category.Option == option.Name)
+                    ApplyFilterList(opts.Filter, name, category, value);
         }
-        bool matched = false;
-        for (std::size_t c = 0; c < FilterCategories.size() && !matched; ++c) {
-            const std::string name = "--" + std::string{FilterCategories[c].Option};
-            if (a == name) {
-                if (i + 1 >= args.size())
-                    throw TUsageError{std::string(name) + " needs a list of captions"};
-                ApplyFilterList(opts.Filter, name, FilterCategories[c], args[++i]);
-                matched = true;
-            } else if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
-                ApplyFilterList(opts.Filter, name, FilterCategories[c], std::string_view(a).substr(name.size() + 1));
-                matched = true;
-            }
-        }
-        if (matched)
-            continue;
-        throw TUsageError{"unknown option " + a};
+    };
+    const std::vector<std::string> dirs = ReadArguments(TMode::Listing, args, onOption);
+    if (!dirs.empty()) {
+        opts.Dir = dirs.front();
+        opts.DirGiven = true;
     }
     return opts;
 }
@@ -307,6 +273,7 @@ int RunListing(const std::vector<std::string>& args)
     const bool stream = opts.Json && opts.Sort == TSortKey::FileName && !opts.Reverse;
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
+    scanOptions.Subfolders = opts.Recursive;
     std::string line;
     TMission mission;
     std::vector<TScanFailure> failures;

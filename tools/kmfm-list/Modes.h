@@ -1,5 +1,5 @@
 #pragma once
-// The two modes of kmfm-list. Each returns the process exit status:
+// The modes of kmfm-list that read files. Each returns the process exit status:
 // 0 success; 1 some file, DIR or the output failed; 2 usage error, including
 // a DIR that does not exist or is not a directory.
 #include <string>
@@ -14,11 +14,11 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFileFailed = 1;
 inline constexpr int ExitUsage = 2;
 
-// kmfm-list --info [--json] FILE...   (args without "--info")
+// kmfm-list --info [--json] FILE...   (args as given)
 int RunInfo(const std::vector<std::string>& args);
-// kmfm-list --route [--json | --svg] FILE...   (args without "--route")
+// kmfm-list --route [--json | --svg] FILE...   (args as given)
 int RunRoute(const std::vector<std::string>& args);
-// kmfm-list --simulators [--json] [DIR]   (args without "--simulators")
+// kmfm-list --simulators [--json] [DIR]   (args as given)
 int RunSimulators(const std::vector<std::string>& args);
 // kmfm-list [--video] [--json] [--wing LIST] ... [DIR]
 int RunListing(const std::vector<std::string>& args);

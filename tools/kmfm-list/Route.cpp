@@ -3,6 +3,7 @@
 #include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Options.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/Svg.h"
 #include "tools/kmfm-list/TerminalText.h"
@@ -114,20 +115,13 @@ int RunRoute(const std::vector<std::string>& args)
 {
     bool json = false;
     bool svg = false;
-    bool optionsDone = false;
     std::vector<std::string> files;
-    for (const auto& a : args) {
-        if (!optionsDone && a == "--") {
-            optionsDone = true;
-        } else if (!optionsDone && a == "--json") {
-            json = true;
-        } else if (!optionsDone && a == "--svg") {
-            svg = true;
-        } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
-            return UsageError("unknown option for --route: " + a);
-        } else {
-            files.push_back(a);
-        }
+    try {
+        files = ReadArguments(TMode::Route, args, [&json, &svg](const TOptionSpec& option, std::string_view) {
+            (option.Name == "svg" ? svg : json) = true;
+        });
+    } catch (const TUsageError& e) {
+        return UsageError(e.Message);
     }
     if (json && svg)
         return UsageError("--route takes --json or --svg, not both");

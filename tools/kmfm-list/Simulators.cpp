@@ -5,6 +5,7 @@
 #include "platform/SimulatorChoice.h"
 #include "tools/kmfm-list/Json.h"
 #include "tools/kmfm-list/Modes.h"
+#include "tools/kmfm-list/Options.h"
 #include "tools/kmfm-list/Output.h"
 #include "tools/kmfm-list/TerminalText.h"
 
@@ -40,20 +41,14 @@ std::string TextLine(const platform::TInstallation& row, bool chosen)
 int RunSimulators(const std::vector<std::string>& args)
 {
     bool json = false;
-    bool optionsDone = false;
     std::string dir;
-    for (const auto& a : args) {
-        if (!optionsDone && a == "--") {
-            optionsDone = true;
-        } else if (!optionsDone && a == "--json") {
-            json = true;
-        } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
-            return UsageError("unknown option for --simulators: " + a);
-        } else if (!dir.empty()) {
-            return UsageError("only one DIR may be given");
-        } else {
-            dir = a;
-        }
+    try {
+        const std::vector<std::string> dirs =
+            ReadArguments(TMode::Simulators, args, [&json](const TOptionSpec&, std::string_view) { json = true; });
+        if (!dirs.empty())
+            dir = dirs.front();
+    } catch (const TUsageError& e) {
+        return UsageError(e.Message);
     }
     std::error_code error;
     if (dir.empty())
