@@ -8,12 +8,17 @@
 //    process that shows an empty Qt window of the same size. The same
 //    comparison is also made inside this process, where Qt is already up and
 //    only the windows themselves are compared.
+//  - first paint of the program on the sample missions against the floor:
+//    a window of plain widgets with the same texts, fonts and pictures as the
+//    program's first frame (taken from that frame) and no logic, both as
+//    processes, in turns, so both meet the same load.
 // With KMFM_BENCH_OTHER naming another build of this benchmark (the same
 // code, built with other flags: hardened against plain, say), each start-up
 // of the program is paired with one of that build, in turns, so both meet the
 // same load; the summary gives this build's time over the other's.
 // The summary prints the ratios of the means and of the medians.
 #include "bench/scan/BenchMissions.h"
+#include "bench/ui/PaintFloor.h"
 #include "catalogue/Catalogue.h"
 #include "mission/TMission.h"
 #include "platform/ProgramPath.h"
@@ -255,6 +260,50 @@ void BM_ProgramProcessPaired(benchmark::State& state)
     }
 }
 
+// The program's folder holding the samples, and the look of its first frame.
+struct TSampleFolder {
+    std::string program;
+    std::string look;
+};
+
+TSampleFolder& SampleFolder()
+{
+    static TSampleFolder folder;
+    return folder;
+}
+
+double RunSampleChild(const char* kind)
+{
+    setenv("KMFM_BENCH_PROGRAM", (SampleFolder().program + "/kmfm").c_str(), 1);
+    setenv("KMFM_BENCH_LOOK", SampleFolder().look.c_str(), 1);
+    const double seconds = RunChild(kind);
+    setenv("KMFM_BENCH_PROGRAM", (Folders().program + "/kmfm").c_str(), 1);
+    return seconds;
+}
+
+void BM_SamplesFloorPaired(benchmark::State& state)
+{
+    // The floor copies the program's first frame, so that frame is taken
+    // first, by a run that is not timed.
+    RunSampleChild("samples-look");
+    bool floorFirst = true;
+    for (auto _ : state) {
+        double program = 0;
+        double floor = 0;
+        if (floorFirst) {
+            floor = RunSampleChild("floor");
+            program = RunSampleChild("samples");
+        } else {
+            program = RunSampleChild("samples");
+            floor = RunSampleChild("floor");
+        }
+        floorFirst = !floorFirst;
+        Samples()["floor process"].push_back(floor);
+        Samples()["pair ratio"].push_back(program / floor);
+        Record(state, "samples program process", program);
+    }
+}
+
 // Baselines first, then what is compared with them.
 BENCHMARK(BM_ScanAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -263,6 +312,15 @@ BENCHMARK(BM_MainWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EmptyWindowProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TextWindowProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProgramProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SamplesFloorPaired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// With KMFM_BENCH_GRAB naming a folder, the frame taken and the floor's are
+// saved there as pictures, to see that they look the same.
+void Grab(QWidget& window, const char* name)
+{
+    if (const char* folder = std::getenv("KMFM_BENCH_GRAB"); folder && *folder)
+        window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
 
 // The child's work: what the program entry does up to the first paint.
 int Child(int argc, char* argv[], const std::string& kind)
@@ -276,12 +334,23 @@ int Child(int argc, char* argv[], const std::string& kind)
         WaitForPaint(window);
         return 0;
     }
+    if (kind == "floor") {
+        const std::unique_ptr<QWidget> window =
+            kmfm::bench::BuildFloor(QString::fromLocal8Bit(std::getenv("KMFM_BENCH_LOOK")));
+        WaitForPaint(*window);
+        Grab(*window, "floor");
+        return 0;
+    }
     kmfm::ui::SetUpApplication(app);
     if (const char* program = std::getenv("KMFM_BENCH_PROGRAM"))
         kmfm::platform::SetProgramPathForTesting(program);
     TBenchErrors errors{false};
     kmfm::ui::TFormSet forms{nullptr, &errors};
     WaitForPaint(forms.MisList());
+    if (kind == "samples-look") {
+        kmfm::bench::SaveLook(forms.MisList(), QString::fromLocal8Bit(std::getenv("KMFM_BENCH_LOOK")));
+        Grab(forms.MisList(), "program");
+    }
     return 0;
 }
 
@@ -324,6 +393,13 @@ int main(int argc, char* argv[])
     kmfm::bench::WriteBenchMissions(folders.big, BigFolder);
     kmfm::bench::WriteBenchMissions(folders.program, StartupFolder);
     CopyMedia(fs::path{folders.program} / "Media");
+    SampleFolder().program = folders.root + "/samples";
+    SampleFolder().look = folders.root + "/samples.look";
+    fs::create_directories(SampleFolder().program);
+    for (const auto& sample : fs::directory_iterator{KMFM_SAMPLE_DIR})
+        if (sample.is_regular_file())
+            fs::copy_file(sample.path(), fs::path{SampleFolder().program} / sample.path().filename());
+    CopyMedia(fs::path{SampleFolder().program} / "Media");
     kmfm::platform::SetProgramPathForTesting(folders.program + "/kmfm");
     // The children run as the program in that folder.
     setenv("KMFM_BENCH_PROGRAM", (folders.program + "/kmfm").c_str(), 1);
@@ -344,6 +420,14 @@ int main(int argc, char* argv[])
           "empty window process");
     ratio("process start-up to the main window's first paint, this build / the other build (KMFM_BENCH_OTHER)",
           "paired program process", "other build's program process");
+    ratio("first paint of the program on the samples / the floor with the same texts, fonts and pictures",
+          "samples program process", "floor process");
+    if (m.count("pair ratio")) {
+        const auto& pairs = m.at("pair ratio");
+        std::printf("  per pair: median %.3f, range %.3f-%.3f over %zu pairs\n", Median(pairs),
+                    *std::min_element(pairs.begin(), pairs.end()), *std::max_element(pairs.begin(), pairs.end()),
+                    pairs.size());
+    }
     ratio("process start-up to the main window's first paint / to a one-label window's", "program process",
           "text window process");
     std::error_code ignored;
