@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -37,6 +38,38 @@ TKind KindOf(const QWidget& w)
     return TKind::Plain;
 }
 
+// Pictures go as their pixels, not as the PNG a QPixmap streams as: the
+// program decodes no PNG for its first frame, so the floor must not either.
+struct TPicture {
+    QPixmap pixmap;
+};
+
+QDataStream& operator<<(QDataStream& out, const TPicture& picture)
+{
+    const QImage image = picture.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out << qint32(image.width()) << qint32(image.height());
+    if (!image.isNull())
+        out.writeRawData(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
+    return out;
+}
+
+QDataStream& operator>>(QDataStream& in, TPicture& picture)
+{
+    qint32 width = 0;
+    qint32 height = 0;
+    in >> width >> height;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        picture.pixmap = QPixmap{};
+        return in;
+    }
+    QImage image{width, height, QImage::Format_ARGB32_Premultiplied};
+    if (in.readRawData(reinterpret_cast<char*>(image.bits()), static_cast<int>(image.sizeInBytes())) !=
+        image.sizeInBytes())
+        in.setStatus(QDataStream::ReadPastEnd);
+    picture.pixmap = QPixmap::fromImage(image);
+    return in;
+}
+
 // Each widget: kind, place, font, palette, own fill, then its kind's content,
 // then its visible children (a table's and a text box's insides are their
 // own business, as in the floor's widgets).
@@ -47,12 +80,12 @@ void Save(QDataStream& out, const QWidget& w)
     switch (kind) {
     case TKind::Label: {
         const auto& label = static_cast<const QLabel&>(w);
-        out << label.text() << label.pixmap() << static_cast<qint32>(label.alignment());
+        out << label.text() << TPicture{label.pixmap()} << static_cast<qint32>(label.alignment());
         break;
     }
     case TKind::Button: {
         const auto& button = static_cast<const QAbstractButton&>(w);
-        out << button.text() << button.icon().pixmap(button.iconSize()) << button.iconSize();
+        out << button.text() << TPicture{button.icon().pixmap(button.iconSize())} << button.iconSize();
         break;
     }
     case TKind::Text: {
@@ -78,7 +111,8 @@ void Save(QDataStream& out, const QWidget& w)
             out << qint32(table.rowHeight(r));
             for (int c = 0; c < columns; ++c) {
                 const QModelIndex index = model->index(r, c);
-                out << model->data(index).toString() << model->data(index, Qt::DecorationRole).value<QPixmap>();
+                out << model->data(index).toString()
+                    << TPicture{model->data(index, Qt::DecorationRole).value<QPixmap>()};
             }
         }
         break;
@@ -107,24 +141,24 @@ QWidget* Load(QDataStream& in, QWidget* parent)
     switch (static_cast<TKind>(kind)) {
     case TKind::Label: {
         QString text;
-        QPixmap picture;
+        TPicture picture;
         qint32 alignment = 0;
         in >> text >> picture >> alignment;
         auto* label = new QLabel{text, parent};
-        if (!picture.isNull())
-            label->setPixmap(picture);
+        if (!picture.pixmap.isNull())
+            label->setPixmap(picture.pixmap);
         label->setAlignment(Qt::Alignment{alignment});
         w = label;
         break;
     }
     case TKind::Button: {
         QString text;
-        QPixmap picture;
+        TPicture picture;
         QSize iconSize;
         in >> text >> picture >> iconSize;
         auto* button = new QPushButton{text, parent};
-        if (!picture.isNull())
-            button->setIcon(QIcon{picture});
+        if (!picture.pixmap.isNull())
+            button->setIcon(QIcon{picture.pixmap});
         button->setIconSize(iconSize);
         w = button;
         break;
@@ -179,11 +213,11 @@ QWidget* Load(QDataStream& in, QWidget* parent)
             table->setRowHeight(r, height);
             for (int c = 0; c < columns; ++c) {
                 QString text;
-                QPixmap picture;
+                TPicture picture;
                 in >> text >> picture;
                 auto* item = new QTableWidgetItem{text};
-                if (!picture.isNull())
-                    item->setData(Qt::DecorationRole, picture);
+                if (!picture.pixmap.isNull())
+                    item->setData(Qt::DecorationRole, picture.pixmap);
                 table->setItem(r, c, item);
             }
         }
