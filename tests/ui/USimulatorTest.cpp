@@ -4,10 +4,12 @@
 // files apart and marked; choosing one writes simulator.ini at once, before
 // any close or Exit. Its picture is saved for the documentation.
 #include "ui/USimulator.h"
+#include "app/Settings.h"
 #include "app/SimulatorChoice.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/SimulatorMachine.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,11 @@ TEST_F(USimulatorTest, ListsEveryInstallationAndWritesTheChoiceAtOnce)
     const std::string missions = m_.Home() + "/Missions";
     const std::string packed = m_.MakePrefix(missions + "/pack/prefix");
 
+    // The settings file beside the choice keeps its rule: only Exit writes it.
+    const std::string settings = SettingsFileName();
+    const std::string settingsBytes = "[Mission]\r\nDirectory=" + missions + "/\r\n";
+    m_.Write(settings.substr(m_.Root().size() + 1), settingsBytes);
+
     ui::TfrmSimulator window;
     window.Reload(missions + "/");
     EXPECT_EQ(Column(window.tblSimulators, 0),
@@ -106,6 +113,8 @@ TEST_F(USimulatorTest, ListsEveryInstallationAndWritesTheChoiceAtOnce)
 
     QTest::mouseClick(window.btnNoChoice, Qt::LeftButton);
     EXPECT_EQ(ReadChosenSimulator(SimulatorChoiceFileName()), "");
+    window.close();
+    EXPECT_EQ(FileBytes(settings), settingsBytes) << "the choice went into the settings file";
 }
 
 TEST_F(USimulatorTest, WithNothingFoundItSaysWhereItLookedAndHowToRegister)
