@@ -19,22 +19,14 @@ void Print(std::FILE* to, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), to);
 }
 
-// --help and --version work without a display too.
+// --help and --version need no display; anything else does.
 int HelpWithoutDisplay(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            Print(stdout, kmfm::ui::HelpText());
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            Print(stdout, kmfm::ui::VersionText());
-            return 0;
-        }
+    switch (kmfm::ui::ParseCommandLine(argc, argv).Action) {
+    case kmfm::ui::TCommandLine::TAction::Help: Print(stdout, kmfm::ui::HelpText()); return 0;
+    case kmfm::ui::TCommandLine::TAction::Version: Print(stdout, kmfm::ui::VersionText()); return 0;
+    default: return -1;
     }
-    return -1;
 }
 } // namespace
 

@@ -40,6 +40,10 @@ TEST(CommandLine, WordsAndOptions)
         {{"--bogus"}, TAction::UsageError, {}},
         {{"-style"}, TAction::UsageError, {}}, // Qt takes it before; left alone it is unknown
         {{"a", "b"}, TAction::UsageError, {}},
+        {{"--", "--"}, TAction::Run, "--"}, // a folder named "--"
+        {{"-hv"}, TAction::UsageError, {}}, // not -h and -v
+        {{"--version=1"}, TAction::UsageError, {}},
+        {{"--", "a", "b"}, TAction::UsageError, {}},
     };
     for (const TCase& c : cases) {
         const ui::TCommandLine line = ui::ParseCommandLine(QStringList{"kmfm"} + c.words);
@@ -48,7 +52,29 @@ TEST(CommandLine, WordsAndOptions)
             EXPECT_EQ(line.Path, c.path) << c.words.join(' ').toStdString();
         }
     }
-    EXPECT_TRUE(ui::ParseCommandLine({"kmfm", "--bogus"}).Error.contains("--bogus"));
+    // The error names the word as it was typed.
+    for (const char* word : {"--bogus", "-x", "--bogus=1"})
+        EXPECT_TRUE(ui::ParseCommandLine({"kmfm", word}).Error.contains(QString::fromLatin1(word))) << word;
+    EXPECT_FALSE(ui::ParseCommandLine({"kmfm", "-x"}).Error.contains(QStringLiteral("--x")));
+}
+
+// The argv form hands on the path's own bytes, wherever the word stands.
+TEST(CommandLine, PathBytesFromArgv)
+{
+    const std::vector<std::vector<std::string>> cases{{"kmfm", "caf\xe9", "caf\xe9"},
+                                                      {"kmfm", "--", "--", "--"},
+                                                      {"kmfm", "--", "-", "-"},
+                                                      {"kmfm", "\xff\xfe", "--", "\xff\xfe"}};
+    for (std::vector<std::string> words : cases) {
+        const std::string want = words.back();
+        words.pop_back();
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        const ui::TCommandLine line = ui::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(line.Action, TAction::Run) << want;
+        EXPECT_EQ(line.PathBytes, want);
+    }
 }
 
 struct TRun {
