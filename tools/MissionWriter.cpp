@@ -141,7 +141,7 @@ TMissionWriter& TMissionWriter::Weather(const TWeather& weather)
     return RawChunk(WeatherChunkData(weather));
 }
 
-TMissionWriter& TMissionWriter::RawChunk(std::string data)
+TMissionWriter& TMissionWriter::RawChunk(const std::string& data)
 {
     if (data.size() > 0xffff)
         throw std::length_error("TMissionWriter::RawChunk: chunk longer than 65535 bytes");
