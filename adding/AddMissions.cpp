@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,8 +23,9 @@ namespace kmfm {
 namespace {
 
 constexpr std::size_t CopyBlockSize = 64 * 1024;
-// Written files waiting for their flush at one time.
-constexpr std::size_t FlushesInFlight = 16;
+// Files written before one flush makes them all durable (each holds a
+// descriptor until it is named).
+constexpr std::size_t FilesPerFlush = 256;
 constexpr const char* NoMissionFlight = "no mission flight";
 constexpr const char* EncryptedArchive = "the archive is encrypted (protected by a password), which cannot be "
                                          "unpacked here";
@@ -454,8 +454,8 @@ private:
 
     // The file is written; it is kept when the reader takes it and, once it
     // is on the disk, its name is free or the observer's answer makes room
-    // for it. The flushes of several files run at once (a disk commits them
-    // together), and the files are named in their order.
+    // for it. Several files are made durable by one flush, and the files
+    // are named in their order.
     void Keep(std::unique_ptr<platform::TNewFile> file, const std::string& name, const std::string& shown)
     {
         if (stopped_) {
@@ -477,11 +477,25 @@ private:
                 return;
             }
         }
-        platform::TNewFile* flushing = file.get();
-        pending_.push_back({std::move(file), name, shown,
-                            std::async(std::launch::async, [flushing] { return flushing->FlushError(); })});
-        if (pending_.size() >= FlushesInFlight)
-            PlaceOldest();
+        pending_.push_back({std::move(file), name, shown, false});
+        // A name that is taken asks the player now, not once more files
+        // have come.
+        if (pending_.size() >= FilesPerFlush || folder_.Holds(name))
+            Drain();
+    }
+
+    // One flush of the mission directory's whole file system makes the
+    // bytes of every waiting file durable at once, where a flush of each
+    // costs a disk commit apiece. It reports a failed write of any file on
+    // it since the folder was opened; then each file is flushed on its own,
+    // so that one file's failure, or another program's, is never taken for
+    // all of them, nor a failure for a flush that worked.
+    void FlushPending()
+    {
+        if (folder_.FlushFileSystemError() != 0)
+            return;
+        for (TPending& waiting : pending_)
+            waiting.Durable = true;
     }
 
     void PlaceOldest()
@@ -490,7 +504,7 @@ private:
         pending_.pop_front();
         // A file gets its name only once its bytes are on the disk: a power
         // cut never leaves a named file with holes in it.
-        const int error = oldest.Flushed.get();
+        const int error = oldest.Durable ? 0 : oldest.File->FlushError();
         if (error != 0) {
             FailedInOrder(oldest.Shown, error, std::strerror(error));
             return;
@@ -504,6 +518,8 @@ private:
 
     void Drain()
     {
+        if (!pending_.empty())
+            FlushPending();
         while (!pending_.empty()) {
             CheckCancel();
             PlaceOldest();
@@ -563,7 +579,7 @@ private:
         std::unique_ptr<platform::TNewFile> File;
         std::string Name;
         std::string Shown;
-        std::future<int> Flushed; // 0 or the flush's errno
+        bool Durable; // its bytes are on the disk
     };
     std::deque<TPending> pending_;
     bool stopped_{false};

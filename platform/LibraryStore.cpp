@@ -1,5 +1,7 @@
 #include "platform/LibraryStore.h"
 
+#include "platform/CompilerWarnings.h"
+
 #include "platform/DataDirs.h"
 #include "platform/Errors.h"
 #include "platform/Profile.h"
@@ -201,7 +203,9 @@ TRead ReadStore(const std::string& file, std::vector<TLibraryRecord>& records, s
 std::optional<std::string> SetAside(const std::string& file)
 {
     for (int n = 1; n < 1000; ++n) {
+        KMFM_GCC12_FALSE_RESTRICT_BEGIN
         const std::string aside = file + ".damaged" + (n == 1 ? std::string{} : "-" + std::to_string(n));
+        KMFM_GCC12_FALSE_RESTRICT_END
         if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
         if (errno != EEXIST)

@@ -130,6 +130,11 @@ int TFolder::FlushError() const noexcept
     return ::fsync(fd_) == 0 ? 0 : errno;
 }
 
+int TFolder::FlushFileSystemError() const noexcept
+{
+    return ::syncfs(fd_) == 0 ? 0 : errno;
+}
+
 bool TFolder::Gone() const noexcept
 {
     struct stat st {};

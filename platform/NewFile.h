@@ -27,6 +27,10 @@ public:
     // Makes the names given so far last through a power cut: 0, or the
     // system's errno when they may not.
     int FlushError() const noexcept;
+    // Makes everything written to the folder's file system durable (syncfs):
+    // 0, or the errno of a failed write of any file there since the folder
+    // was opened.
+    int FlushFileSystemError() const noexcept;
     // The folder has been removed (its path may lead to another one now).
     bool Gone() const noexcept;
 

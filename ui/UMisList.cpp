@@ -1,68 +1,48 @@
 #include "ui/UMisList.h"
 
 #include "adding/AddReport.h"
-#include "app/FileActions.h"
 #include "app/Settings.h"
 #include "app/ShellLauncher.h"
 #include "app/SortSetting.h"
-#include "app/Trash.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ListEdit.h"
 #include "catalogue/ScanReport.h"
 #include "mission/Briefing.h"
-#include "mission/CodeTables.h"
-#include "mission/Text1252.h"
 #include "platform/DataDirs.h"
-#include "platform/Errors.h"
-#include "platform/NewFile.h"
 #include "platform/ProgramPath.h"
-#include "platform/ShowInFolder.h"
-#include "ui/BackgroundScan.h"
-#include "ui/BackgroundSort.h"
-#include "ui/FolderWatch.h"
+#include "ui/AddGlue.h"
+#include "ui/ArgumentTarget.h"
+#include "ui/DetailsPanel.h"
 #include "ui/MissionAdder.h"
+#include "ui/RowActions.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Controls.h"
-#include "widgets/ElidedText.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/FileQuestions.h"
 #include "widgets/Pictures.h"
 #include "widgets/TBitBtn.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace kmfm::ui {
 
@@ -70,8 +50,6 @@ namespace {
 
 const QColor Silver{192, 192, 192};
 constexpr const char* MediaFolder = "Media";
-constexpr const char* ValuePlaceholder = "__";
-constexpr const char* FlightTimeSuffix = " minutes (Approx.)";
 
 // Rows of the table: index = picture index.
 constexpr std::array<const char*, 8> TimeIconFiles{"Day.bmp",        "Night.bmp",     "Dawn.bmp",
@@ -99,9 +77,6 @@ const QRect ExitButtonPlace{632, 528, 145, 25};
 
 // The first refresh waits for the window's first paint at most this long.
 constexpr int FirstRefreshLatestMs = 2000;
-// How long a scan runs before its progress is shown, and how often then.
-constexpr int ProgressDelayMs = 500;
-constexpr int ProgressIntervalMs = 100;
 
 // A load blocks the window: show the busy pointer meanwhile.
 class TBusyCursor {
@@ -111,40 +86,6 @@ public:
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-QString FromFile1252(std::string_view bytes)
-{
-    return QString::fromUtf8(Win1252ToUtf8(bytes));
-}
-
-QString FromListing(std::string_view name)
-{
-    return QFile::decodeName(QByteArray{name.data(), static_cast<qsizetype>(name.size())});
-}
-
-QLabel* NewCaption(QWidget* parent, const char* name, const char* caption, QPoint at, Qt::Alignment align)
-{
-    QLabel* label = NewLabel(parent, name, QString::fromLatin1(caption), QRect{at, QSize{1, 1}});
-    label->setFont(ArialFont(12, true));
-    label->setAlignment(align | Qt::AlignTop);
-    label->adjustSize();
-    return label;
-}
-
-QLabel* NewValue(QWidget* parent, const char* name, QPoint at)
-{
-    QLabel* label = NewLabel(parent, name, QString::fromLatin1(ValuePlaceholder), QRect{at, QSize{1, 1}});
-    label->setFont(ArialFont(12, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // File names and titles come from downloads: a title "<h1>Strike" is
-    // shown as it stands, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->adjustSize();
-    return label;
-}
-
-// Values stay this far inside the details panel's frame.
-constexpr int PanelInnerMargin = 4;
 
 } // namespace
 
@@ -165,7 +106,7 @@ TfrmMisList::~TfrmMisList()
 {
     // Leaving while a scan runs: the scan is cancelled with this window, and
     // the pointer is given back.
-    if (waiting_)
+    if (refresh_->Waiting())
         QApplication::restoreOverrideCursor();
     SetShellBusyWidget(nullptr);
     SetShellOwner(nullptr);
@@ -173,6 +114,21 @@ TfrmMisList::~TfrmMisList()
 
 void TfrmMisList::CreateControls()
 {
+    refresh_ = new TRefresh{this,
+                            [this]() -> std::shared_ptr<const TMisStore> {
+                                if (MisCount < 1 || sgrdMisList->isHidden())
+                                    return nullptr;
+                                return sgrdMisList->Model().SharedStore();
+                            },
+                            [this] { return QuietUpdateHeld(); }};
+    connect(refresh_, &TRefresh::FirstRefreshDue, this, [this] { RequestRefresh(TRefreshReason::StartUp); });
+    connect(refresh_, &TRefresh::QuietUpdateDue, this, [this] { RequestRefresh(TRefreshReason::Quiet); });
+    connect(refresh_, &TRefresh::ScanStarted, this, &TfrmMisList::RefreshStarted);
+    connect(refresh_, &TRefresh::WaitingChanged, this, &TfrmMisList::SetWaiting);
+    connect(refresh_, &TRefresh::Progress, this, &TfrmMisList::ShowProgress);
+    connect(refresh_, &TRefresh::ScanArrived, this, &TfrmMisList::ScanArrived);
+    connect(refresh_, &TRefresh::SortArrived, this, &TfrmMisList::SortArrived);
+
     SetOuterSize(MainWindowWidth, MainWindowHeight);
     setFont(ArialFont(13, true));
     // The layout fixes the window's silver, so the text on it is fixed too:
@@ -242,9 +198,7 @@ void TfrmMisList::CreateControls()
     memColours.setColor(QPalette::Text, Qt::black);
     memBriefing->setPalette(memColours);
 
-    Bevel1 = NewBevel(this, "Bevel1", QRect{472, 316, 305, 205});
-    Bevel1->setAccessibleName(QStringLiteral("Details"));
-    CreateDetailsPanel();
+    details_ = std::make_unique<TDetailsPanel>(this);
 
     btnAbout = NewButton(this, "btnAbout", QStringLiteral("About..."), AboutButtonPlace);
     btnExit = NewButton(this, "btnExit", QStringLiteral("Exit"), ExitButtonPlace);
@@ -317,7 +271,7 @@ void TfrmMisList::CreateActions()
     for (const TSortOrder& order : SortOrders) {
         QAction* choice = mnuSortBy_->addAction(QString::fromLatin1(order.Caption));
         choice->setCheckable(true);
-        choice->setChecked(order.Key == sortKey_);
+        choice->setChecked(order.Key == refresh_->Order());
         sortOrders_->addAction(choice);
         const TSortKey key = order.Key;
         ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
@@ -341,44 +295,6 @@ void TfrmMisList::CreateActions()
 }
 
 // ---- adding missions ---------------------------------------------------------
-
-namespace {
-
-// The paths of a drop, when every one of its addresses is a local file.
-std::vector<std::string> LocalFiles(const QMimeData* data)
-{
-    std::vector<std::string> paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-            return {};
-        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    }
-    return paths;
-}
-
-} // namespace
-
-namespace {
-
-// True when folder is base or lies inside it, links resolved.
-bool InsideFolder(const std::string& folder, const std::string& base)
-{
-    std::error_code error;
-    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, error);
-    const std::filesystem::path outer = std::filesystem::weakly_canonical(base, error);
-    if (error || outer.empty())
-        return false;
-    auto o = outer.begin();
-    auto i = inner.begin();
-    for (; o != outer.end() && !o->empty(); ++o, ++i)
-        if (i == inner.end() || *i != *o)
-            return false;
-    return true;
-}
-
-} // namespace
 
 bool TfrmMisList::Adding() const
 {
@@ -418,19 +334,9 @@ void TfrmMisList::AddMissionsClick()
     if (Adding())
         return;
     AddMissionFiles({}); // says so now when the directory takes no file
-    if (addFolder_.isEmpty())
-        addFolder_ = QDir::homePath();
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Add Missions"), addFolder_,
-        QStringLiteral("Missions, recordings and archives (*.mis *.trk *.zip *.7z *.rar *.tar *.tgz *.tar.gz *.tbz2 "
-                       "*.tar.bz2 *.txz *.tar.xz *.tzst *.tar.zst);;All files (*)"));
-    if (chosen.isEmpty())
-        return;
-    addFolder_ = QFileInfo{chosen.first()}.absolutePath();
-    std::vector<std::string> paths;
-    for (const QString& file : chosen)
-        paths.push_back(QFile::encodeName(file).toStdString());
-    AddMissionFiles(paths);
+    const std::vector<std::string> paths = ChooseFilesToAdd(this, addFolder_);
+    if (!paths.empty())
+        AddMissionFiles(paths);
 }
 
 void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
@@ -438,18 +344,7 @@ void TfrmMisList::AddMissionFiles(const std::vector<std::string>& paths)
     if (Adding())
         return;
     const std::string folder = JoinMissionPath(MissionPath, {});
-    // An installed program never writes under its prefix, also where root could.
-    if (platform::ProgramLayout() == platform::TLayout::Installed && InsideFolder(folder, platform::ProgramDataDir()))
-        throw std::runtime_error{"The mission directory " + folder +
-                                 " is the installed program's own folder, so no mission can be added to it. Choose "
-                                 "another directory with Change Mission Directory..."};
-    try {
-        platform::CheckFolderWritable(folder);
-    } catch (const platform::EInOutError& e) {
-        throw std::runtime_error{"The mission directory " + folder + " cannot be written (" + e.Reason() +
-                                 "), so no mission can be added to it. Choose another directory with "
-                                 "Change Mission Directory..., or copy the missions there yourself"};
-    }
+    CheckAddTarget(folder);
     if (paths.empty())
         return;
     setEnabled(false);
@@ -532,19 +427,14 @@ void TfrmMisList::OpenContainingFolder()
 {
     const std::string path = SelectedPath();
     if (!path.empty())
-        platform::ShowInFolder(path);
+        ui::OpenContainingFolder(path);
 }
 
 void TfrmMisList::CopyPath()
 {
     const std::string path = SelectedPath();
-    if (path.empty())
-        return;
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    auto* clip = new QMimeData;
-    clip->setUrls({QUrl::fromLocalFile(file)});
-    clip->setText(file);
-    QGuiApplication::clipboard()->setMimeData(clip);
+    if (!path.empty())
+        CopyPathToClipboard(path);
 }
 
 void TfrmMisList::SortByKey()
@@ -587,44 +477,30 @@ bool TfrmMisList::ClickHighlightedRow()
     return true;
 }
 
+void TfrmMisList::SelectListed(const std::string& fileName)
+{
+    for (int row = 0; row < MisCount; ++row) {
+        if (MisTable()[static_cast<std::size_t>(row)].FileName == fileName) {
+            Guarded(ErrorSink(), [this, row] { ClickRow(row); });
+            return;
+        }
+    }
+}
+
 void TfrmMisList::RenameClick()
 {
     if (!ClickHighlightedRow())
         return;
     const std::string oldName{MisTable()[static_cast<std::size_t>(SelIndex)].FileName};
-    const std::string oldBase = NameWithoutExtension(oldName);
-    const QString shownBase = FromListing(oldBase);
-    const std::string folder = JoinMissionPath(MissionPath, {});
-    std::string newName = oldName;
-    const bool renamed = AskNewName(this, FromListing(oldName), shownBase, FromListing(ExtensionOf(oldName)),
-                                    [&](const QString& typed) -> std::optional<QString> {
-                                        // Bytes that are not UTF-8 are shown with stand-ins: a name
-                                        // the player left as it was keeps its own bytes.
-                                        const std::string base =
-                                            typed == shownBase ? oldBase : QFile::encodeName(typed).toStdString();
-                                        try {
-                                            newName = RenameKeepingExtension(folder, oldName, base);
-                                        } catch (const std::exception& refusal) {
-                                            return QString::fromUtf8(refusal.what()) + QLatin1Char('.');
-                                        }
-                                        return std::nullopt;
-                                    });
-    if (!renamed)
-        return;
-    if (newName == oldName)
+    const std::optional<std::string> newName = AskAndRename(this, JoinMissionPath(MissionPath, {}), oldName);
+    if (!newName)
         return;
     const TMisListModel& shown = MisTable();
     const std::size_t entry = shown.EntryIndex(static_cast<std::size_t>(SelIndex));
-    if (ShowEditedList([&] { return ListRenamed(shown.Store(), shown.Order(), shownKey_, entry, newName); }))
+    if (ShowEditedList(
+            [&] { return ListRenamed(shown.Store(), shown.Order(), refresh_->ShownOrder(), entry, *newName); }))
         return;
-    RequestRefresh(TRefreshReason::Player, [this, newName](bool) {
-        for (int row = 0; row < MisCount; ++row) {
-            if (MisTable()[static_cast<std::size_t>(row)].FileName == newName) {
-                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
-                return;
-            }
-        }
-    });
+    RequestRefresh(TRefreshReason::Player, [this, name = *newName](bool) { SelectListed(name); });
 }
 
 void TfrmMisList::TrashClick()
@@ -632,12 +508,8 @@ void TfrmMisList::TrashClick()
     if (!ClickHighlightedRow())
         return;
     const int place = SelIndex;
-    const std::string path = SelectedPath();
-    if (!MoveToTrash(path)) {
-        if (!AskDeletePermanently(this, QFile::decodeName(QByteArray::fromStdString(path))))
-            return;
-        DeletePermanently(path);
-    }
+    if (!TrashOrDelete(this, SelectedPath()))
+        return;
     // The row now at the same place, or the new last one.
     const TMisListModel& shown = MisTable();
     const std::size_t entry = shown.EntryIndex(static_cast<std::size_t>(place));
@@ -657,7 +529,7 @@ bool TfrmMisList::ShowEditedList(const std::function<TEditedList()>& edit)
 {
     // A scan that runs would bring the list as it was: the folder is read
     // again instead, as the player asked it.
-    if (scan_ && scan_->Running())
+    if (refresh_->ScanRunning())
         return false;
     TEditedList edited;
     try {
@@ -677,38 +549,6 @@ bool TfrmMisList::ShowEditedList(const std::function<TEditedList()>& edit)
     sgrdMisList->SetRows(std::move(edited.Entries), std::move(edited.Order));
     Guarded(ErrorSink(), [this, row = edited.Row] { ClickRow(row); });
     return true;
-}
-
-void TfrmMisList::CreateDetailsPanel()
-{
-    const Qt::Alignment right = Qt::AlignRight;
-    const Qt::Alignment left = Qt::AlignLeft;
-    NewCaption(this, "Label2", "Filename:", {499, 328}, right);
-    NewCaption(this, "Label3", "Mission Title:", {479, 348}, right);
-    NewCaption(this, "Label4", "Side:", {533, 388}, right);
-    NewCaption(this, "Label5", "Mission Class:", {478, 408}, right);
-    NewCaption(this, "Label6", "Wing Size:", {502, 428}, right);
-    NewCaption(this, "Label7", "Weather:", {508, 448}, left);
-    NewCaption(this, "Label8", "Start Time:", {498, 468}, right);
-    NewCaption(this, "Label9", "Flight Time:", {496, 488}, left);
-
-    lblFileName = NewValue(this, "lblFileName", {560, 328});
-    lblMisName = NewValue(this, "lblMisName", {560, 348});
-    lblMisName->setGeometry(560, 348, 209, 33);
-    lblMisName->setWordWrap(true);
-    lblSide = NewValue(this, "lblSide", {568, 388});
-    lblMisClass = NewValue(this, "lblMisClass", {568, 408});
-    lblWingSize = NewValue(this, "lblWingSize", {568, 428});
-    lblWeather = NewValue(this, "lblWeather", {568, 448});
-    lblStartTime = NewValue(this, "lblStartTime", {568, 468});
-    lblFTime = NewValue(this, "lblFTime", {568, 488});
-}
-
-void TfrmMisList::SetValue(QLabel* label, const QString& text)
-{
-    // A value sizes itself to its text, up to the panel's frame.
-    const int room = Bevel1->geometry().right() - Bevel1->frameWidth() - PanelInnerMargin - label->x() + 1;
-    ShowValue(label, text, room);
 }
 
 void TfrmMisList::SetTabOrder()
@@ -743,8 +583,7 @@ void TfrmMisList::FormCreate()
     // The first refresh starts once the window has painted (paintEvent), so
     // the window appears as fast with any number of files; a window that is
     // not painted (started minimised, say) gets its list a moment later.
-    firstRefreshPending_ = true;
-    QTimer::singleShot(FirstRefreshLatestMs, this, &TfrmMisList::StartPendingRefresh);
+    refresh_->AwaitFirstRefresh(FirstRefreshLatestMs);
 }
 
 void TfrmMisList::LoadPictures()
@@ -771,61 +610,26 @@ void TfrmMisList::sgrdMisList_SetInfo()
 
 bool TfrmMisList::Refreshing() const noexcept
 {
-    return firstRefreshPending_ || (scan_ && scan_->Running());
+    return refresh_->Refreshing();
 }
 
 void TfrmMisList::StartPendingRefresh()
 {
-    if (firstRefreshPending_)
-        RequestRefresh(TRefreshReason::StartUp);
+    refresh_->StartPendingRefresh();
+}
+
+TScanInputs TfrmMisList::ScanInputs() const
+{
+    return TScanInputs{JoinMissionPath(MissionPath, {}), FileType, Filter, &sgrdMisList->Model().Store()};
 }
 
 void TfrmMisList::RequestRefresh(TRefreshReason reason, std::function<void(bool)> done)
 {
-    firstRefreshPending_ = false;
-    if (done)
-        scanDone_.push_back(std::move(done));
-    if (scan_ && scan_->Running()) {
-        // A quiet update waits for the scan that runs; the player's refresh
-        // replaces a start-up or quiet one (its inputs may have changed); a
-        // second request of the player's starts again with the newest inputs.
-        if (reason == TRefreshReason::Quiet) {
-            quietAfterScan_ = true;
-            return;
-        }
-    }
-    scanReason_ = reason;
-    StartScan();
-}
-
-void TfrmMisList::StartScan()
-{
-    if (!scan_) {
-        scan_ = new TBackgroundScan{this};
-        connect(scan_, &TBackgroundScan::Finished, this, &TfrmMisList::ScanFinished);
-    }
-    // The inputs as they are now: the dialogs may change them meanwhile.
-    scanFolder_ = JoinMissionPath(MissionPath, {});
-    scanKind_ = FileType;
-    // The list on show stays until the scan is done; the new one shares with
-    // it the texts that did not change.
-    scan_->Start(scanFolder_, scanKind_, Filter, sortKey_, DefaultScanThreads(), &sgrdMisList->Model().Store());
-    // A quiet update keeps the window as it is while it scans. The list that
-    // a refresh the player waits for replaces needs no other order: the scan
-    // sorts the new one.
-    if (scanReason_ != TRefreshReason::Quiet) {
-        if (sort_)
-            sort_->Cancel();
-        SetWaiting(true);
-    }
-    emit RefreshStarted();
+    refresh_->Request(reason, ScanInputs(), std::move(done));
 }
 
 void TfrmMisList::SetWaiting(bool waiting)
 {
-    if (waiting == waiting_)
-        return;
-    waiting_ = waiting;
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         startWasEnabled_ = bbtnStartMission->isEnabled();
@@ -838,14 +642,8 @@ void TfrmMisList::SetWaiting(bool waiting)
             }
         }
         sgrdMisList->SetWaiting(true);
-        if (!progress_) {
-            progress_ = new QTimer{this};
-            connect(progress_, &QTimer::timeout, this, &TfrmMisList::ShowProgress);
-        }
-        progress_->start(ProgressDelayMs);
         return;
     }
-    progress_->stop();
     lblScanProgress->hide();
     sgrdMisList->SetWaiting(false);
     bbtnStartMission->setEnabled(startWasEnabled_);
@@ -855,36 +653,19 @@ void TfrmMisList::SetWaiting(bool waiting)
     QApplication::restoreOverrideCursor();
 }
 
-void TfrmMisList::ShowProgress()
+void TfrmMisList::ShowProgress(std::size_t read, std::size_t listed)
 {
-    progress_->setInterval(ProgressIntervalMs);
-    // Only a scan the list waits for tells its progress: a quiet one running
-    // beside a sort of the list keeps quiet.
-    if (!WaitedScanRunning())
-        return;
-    const std::size_t listed = scan_->Listed();
     lblScanProgress->setText(listed == 0 ? QStringLiteral("Listing files...")
-                                         : QStringLiteral("%1 of %2 files read").arg(scan_->Read()).arg(listed));
+                                         : QStringLiteral("%1 of %2 files read").arg(read).arg(listed));
     lblScanProgress->show();
     lblScanProgress->raise();
 }
 
-bool TfrmMisList::WaitedScanRunning() const noexcept
+void TfrmMisList::ScanArrived(const TScanArrival& arrival)
 {
-    return scan_ && scan_->Running() && scanReason_ != TRefreshReason::Quiet;
-}
-
-void TfrmMisList::ScanFinished()
-{
-    std::vector<std::function<void(bool)>> done;
-    done.swap(scanDone_);
-    // The list a sort was for is replaced now, or sorted again below.
-    if (sort_)
-        sort_->Cancel();
-    SetWaiting(false);
     bool ok = true;
     try {
-        ApplyScan(scan_->TakeOutcome());
+        ApplyScan(arrival, refresh_->TakeScanOutcome());
     } catch (const std::exception& error) {
         ok = false;
         ShowException(ErrorSink(), error);
@@ -893,113 +674,49 @@ void TfrmMisList::ScanFinished()
         ShowErrorBox(ErrorSink(), QStringLiteral("Unknown error"));
     }
     emit RefreshFinished(ok);
-    for (const auto& f : done)
+    for (const auto& f : arrival.Done)
         f(ok);
-    // The list shown is in the order chosen last unless the order was chosen
-    // after the scan had sorted its rows, or the refresh failed and left the
-    // list a cancelled sort was for.
-    if (shownKey_ != sortKey_)
-        SortShownList();
-    if (quietAfterScan_ && !(scan_ && scan_->Running())) {
-        quietAfterScan_ = false;
-        RequestRefresh(TRefreshReason::Quiet);
-    }
 }
 
-void TfrmMisList::OpenArgument(const std::string& path)
+void TfrmMisList::OpenArgument(const std::string& argument)
 {
-    const auto later = [this](const QString& message) {
-        QTimer::singleShot(0, this, [this, message] { ShowErrorBox(ErrorSink(), message); });
-    };
-    const QString argument = QFile::decodeName(QByteArray::fromStdString(path));
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        later(QStringLiteral("Cannot open \"%1\": %2").arg(argument, QString::fromLocal8Bit(std::strerror(errno))));
+    const TArgumentTarget target = ArgumentTarget(argument);
+    if (!target.Error.isEmpty()) {
+        // Shown once the window is up.
+        QTimer::singleShot(0, this, [this, message = target.Error] { ShowErrorBox(ErrorSink(), message); });
         return;
     }
-    // Worked out on the bytes: a name that is not UTF-8 would not survive a
-    // round trip through QString.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
-    if (S_ISDIR(st.st_mode)) {
-        MissionPath = platform::ExcludeTrailingPathDelimiter(absolute.string()) + platform::PathDelim;
+    MissionPath = target.Folder;
+    if (!target.Kind)
         return;
-    }
-    std::string suffix = absolute.extension().string();
-    for (char& c : suffix)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!S_ISREG(st.st_mode) && (suffix == ".mis" || suffix == ".trk")) {
-        later(QStringLiteral("Cannot open \"%1\": it is not a regular file").arg(argument));
-        return;
-    }
-    if (!S_ISREG(st.st_mode) || (suffix != ".mis" && suffix != ".trk")) {
-        later(QStringLiteral("Cannot open \"%1\": it is not a mission (*.mis) or a recording (*.trk)").arg(argument));
-        return;
-    }
-    MissionPath = absolute.parent_path().string() + platform::PathDelim;
-    FileType = suffix == ".trk" ? FileTypeVideo : FileTypeMission;
+    FileType = *target.Kind;
     emit FileKindChosen(FileType);
-    const std::string name = absolute.filename().string();
-    RequestRefresh(TRefreshReason::StartUp, [this, name](bool) {
-        for (int row = 0; row < MisCount; ++row) {
-            if (MisTable()[static_cast<std::size_t>(row)].FileName == name) {
-                Guarded(ErrorSink(), [this, row] { ClickRow(row); });
-                return;
-            }
-        }
-    });
+    RequestRefresh(TRefreshReason::StartUp, [this, name = target.FileName](bool) { SelectListed(name); });
 }
 
 void TfrmMisList::SetSortOrder(TSortKey key)
 {
-    sortKey_ = key;
     for (QAction* choice : sortOrders_->actions())
         choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
-    if (scan_)
-        scan_->SortBy(key);
-    SortShownList();
+    refresh_->SetOrder(key);
 }
 
 bool TfrmMisList::Sorting() const noexcept
 {
-    return sort_ && sort_->Running();
+    return refresh_->Sorting();
 }
 
-void TfrmMisList::SortShownList()
+void TfrmMisList::SortArrived()
 {
-    if (sort_)
-        sort_->Cancel();
-    // A list that waits for a scan's outcome is replaced by one in the
-    // chosen order (and sorted after a scan that fails).
-    if (WaitedScanRunning())
-        return;
-    if (MisCount < 1 || sgrdMisList->isHidden()) {
-        // Nothing is shown: the next list comes in the order chosen.
-        shownKey_ = sortKey_;
-        SetWaiting(false);
-        return;
-    }
-    if (!sort_) {
-        sort_ = new TBackgroundSort{this};
-        connect(sort_, &TBackgroundSort::Finished, this, &TfrmMisList::SortFinished);
-    }
-    sort_->Start(sgrdMisList->Model().SharedStore(), sortKey_);
-    SetWaiting(true);
-}
-
-void TfrmMisList::SortFinished()
-{
-    // (A refresh the player waits for cancels the sort.)
-    SetWaiting(false);
     Guarded(ErrorSink(), [this] {
-        TStoreOrder sorted = sort_->TakeOutcome();
+        TStoreOrder sorted = refresh_->TakeSortOutcome();
         const TMisListModel& model = sgrdMisList->Model();
         if (sorted.Store != model.SharedStore())
             return;
         const bool selected = SelIndex >= 0 && SelIndex < MisCount;
         const std::size_t entry = selected ? model.EntryIndex(static_cast<std::size_t>(SelIndex)) : 0;
         sgrdMisList->SetOrder(std::move(sorted.Order));
-        shownKey_ = sorted.Key;
+        refresh_->ShownInOrder(sorted.Key);
         // The file SelIndex named stays selected at its new row, as a click
         // there would select it.
         if (const std::optional<int> row = selected ? model.RowOfEntry(entry) : std::nullopt)
@@ -1007,7 +724,7 @@ void TfrmMisList::SortFinished()
     });
 }
 
-void TfrmMisList::ApplyScan(TSortedScan sorted)
+void TfrmMisList::ApplyScan(const TScanArrival& arrival, TSortedScan sorted)
 {
     TStoredScan& outcome = sorted.Scan;
     // The folder is watched once the list is shown (while the kernel adds a
@@ -1015,25 +732,25 @@ void TfrmMisList::ApplyScan(TSortedScan sorted)
     // it, the briefing's here, waits) and before any box, which would leave
     // the changes made while it is open unseen.
     const bool watch = !outcome.Cancelled;
-    std::optional<std::vector<std::string>> watched = watch ? WatchedNames(outcome) : std::nullopt;
+    std::optional<std::vector<std::string>> watched = watch ? TRefresh::WatchedNames(outcome) : std::nullopt;
     const auto watchFolder = [&] {
         if (watch)
-            WatchFolder(std::move(watched));
+            refresh_->Watch(arrival.Folder, std::move(watched));
     };
     // The store stays in the listing's order, which every order sorts from
     // (so equal keys stay in file-name order); the rows follow the order the
     // scan's thread made.
     std::vector<uint32_t>& order = sorted.Order;
-    if (scanReason_ == TRefreshReason::Quiet) {
+    if (arrival.Reason == TRefreshReason::Quiet) {
         ApplyQuietScan(std::move(outcome), std::move(order), sorted.Key);
         watchFolder();
         return;
     }
     // One box for the whole refresh: the files the scan could not read, and
     // whatever ended the refresh after the scan, in the order they happened.
-    const TScanReport report = ReportScanFailures(scanFolder_, outcome.Failures);
+    const TScanReport report = ReportScanFailures(arrival.Folder, outcome.Failures);
     try {
-        ShowCatalogue(std::move(outcome.Entries), std::move(order), sorted.Key);
+        ShowCatalogue(arrival.Kind, std::move(outcome.Entries), std::move(order), sorted.Key);
     } catch (const std::exception& error) {
         watchFolder();
         if (report.Summary.empty())
@@ -1056,16 +773,14 @@ void TfrmMisList::ShowNotFound()
     bbtnStartMission->setEnabled(false);
     actStart_->setEnabled(false);
     lblMFileNotFound->show();
-    ShowWrapped(lblMisName, QString{});
-    for (QLabel* value : {lblFileName, lblSide, lblMisClass, lblWingSize, lblWeather, lblStartTime, lblFTime})
-        SetValue(value, QString{});
+    details_->Clear();
     shownPath_.clear();
     emit MissionShown(shownPath_);
 }
 
-void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, TSortKey key)
+void TfrmMisList::ShowCatalogue(TFileKind kind, TMisStore entries, std::vector<uint32_t> order, TSortKey key)
 {
-    const bool video = scanKind_ == TFileKind::Video;
+    const bool video = kind == TFileKind::Video;
     ButtonGlyph = LoadBitmapPicture(MediaDir + (video ? VideoGlyphFile : MissionGlyphFile));
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
@@ -1082,7 +797,7 @@ void TfrmMisList::ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, 
     lblMFileNotFound->hide();
     sgrdMisList->show();
     sgrdMisList->SetRows(std::move(entries), std::move(order));
-    shownKey_ = key;
+    refresh_->ShownInOrder(key);
     bbtnStartMission->setEnabled(true);
     actStart_->setEnabled(true);
     // Start must act on an entry this scan filled.
@@ -1105,16 +820,8 @@ void TfrmMisList::SetLabels(int i)
     const std::optional<TMisView> shown = sgrdMisList->Model().EntryAt(i);
     if (!shown)
         return;
-    const TMisView& entry = *shown;
-    SetValue(lblFileName, FromListing(entry.FileName));
-    ShowWrapped(lblMisName, FromFile1252(entry.MisName));
-    SetValue(lblSide, QString::fromStdString(SideToStr(entry.Side)));
-    SetValue(lblMisClass, FromFile1252(entry.MisClass));
-    SetValue(lblWingSize, QString::number(entry.WingSize));
-    SetValue(lblWeather, QString::fromStdString(WeatherToStr(entry.Cloudy)));
-    SetValue(lblStartTime, QString::fromStdString(StartTimeToStr(entry.StartTime)));
-    SetValue(lblFTime, QString::number(entry.FTime) + QString::fromLatin1(FlightTimeSuffix));
-    shownPath_ = JoinMissionPath(MissionPath, std::string{entry.FileName});
+    details_->Show(*shown);
+    shownPath_ = JoinMissionPath(MissionPath, std::string{shown->FileName});
     emit MissionShown(shownPath_);
 }
 
@@ -1144,57 +851,9 @@ void TfrmMisList::sgrdMisListClick()
 
 // ---- the quiet update --------------------------------------------------------
 
-namespace {
-// How long the folder must stay still before the quiet update reads it, and
-// how often a held one looks again whether it may run.
-constexpr int QuietPeriodMs = 400;
-constexpr int HeldRetryMs = 250;
-// Watching every file costs one inotify watch each; a huge folder is
-// watched as a folder only (new, removed and renamed files are still seen).
-constexpr std::size_t MaxWatchedFiles = 2048;
-} // namespace
-
-std::optional<std::vector<std::string>> TfrmMisList::WatchedNames(const TStoredScan& outcome)
-{
-    if (outcome.Entries.size() + outcome.Failures.size() > MaxWatchedFiles)
-        return std::nullopt;
-    std::vector<std::string> names;
-    // A file being written shows only as changes of its own; one that could
-    // not be read yet is watched too, so its completion is seen.
-    names.reserve(outcome.Entries.size() + outcome.Failures.size());
-    for (const TMisView entry : outcome.Entries)
-        names.emplace_back(entry.FileName);
-    for (const TScanFailure& failure : outcome.Failures)
-        names.push_back(failure.FileName);
-    return names;
-}
-
-void TfrmMisList::WatchFolder(std::optional<std::vector<std::string>> names)
-{
-    if (!watch_) {
-        try {
-            watch_ = new TFolderWatch{this};
-        } catch (const std::system_error&) {
-            // No thread to be had: the folder goes unwatched, as one the
-            // kernel cannot watch does; the next refresh tries again.
-            return;
-        }
-        connect(watch_, &TFolderWatch::Changed, this, &TfrmMisList::FolderChanged);
-        quiet_ = new QTimer{this};
-        quiet_->setSingleShot(true);
-        connect(quiet_, &QTimer::timeout, this, &TfrmMisList::QuietPeriodOver);
-    }
-    watch_->Watch(scanFolder_, std::move(names));
-}
-
 bool TfrmMisList::WatchPending() const
 {
-    return watch_ && watch_->Pending();
-}
-
-void TfrmMisList::FolderChanged()
-{
-    quiet_->start(QuietPeriodMs);
+    return refresh_->WatchPending();
 }
 
 bool TfrmMisList::QuietUpdateHeld() const
@@ -1202,15 +861,6 @@ bool TfrmMisList::QuietUpdateHeld() const
     // Filter Setting, a category dialog, the directory dialog, the error box
     // and the questions all block the window; About does not.
     return QGuiApplication::modalWindow() != nullptr || QApplication::activePopupWidget() != nullptr || !isEnabled();
-}
-
-void TfrmMisList::QuietPeriodOver()
-{
-    if (QuietUpdateHeld()) {
-        quiet_->start(HeldRetryMs);
-        return;
-    }
-    RequestRefresh(TRefreshReason::Quiet);
 }
 
 std::string TfrmMisList::SelectedStamp() const
@@ -1251,7 +901,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
         lblMFileNotFound->hide();
         sgrdMisList->show();
         sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
-        shownKey_ = key;
+        refresh_->ShownInOrder(key);
         bbtnStartMission->setEnabled(true);
         actStart_->setEnabled(true);
         if (unchanged) {
@@ -1279,7 +929,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
 void TfrmMisList::StartSelected()
 {
     // While a scan runs the list is not there yet.
-    if (waiting_)
+    if (refresh_->Waiting())
         return;
     const std::optional<TMisView> entry = sgrdMisList->Model().EntryAt(SelIndex);
     if (!entry)
@@ -1323,8 +973,8 @@ void TfrmMisList::btnExitClick()
 {
     WriteMissionPath(MissionPath);
     // The default order needs no line of its own; a stored one is replaced.
-    if (sortKey_ != TSortKey::FileName || !ReadSortOrderName().empty())
-        WriteSortOrderName(SortOrderOf(sortKey_).Name);
+    if (SortOrder() != TSortKey::FileName || !ReadSortOrderName().empty())
+        WriteSortOrderName(SortOrderOf(SortOrder()).Name);
     close();
 }
 
@@ -1333,7 +983,7 @@ void TfrmMisList::btnExitClick()
 void TfrmMisList::paintEvent(QPaintEvent* event)
 {
     TForm::paintEvent(event);
-    if (firstRefreshPending_) {
+    if (refresh_->State() == TRefreshState::FirstRefresh) {
         // After this paint has reached the screen.
         QMetaObject::invokeMethod(this, &TfrmMisList::StartPendingRefresh, Qt::QueuedConnection);
     }

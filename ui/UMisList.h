@@ -5,6 +5,7 @@
 #include "catalogue/SortOrder.h"
 #include "catalogue/StoredScan.h"
 #include "mission/TMission.h"
+#include "ui/Refresh.h"
 #include "widgets/GridMenu.h"
 #include "widgets/MisListGrid.h"
 #include "widgets/Placement.h"
@@ -15,18 +16,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
 class QActionGroup;
-class QFrame;
 class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 namespace kmfm {
 class TShellOpener;
@@ -35,18 +35,10 @@ struct TEditedList;
 
 namespace kmfm::ui {
 
-class TBackgroundScan;
-class TBackgroundSort;
-struct TSortedScan;
-class TFolderWatch;
 class TAddPrompts;
 class TBitBtn;
+class TDetailsPanel;
 class TMissionAdder;
-
-// Who asked for a refresh. The player's refresh cancels a start-up or quiet
-// one that is still scanning and starts again; a quiet one asked for while a
-// scan runs follows it.
-enum class TRefreshReason { Player, StartUp, Quiet };
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
 inline constexpr int MainWindowWidth = 800;
@@ -88,6 +80,8 @@ public:
     // Loads entry i's file again and shows its briefing.
     void SetBriefingTxt(int i);
     // The list as the last refresh left it, row by row: the grid's own store.
+    // This window's view of the list, apart from the program-wide MisTable
+    // and MisCount (catalogue/Catalogue.h), which no window reads.
     const TMisListModel& MisTable() const noexcept;
     int MisCount{0};
 
@@ -131,7 +125,7 @@ public:
     // during a scan; then the file SelIndex named is selected at its new row,
     // as a click there would select it.
     void SetSortOrder(TSortKey key);
-    TSortKey SortOrder() const noexcept { return sortKey_; }
+    TSortKey SortOrder() const noexcept { return refresh_->Order(); }
     // The list shown is being sorted.
     bool Sorting() const noexcept;
 
@@ -175,28 +169,23 @@ protected:
 
 private:
     void CreateControls();
-    void CreateDetailsPanel();
-    // Shows a value of the details panel, elided where it would reach past
-    // the panel's frame.
-    void SetValue(QLabel* label, const QString& text);
     void CreateActions();
     void SetTabOrder();
     void FormCreate();
     void LoadPictures();
-    void StartScan();
-    void ScanFinished();
+    // The scan's end, applied: the list, the not-found state or a quiet update.
+    void ScanArrived(const TScanArrival& arrival);
     // The refresh after its scan: the file kind's button, then the list of
     // entries or the not-found state, then the unreadable files.
-    void ApplyScan(TSortedScan outcome);
-    void ShowCatalogue(TMisStore entries, std::vector<uint32_t> order, TSortKey key);
-    // Sorts the list shown by sortKey_ (none shown: nothing to sort).
-    void SortShownList();
-    void SortFinished();
-    // A scan the player waits for runs (a quiet one leaves the list usable).
-    bool WaitedScanRunning() const noexcept;
+    void ApplyScan(const TScanArrival& arrival, TSortedScan outcome);
+    void ShowCatalogue(TFileKind kind, TMisStore entries, std::vector<uint32_t> order, TSortKey key);
+    void SortArrived();
     void ShowNotFound();
     void SetWaiting(bool waiting);
-    void ShowProgress();
+    void ShowProgress(std::size_t read, std::size_t listed);
+    // The inputs of a scan as the window's choices are now (the dialogs may
+    // change them while one runs).
+    TScanInputs ScanInputs() const;
     void StartSelected();
 
     void sgrdMisListClick();
@@ -212,6 +201,8 @@ private:
     void RefreshClick();
     // The Sort By key: the orders open by the highlighted row.
     void SortByKey();
+    // After a refresh: the row of fileName selected as by a click, if listed.
+    void SelectListed(const std::string& fileName);
     void RenameClick();
     void TrashClick();
     // Shows the list edit() makes from the one on show (a file of it renamed
@@ -236,12 +227,6 @@ private:
     // are watched; a change starts a short quiet period (restarted by every
     // further change, so a file being written is read once it is complete),
     // then a quiet refresh, held while a window that blocks this one is open.
-    // The files of the outcome that are watched one by one; none in a huge
-    // folder (one inotify watch each), which is watched for its entries only.
-    static std::optional<std::vector<std::string>> WatchedNames(const TStoredScan& outcome);
-    void WatchFolder(std::optional<std::vector<std::string>> names);
-    void FolderChanged();
-    void QuietPeriodOver();
     bool QuietUpdateHeld() const;
     // Applies a quiet refresh: never an error box (a file that cannot be read
     // is left out); the file SelIndex names stays selected with its details
@@ -252,32 +237,15 @@ private:
     std::string SelectedStamp() const;
 
     TMission Mission{};
-    TBackgroundScan* scan_{};
-    // What the running scan is for: its folder (as the report names it), its
-    // file kind, its reason, and the requests waiting for its end.
-    std::string scanFolder_;
-    TFileKind scanKind_{TFileKind::Mission};
-    TRefreshReason scanReason_{TRefreshReason::Player};
-    std::vector<std::function<void(bool)>> scanDone_;
-    bool firstRefreshPending_{false};
-    bool quietAfterScan_{false};
-    TSortKey sortKey_{TSortKey::FileName};
-    // The order the rows on show are in (sortKey_ once a sort or a scan
-    // started after the choice has ended).
-    TSortKey shownKey_{TSortKey::FileName};
-    TBackgroundSort* sort_{};
+    TRefresh* refresh_{};
     QActionGroup* sortOrders_{};
-    TFolderWatch* watch_{};
-    QTimer* quiet_{};
     // The file SelIndex named when the list or its details were last shown.
     std::string selectedName_;
     std::string selectedStamp_;
-    bool waiting_{false};
     TShellOpener* shellOpener_{};
     bool startWasEnabled_{false};
     // The list's actions that a scan disabled, enabled again after it.
     std::vector<QAction*> waitingActions_;
-    QTimer* progress_{};
     QLabel* lblScanProgress{};
     std::array<QImage, 8> TimeIcons{};
     std::array<QImage, 5> SideIcons{};
@@ -291,17 +259,9 @@ private:
     TBitBtn* bbtnStartMission{};
     TBitBtn* bbtnCngMisDir{};
     QPlainTextEdit* memBriefing{};
-    QFrame* Bevel1{};
     QPushButton* btnAbout{};
     QPushButton* btnExit{};
-    QLabel* lblFileName{};
-    QLabel* lblMisName{};
-    QLabel* lblSide{};
-    QLabel* lblMisClass{};
-    QLabel* lblWingSize{};
-    QLabel* lblWeather{};
-    QLabel* lblStartTime{};
-    QLabel* lblFTime{};
+    std::unique_ptr<TDetailsPanel> details_;
 
     TGridMenu* contextMenu_{};
     QAction* actStart_{};

@@ -515,8 +515,10 @@ TEST(Cancel, DuringTheQuestionKeepsTheFilesNamedBeforeIt)
     EXPECT_EQ(f.Folder(), (Files{{"a.mis", TBytes{a}}, {"c.mis", TBytes{Mission("Old C")}}}));
 }
 
-// A cancel while written files still wait for their flushes answers no
-// question for them: nothing is replaced, nothing goes to the Trash.
+// A cancel while written files still wait for their flush answers no
+// question for them: nothing is replaced, nothing goes to the Trash. (A
+// taken name is asked about as soon as its file is written: the cancel
+// comes while it is written.)
 TEST(Cancel, WithFlushesPendingNeverReplaces)
 {
     TAddFixture f;
@@ -524,7 +526,7 @@ TEST(Cancel, WithFlushesPendingNeverReplaces)
     f.root.Write("deep/er/Mission/a.mis", old);
     f.observer.reply = {TClashAnswer::Replace, true};
     f.observer.cancelWhen = [](const std::vector<std::string>& working) {
-        return !working.empty() && working.back() == "b.mis";
+        return !working.empty() && working.back() == "a.mis";
     };
     const TAddResult result = f.Add({f.Source("a.mis", Mission("New")), f.Source("b.mis", Mission("B"))});
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -111,8 +112,9 @@ TEST_P(Durability, EveryNameComesAfterItsFlushAndTheFolderIsFlushedLast)
     f.observer.reply = {TClashAnswer::KeepBoth, false};
     std::vector<std::string> paths;
     std::map<std::string, std::string> sources;
-    for (int i = 0; i < 40; ++i) {
-        const std::string name = "m" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".mis";
+    for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%02d.mis", i);
         sources[name] = Mission(name);
         paths.push_back(f.Source(name, sources[name]));
     }
@@ -122,13 +124,13 @@ TEST_P(Durability, EveryNameComesAfterItsFlushAndTheFolderIsFlushedLast)
     const TAddResult result = f.Add(paths);
     const std::vector<TSystemCall> calls = kmfm::test::StopRecording();
 
-    EXPECT_EQ(result.Added.size(), 40u);
+    EXPECT_EQ(result.Added.size(), 600u);
     EXPECT_THAT(result.Skipped, IsEmpty());
     ExpectFlushedBeforeNamedAndFolderAfter(calls, folder);
     const kmfm::test::TFiles files = f.Folder();
     EXPECT_EQ(files.at("m00.mis"), kmfm::test::TBytes{old});
     EXPECT_EQ(files.at("m00 (2).mis"), kmfm::test::TBytes{sources["m00.mis"]});
-    EXPECT_EQ(files.at("m39.mis"), kmfm::test::TBytes{sources["m39.mis"]});
+    EXPECT_EQ(files.at("m599.mis"), kmfm::test::TBytes{sources["m599.mis"]});
     EXPECT_THAT(Hidden(f.missions), IsEmpty());
 }
 
@@ -141,21 +143,23 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
         const char* Name;
         int FileError;
         int FolderError;
-        const char* Stopped; // a failure that every later file would meet
+        const char* Stopped;    // a failure that every later file would meet
+        int FileSystemError{0}; // the flush of the whole file system alone
     };
-    for (const TCase& c :
-         {TCase{"file, EIO", EIO, 0, ""}, TCase{"file, ENOSPC", ENOSPC, 0, "The disk is full"},
-          TCase{"file, EDQUOT", EDQUOT, 0, "Your quota on the disk is used up"}, TCase{"folder", 0, EIO, ""}}) {
+    for (const TCase& c : {TCase{"file, EIO", EIO, 0, ""}, TCase{"file, ENOSPC", ENOSPC, 0, "The disk is full"},
+                           TCase{"file, EDQUOT", EDQUOT, 0, "Your quota on the disk is used up"},
+                           TCase{"folder", 0, EIO, ""}, TCase{"file system, EIO", 0, 0, "", EIO}}) {
         SCOPED_TRACE(c.Name);
         TAddFixture f;
         const std::vector<std::string> paths{f.Source("a.mis", Mission("A")), f.Source("b.trk", Mission("B"))};
         TSystemBehaviour behaviour = GetParam().Behaviour;
         behaviour.FileFlushError = c.FileError;
         behaviour.FolderFlushError = c.FolderError;
+        behaviour.FileSystemFlushError = c.FileSystemError;
 
         kmfm::test::StartRecording(behaviour);
         const TAddResult result = f.Add(paths);
-        kmfm::test::StopRecording();
+        const std::vector<TSystemCall> calls = kmfm::test::StopRecording();
 
         EXPECT_THAT(Hidden(f.missions), IsEmpty());
         if (c.FileError == EIO) {
@@ -169,9 +173,16 @@ TEST_P(Durability, AFailedFlushIsNeverTakenForOneThatWorked)
             EXPECT_THAT(result.Skipped, IsEmpty());
             EXPECT_EQ(result.Stopped, c.Stopped);
             EXPECT_EQ(result.NotAdded, 2);
-        } else {
+        } else if (c.FolderError != 0) {
             EXPECT_EQ(result.Added.size(), 2u);
             EXPECT_EQ(result.NotFlushed, "Input/output error");
+        } else {
+            // Another file's failure, perhaps: each file is flushed on its
+            // own, and those that are on the disk get their names.
+            EXPECT_EQ(result.Added.size(), 2u);
+            EXPECT_THAT(result.Skipped, IsEmpty());
+            EXPECT_EQ(result.NotFlushed, "");
+            ExpectFlushedBeforeNamedAndFolderAfter(calls, InodeOf(f.missions));
         }
     }
 }
@@ -210,6 +221,49 @@ TEST(KilledAddition, ItsTemporaryFilesGoAtTheNextAddition)
 
     EXPECT_EQ(result.Added.size(), 1u);
     EXPECT_THAT(Hidden(f.missions), IsEmpty());
+}
+
+// Killed right after each flush and each name an addition makes, in turn:
+// whatever then has a mission's name holds that whole mission, and the
+// files not named yet are not there under any name but a temporary one.
+TEST_P(Durability, NoNamedFileIsEverIncompleteWhereverTheAdditionIsKilled)
+{
+    std::map<std::string, std::string> sources;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "k" + std::to_string(i) + ".mis";
+        sources[name] = Mission(name + std::string(static_cast<std::size_t>(i) * 700, 'x'));
+    }
+    bool finished = false;
+    std::size_t kills = 0;
+    for (std::size_t after = 1; !finished && after < 100; ++after) {
+        SCOPED_TRACE("killed after call " + std::to_string(after));
+        TAddFixture f;
+        std::vector<std::string> paths;
+        for (const auto& [name, bytes] : sources)
+            paths.push_back(f.Source(name, bytes));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TSystemBehaviour behaviour = GetParam().Behaviour;
+            behaviour.KillAfterCalls = after;
+            kmfm::test::StartRecording(behaviour);
+            f.Add(paths);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        kills += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 1 : 0;
+        ASSERT_TRUE(finished || kills == after) << "the child neither finished nor was killed";
+        for (const auto& [name, bytes] : f.Folder()) {
+            if (name[0] == '.')
+                continue;
+            ASSERT_TRUE(sources.count(name)) << name;
+            EXPECT_EQ(bytes, kmfm::test::TBytes{sources[name]}) << name << " is named but incomplete";
+        }
+    }
+    EXPECT_TRUE(finished);
+    // Every name and flush of the twelve files was a place to be killed.
+    EXPECT_GE(kills, sources.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, Durability,

@@ -5,6 +5,7 @@
 #include "tests/adding/SystemCalls.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -48,8 +49,11 @@ void Record(const TSystemCall& call)
 {
     TRecorder& r = Recorder();
     const std::lock_guard lock{r.Mutex};
-    if (r.Recording)
-        r.Calls.push_back(call);
+    if (!r.Recording)
+        return;
+    r.Calls.push_back(call);
+    if (r.Behaviour.KillAfterCalls != 0 && r.Calls.size() == r.Behaviour.KillAfterCalls)
+        ::raise(SIGKILL);
 }
 
 std::string BaseName(const char* path)
@@ -122,12 +126,16 @@ int fdatasync(int fd)
 int syncfs(int fd)
 {
     TSystemBehaviour behaviour;
-    const int result = kmfm::test::Real<int (*)(int)>("syncfs")(fd);
-    if (kmfm::test::Recording(behaviour)) {
-        struct stat st {};
-        ::fstat(fd, &st);
-        kmfm::test::Record({kmfm::test::TSystemCall::TKind::FlushAll, st.st_dev, 0, result != 0, {}});
-    }
+    if (!kmfm::test::Recording(behaviour))
+        return kmfm::test::Real<int (*)(int)>("syncfs")(fd);
+    // A file whose write fails fails the flush of its whole file system too.
+    const int error = behaviour.FileSystemFlushError != 0 ? behaviour.FileSystemFlushError : behaviour.FileFlushError;
+    const int result = error != 0 ? -1 : kmfm::test::Real<int (*)(int)>("syncfs")(fd);
+    const int saved = error != 0 ? error : errno;
+    struct stat st {};
+    ::fstat(fd, &st);
+    kmfm::test::Record({kmfm::test::TSystemCall::TKind::FlushAll, st.st_dev, 0, result != 0, {}});
+    errno = saved;
     return result;
 }
 

@@ -5,6 +5,8 @@
 // what it did and then does what the system does, unless told to fail.
 #include <sys/types.h>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct TSystemBehaviour {
     int FolderFlushError{0};     // the same for folders
     bool RefuseUnnamed{false};   // O_TMPFILE: EOPNOTSUPP, as on NFS
     bool RefuseNoReplace{false}; // RENAME_NOREPLACE: EINVAL, as on NFS
+    // errno for every syncfs, 0: none; a failed flush of a file fails it too
+    int FileSystemFlushError{0};
+    // The process is killed right after this many calls were recorded; 0:
+    // never.
+    std::size_t KillAfterCalls{0};
 };
 
 // Starts recording with this behaviour; the calls before are forgotten.

@@ -83,3 +83,10 @@ extern "C" int fsync(int fd)
     static const auto next = reinterpret_cast<kmfm::test::TFsync>(::dlsym(RTLD_NEXT, "fsync"));
     return next(fd);
 }
+
+extern "C" int syncfs(int fd)
+{
+    kmfm::test::WaitIfHeld();
+    static const auto next = reinterpret_cast<kmfm::test::TFsync>(::dlsym(RTLD_NEXT, "syncfs"));
+    return next(fd);
+}

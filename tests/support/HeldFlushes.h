@@ -1,5 +1,5 @@
 #pragma once
-// Flushes that wait until the test lets them go on: every fsync of the
+// Flushes that wait until the test lets them go on: every fsync and syncfs of the
 // program, on any thread, waits while a THeldFlushes lives and has not been
 // released. HeldFlushes.cpp stands in for the C library's fsync and must be
 // linked into the test program itself (as a source of the executable, not

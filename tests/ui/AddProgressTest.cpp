@@ -68,7 +68,9 @@ TEST_F(AddProgressTest, ProgressDialogAndCancel)
     Cancel(*progress);
     flushes.Release();
     WaitUntilDone();
-    EXPECT_TRUE(fs::exists(MissionDir() + "First.mis")) << "its flush ended before Cancel was seen";
+    // The files waited for one flush of them all, which ended after Cancel
+    // was seen: none got its name.
+    EXPECT_FALSE(fs::exists(MissionDir() + "First.mis"));
     EXPECT_FALSE(fs::exists(MissionDir() + "Next131.mis"));
     ASSERT_EQ(reports_.size(), 1);
     EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("Adding was cancelled"))) << reports_[0].toStdString();

@@ -84,7 +84,7 @@ std::string SynopsisWords(const TModeSpec& mode)
     for (std::size_t i = 0; i < options.size(); ++i) {
         std::string piece = Dashed(options[i].Name);
         if (!options[i].Argument.empty())
-            piece += " " + std::string{options[i].Argument};
+            piece.append(" ").append(options[i].Argument);
         if (options[i].OrPrevious && i > 0 && words.ends_with(']')) {
             words.pop_back();
             words += " | " + piece + "]";
@@ -129,7 +129,8 @@ TMode ChooseMode(const std::vector<std::string>& args)
         if (m.Alone)
             return args.size() == 1 && args[0] == Dashed(m.Option);
         return std::any_of(args.begin(), optionsEnd, [&m](const std::string& a) {
-            return a == Dashed(m.Option) || (!m.Short.empty() && a == "-" + std::string{m.Short});
+            return a == Dashed(m.Option) || (!m.Short.empty() && a.size() == m.Short.size() + 1 && a.front() == '-' &&
+                                             std::string_view{a}.substr(1) == m.Short);
         });
     };
     for (const TMode mode : Precedence)
