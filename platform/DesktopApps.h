@@ -63,6 +63,11 @@ std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string
 // is Wine's and Wine's own route may still open the file.
 bool RunsWine(const TDesktopApp& app);
 
+// The Wine program word of such an entry ("wine", "/opt/wine/bin/wine64"),
+// found on PATH unless it names a path; nullopt for an entry that does not
+// run Wine or that sets PATH for it (what env will search is then its own).
+std::optional<std::string> EntryWineProgram(const TDesktopApp& app);
+
 // The WINEPREFIX an entry of the form "env WINEPREFIX=P wine ..." sets
 // (Wine's own association); nullopt when it sets none.
 std::optional<std::string> EntryWinePrefix(const TDesktopApp& app);

@@ -108,6 +108,10 @@ public:
             TJsonValue v;
             if (Peek() == '"')
                 v = String();
+            else if (Word("null") || Word("false"))
+                v = 0LL;
+            else if (Word("true"))
+                v = 1LL;
             else
                 v = Integer();
             obj.emplace_back(std::move(key), std::move(v));
@@ -124,6 +128,14 @@ public:
     }
 
 private:
+    bool Word(std::string_view w)
+    {
+        Peek();
+        if (s_.compare(at_, w.size(), w) != 0)
+            return false;
+        at_ += w.size();
+        return true;
+    }
     char Peek()
     {
         while (at_ < s_.size() && s_[at_] == ' ')
@@ -193,8 +205,9 @@ private:
     std::size_t at_{0};
 };
 
-const std::vector<std::string> JsonKeys{"FileName", "StartTime", "TimeOfDay", "Cloudy", "Side",
-                                        "MisClass", "MisName",   "MisType",   "FTime",  "WingSize"};
+const std::vector<std::string> JsonKeys{"FileName",    "StartTime", "TimeOfDay", "Cloudy", "Side",
+                                        "MisClass",    "MisName",   "MisType",   "FTime",  "WingSize",
+                                        "LastStarted", "Starts",    "Favourite"};
 
 // Compares the tool's JSON lines with the reference entries, row by row.
 void ExpectJsonRows(const std::string& out, const std::vector<TRefEntry>& want, const std::string& context)

@@ -35,7 +35,7 @@ std::string SortWords()
     std::string words;
     for (const TSortOrder& order : SortOrders)
         words += (words.empty() ? "" : ", ") + std::string{order.Name};
-    return words;
+    return words + ", last-started, favourites-first";
 }
 
 std::vector<TOptionSpec> MakeListingOptions()
