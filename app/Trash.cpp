@@ -182,7 +182,7 @@ TTrashRecord ReadTrashRecord(const std::string& infoPath)
     return record;
 }
 
-ENameTaken::ENameTaken(std::string path, std::string heldBy)
+ENameTaken::ENameTaken(std::string path, const std::string& heldBy)
     : platform::Exception{"\"" + path + "\" was not put back: another file has taken its name meanwhile. " +
                           "Both are kept; the one not put back is at \"" + heldBy + "\"."},
       path_{std::move(path)}

@@ -46,7 +46,7 @@ TTrashRecord ReadTrashRecord(const std::string& infoPath);
 // meanwhile; both stay: the trashed one in the trash, the other in its place.
 class ENameTaken : public platform::Exception {
 public:
-    ENameTaken(std::string path, std::string heldBy);
+    ENameTaken(std::string path, const std::string& heldBy);
     const std::string& Path() const noexcept { return path_; }
 
 private:

@@ -21,7 +21,7 @@ namespace {
 
 QString DriveCaption(const TMount& mount)
 {
-    const QString place = QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
+    QString place = QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
     if (!mount.label.empty())
         return place + QStringLiteral("  [") + QString::fromStdString(mount.label) + QLatin1Char(']');
     if (!mount.fsType.empty())

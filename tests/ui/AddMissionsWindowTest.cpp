@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/AddWindowFixture.h"
+#include "tests/ui/ModalBoxWait.h"
 #include "ui/MissionAdder.h"
 #include "widgets/MisListGrid.h"
 
@@ -137,12 +138,7 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
     Show();
     QStringList buttons;
     QTimer::singleShot(0, [&] {
-        QTimer* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-                return;
-            poll->deleteLater();
+        WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
             for (QAbstractButton* button : box->buttons())
                 buttons << button->text();
             EXPECT_TRUE(box->checkBox() != nullptr);
@@ -151,7 +147,6 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
                 if (button->text() == QStringLiteral("Keep Both"))
                     button->click();
         });
-        poll->start(20);
     });
     ASSERT_TRUE(Drop({Local(Source("Same.mis", MissionBytes("New")))}));
     WaitUntilDone();
@@ -194,12 +189,7 @@ TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverRepla
         bool progressShownMeanwhile = false;
         QString activeWhenAnswered;
         bool stillOpen = false;
-        QTimer* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-                return;
-            poll->deleteLater();
+        WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
             asked = true;
             // The player reads the question for longer than the progress
             // dialog's delay. On a loaded machine the first file may take
@@ -226,7 +216,6 @@ TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverRepla
                 box->reject();
             });
         });
-        poll->start(20);
         ASSERT_TRUE(Drop(urls));
         WaitUntilDone();
         EXPECT_TRUE(asked);
@@ -271,12 +260,7 @@ TEST_F(AddMissionsWindowTest, NamesAndTitlesThatLookLikeMarkupAreShownAsTheyStan
     }
     bool boxShownAsItStands = false;
     QString boxText;
-    QTimer* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-            return;
-        poll->deleteLater();
+    WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         boxText = label ? label->text() : QString{};
         boxShownAsItStands = label && ShownAsItStands(label);
@@ -284,7 +268,6 @@ TEST_F(AddMissionsWindowTest, NamesAndTitlesThatLookLikeMarkupAreShownAsTheyStan
             if (button->text() == QStringLiteral("Skip"))
                 button->click();
     });
-    poll->start(20);
     ASSERT_TRUE(Drop({Local(Source("<h1>Big.mis", MissionBytes("Other")))}));
     WaitUntilDone();
     EXPECT_TRUE(boxText.contains(QStringLiteral("\"<h1>Big.mis\""))) << boxText.toStdString();
@@ -315,18 +298,12 @@ TEST_F(AddMissionsWindowTest, TheRealReportBox)
     prompts_.RealReport = true;
     QString text;
     QMessageBox::Icon icon{};
-    QTimer* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("dlgAddReport"))
-            return;
-        poll->deleteLater();
+    WhenBoxIsUp(QStringLiteral("dlgAddReport"), [&](QMessageBox* box) {
         text = box->text();
         icon = box->icon();
         SaveShot(box, "report.png");
         box->button(QMessageBox::Ok)->click();
     });
-    poll->start(20);
     ASSERT_TRUE(Drop({Local(Source("ok.mis", MissionBytes("Ok"))), Local(Source("cut.mis", "short")),
                       Local(Source("photo.jpg", "jpeg"))}));
     WaitUntilDone();
