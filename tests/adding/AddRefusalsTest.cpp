@@ -183,6 +183,29 @@ TEST(PassedOver, RefusedEntriesCountTowardsTheArchivesLimit)
     EXPECT_THAT(f.Folder(), IsEmpty());
 }
 
+// Every C0 control and DEL is refused in an entry's name, as a name typed in
+// the rename dialog would be; bytes above DEL (UTF-8, or a Windows-1252 "\x80")
+// are names like any other.
+TEST(PassedOver, ControlCharactersAndDelAreRefusedOtherBytesAreNot)
+{
+    TAddFixture f;
+    const std::string archive = (f.sources / "names.tar").string();
+    kmfm::test::WriteArchive(archive, "tar", "",
+                             {{"tab\t.mis", Mission("Tab")},
+                              {"unit\x1f.mis", Mission("Unit")},
+                              {"del\x7f.mis", Mission("Del")},
+                              {"caf\xc3\xa9.mis", Mission("Cafe")},
+                              {"\x80uro.mis", Mission("Euro")}});
+    const TAddResult result = f.Add({archive});
+
+    EXPECT_THAT(Reasons(result), ElementsAre("tab\t.mis in names.tar: its name holds control characters",
+                                             "unit\x1f.mis in names.tar: its name holds control characters",
+                                             "del\x7f.mis in names.tar: its name holds control characters"));
+    EXPECT_EQ(f.Folder().count("caf\xc3\xa9.mis"), 1u);
+    EXPECT_EQ(f.Folder().count("\x80uro.mis"), 1u);
+    EXPECT_EQ(f.Folder().size(), 2u);
+}
+
 // The library's own words are not the player's: an encrypted archive says it
 // is encrypted, a compressed tar cut short says it is cut short.
 TEST(ArchiveMessages, EncryptedAndCutShortSayWhatTheyAre)
