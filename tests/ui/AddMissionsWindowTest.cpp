@@ -192,11 +192,18 @@ TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverRepla
         WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
             asked = true;
             // The player reads the question for longer than the progress
-            // dialog's delay.
+            // dialog's delay. On a loaded machine the first file may take
+            // longer than that delay, and the dialog is up before the
+            // question, which then opens over it: only a dialog that opens
+            // while the question is up would take its keyboard.
+            const auto progressUp = [this] {
+                const auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
+                return progress && progress->isVisible();
+            };
+            const bool upBefore = progressUp();
             for (int waited = 0; waited < ui::AddProgressDelayMs + 500; waited += 50) {
                 QTest::qWait(50);
-                const auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
-                progressShownMeanwhile = progressShownMeanwhile || (progress && progress->isVisible());
+                progressShownMeanwhile = progressShownMeanwhile || (!upBefore && progressUp());
             }
             QWidget* active = QApplication::activeModalWidget();
             activeWhenAnswered = active ? active->objectName() : QString{};
