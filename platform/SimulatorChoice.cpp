@@ -24,13 +24,13 @@ std::string ReadChosenSimulator(const std::string& iniPath)
     return GetPrivateProfileString(SimulatorSection, SimulatorIdKey, "", iniPath);
 }
 
-void WriteChosenSimulator(const std::string& iniPath, const std::string& id)
+void WriteChosenSimulator(const std::string& iniPath, const std::string& id, TSyncCall sync)
 {
     if (LineBreakIn(id))
         throw EIniFileException("The simulator cannot be saved in " + iniPath +
                                 ": its name contains a line break, which the file cannot hold");
     ForceDirectories(ExtractFilePath(iniPath));
-    if (!WritePrivateProfileString(SimulatorSection, SimulatorIdKey, id, iniPath))
+    if (!WritePrivateProfileString(SimulatorSection, SimulatorIdKey, id, iniPath, sync))
         throw EIniFileException("Unable to write to " + iniPath);
 }
 

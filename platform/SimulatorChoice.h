@@ -4,6 +4,8 @@
 // Id, see platform/Simulators.h). A file of its own, written at once, so the
 // choice survives the close box while the settings file keeps its own rule
 // (only Exit writes it).
+#include "platform/Profile.h"
+
 #include <string>
 
 namespace kmfm::platform {
@@ -25,6 +27,6 @@ std::string ReadChosenSimulator(const std::string& iniPath);
 // Replaces the file atomically and durably (the old file stays whole on any
 // failure); makes the folder when missing. Raises EIniFileException naming
 // the file when it cannot be written, and for an id with a line break.
-void WriteChosenSimulator(const std::string& iniPath, const std::string& id);
+void WriteChosenSimulator(const std::string& iniPath, const std::string& id, TSyncCall sync = nullptr);
 
 } // namespace kmfm::platform

@@ -69,8 +69,7 @@ TEST(SimulatorChoiceTest, AKillDuringTheWriteKeepsTheOldChoice)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SetProfileSyncForTesting([](int) -> int { ::_exit(0); });
-        WriteChosenSimulator(ini, "steam:1");
+        WriteChosenSimulator(ini, "steam:1", [](int) -> int { ::_exit(0); });
         ::_exit(1);
     }
     int status = 0;
