@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The player's trash: a file moved there can be restored from the desktop.
 #include "platform/TrashFolders.h"

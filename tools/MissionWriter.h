@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Builds the bytes of mission (*.mis) and track (*.trk) files, for tests,
 // sample missions, fuzz seeds and benchmarks. Qt-free.

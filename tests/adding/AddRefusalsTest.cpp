@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What is given to add but cannot be: a FIFO or a device, archives that hold
 // no mission, an encrypted or cut archive, an entry whose size the archive
 // does not tell. Each says so once, in words that say what it is.

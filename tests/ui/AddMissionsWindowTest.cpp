@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Adding missions through the main window: a drop of local files (the real
 // drag-and-drop events), the clash question, the progress dialog and its
 // Cancel, the one report box, the refresh that selects the first added file,

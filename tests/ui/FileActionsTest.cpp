@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Rename (F2) and Move to Trash (Delete) on real files: the dialog and the
 // question, every refusal with its message and nothing changed, a file that
 // appears while the rename happens, a real trash under a throwaway

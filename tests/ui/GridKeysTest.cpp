@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The grid's keys beyond moving the highlight: letters typed find a title,
 // Enter starts the highlighted row, F5 refreshes. Each move is a click event:
 // SelIndex, the details and the briefing follow.

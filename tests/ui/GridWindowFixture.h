@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The main window shown over its settings, the keyboard in the grid: where
 // the tests of the grid's keys and of the file actions start.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Acts on a modal message box once it is up: the box a job asks from comes
 // while the test waits for the job, so a timer looks for it there.
