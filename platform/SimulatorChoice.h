@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The simulator the player chose in the Simulator window: simulator.ini,
 // beside the settings file, section "Simulator", key "Id" (an installation's

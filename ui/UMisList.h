@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The profile functions: reading one value, and writing one value while every
 // other byte of the file survives.
 #include "platform/Profile.h"

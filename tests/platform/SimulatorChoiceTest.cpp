@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The player's chosen simulator in simulator.ini: read back as written, the
 // rest of the file kept, never half-written.
 #include "platform/SimulatorChoice.h"
