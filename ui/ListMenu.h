@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The main window's row menu: its actions with their shortcuts, the Sort By
 // orders, and the sections features add their items to. It shows nothing by
