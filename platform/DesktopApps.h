@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Which program the desktop has registered for a file, read the way the
 // freedesktop.org specifications lay it down: the file's type by its name

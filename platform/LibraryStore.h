@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The program's own record of the missions a player has started and marked:
 // when each was last started, how often, whether it is a favourite, and the

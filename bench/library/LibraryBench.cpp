@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The library store's load at RECORDS records (100,000 by default), as the
 // program loads it before the favourites and the last starts can be shown:
 // the median of RUNS loads of a warm file. Exits non-zero past 5 ms.

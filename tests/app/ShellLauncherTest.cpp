@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Start, run as a player's machine would run it: the desktop (its MIME
 // database, mimeapps.list and entries) lives in the test's own XDG folders;
 // wine, xdg-mime, xdg-open and the registered programs are small scripts on a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The scan of a folder and the folders below it, on a tree of real folders:
 // relative names in the listing's order, hidden folders, links to folders and
 // to files, a link loop, a bind mount back to the top, unreadable folders.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The desktop's program for a file, read as the freedesktop.org
 // specifications say: the MIME type by name, the default application, the
 // desktop entry's Exec line, and whether a full desktop environment runs.

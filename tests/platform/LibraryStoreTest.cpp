@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The library store: records that follow their missions through the
 // program's renames and undos and through renames made behind its back, two
 // programs writing at once, and damaged or unreadable stores set aside.

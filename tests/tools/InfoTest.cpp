@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --info, run as the built program.
 #include "platform/CompilerWarnings.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list and the program's library: the JSON's LastStarted, Starts and
 // Favourite, the orders last-started and favourites-first with and without
 // --reverse, a mission renamed outside found by its bytes, the store of an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The built kmfm-list in its listing mode: what it prints, what its filter
 // options select, and how it fails.
 #include "catalogue/Filter.h"

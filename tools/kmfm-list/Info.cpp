@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
 #include "tools/kmfm-list/Captions.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "tools/kmfm-list/LibraryMarks.h"
 
 #include <algorithm>
@@ -20,8 +22,8 @@ std::vector<TMark> MarksOf(const TMisStore& store, const std::string& directory,
         return marks; // nothing recorded in this folder: no key to make
     std::vector<std::string> keys;
     keys.reserve(store.size());
-    for (std::size_t i = 0; i < store.size(); ++i)
-        keys.push_back(folder + std::string{store[i].FileName});
+    for (const TMisView entry : store)
+        keys.push_back(folder + std::string{entry.FileName});
     library.FindRenamed(folder, keys);
     for (std::size_t i = 0; i < store.size(); ++i) {
         if (const platform::TLibraryRecord* r = library.Find(keys[i]))

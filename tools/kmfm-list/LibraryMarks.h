@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the program's library store knows of the listed missions, for
 // kmfm-list's JSON and its two orders that need it. The store is only read.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
 //           [--time LIST] [--class LIST] [DIR]
 // The catalogue of one directory, as the main window would list it.
