@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Adds mission (*.mis) and recording (*.trk) files to the mission directory:
 // files given as they are, and the missions and recordings packed in

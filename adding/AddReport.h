@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What an addition did, told in one message box: how many files were added,
 // how many were there already, which were added but are not shown, and each

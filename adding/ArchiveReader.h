@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // One archive read front to back through libarchive: zip, 7z, rar, tar and
 // tar compressed with gzip, bzip2, xz, lzma, zstd, lz4 or lzip, told by their

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Hands missions out: the given mission and recording files packed into one
 // zip archive, the counterpart of adding from an archive. The archive is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What Copy Path puts on the clipboard for a list of files, in the three
 // forms file managers and text fields paste from.

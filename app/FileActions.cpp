@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "app/FileActions.h"
 
 #include "platform/FileRename.h"
@@ -46,7 +48,7 @@ std::string RenameKeepingExtension(const std::string& dir, const std::string& fi
     if (std::any_of(newBase.begin(), newBase.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127; }))
         throw EFileActionError{refused + "a name cannot contain control characters"};
-    const std::string newName = newBase + ExtensionOf(fileName);
+    std::string newName = newBase + ExtensionOf(fileName);
     if (newName == fileName)
         return fileName;
     const std::string from = dir + fileName;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the player does to one file of the mission directory: rename it
 // (keeping its extension, never over another file) and move it to the trash.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The settings file: section "General", key "MissionPath". Beside the program
 // in a build folder; in the player's configuration folder when installed.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The one place where a mission or track file is handed on to be opened:
 // Start decides its route (app/StartRoute.h), then runs the chosen program

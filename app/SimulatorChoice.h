@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The player's chosen simulator, stored beside this program's settings file
 // (see platform/SimulatorChoice.h for the file and its rules).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The list's order, kept in the settings file in a section of its own
 // ([List], SortBy=<word>), beside MissionPath. The words are the catalogue's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // One guard against a double press: a second Start of the same file within a
 // second of the first starts nothing, whichever way the first one went; a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "app/StartRoute.h"
 #include "platform/CompilerWarnings.h"
 
@@ -122,8 +124,12 @@ std::string WindowsPart(const std::string& prefix, const std::string& real)
     return real.rfind(drive, 0) == 0 ? real.substr(drive.size()) : real;
 }
 
-bool WineInstalled()
+// Whether program (a name looked for on PATH, or a path) is there to run.
+bool ProgramThere(const std::string& program)
 {
+    std::error_code error;
+    if (program.find('/') != std::string::npos)
+        return fs::is_regular_file(program, error);
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "";
     std::size_t from = 0;
@@ -131,8 +137,7 @@ bool WineInstalled()
         std::size_t end = folders.find(':', from);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string candidate = folders.substr(from, end - from) + "/wine";
-        std::error_code error;
+        const std::string candidate = folders.substr(from, end - from) + "/" + program;
         if (fs::is_regular_file(candidate, error))
             return true;
         from = end + 1;
@@ -169,7 +174,7 @@ TStartPlan PlainWine(const TStartFacts& facts, const std::string& prefix, const 
                        true);
     if (!platform::WineCanName(WindowsPart(prefix, facts.RealFile)))
         return Refusal(facts, WineCannotNameText(facts.File), false);
-    if (!WineInstalled())
+    if (!ProgramThere("wine"))
         return Refusal(facts,
                        head + "The simulator is registered in the Wine prefix " + prefix + " (" + why +
                            "), but Wine is not installed: wine is not on the PATH.\n\nInstall Wine with "
@@ -248,6 +253,16 @@ std::optional<TAssociationCheck> CheckWineAssociation(const TStartFacts& facts, 
                                      ", starts " + registered.Program + " in the Wine prefix " + prefix +
                                      ", and that program is not there any more.\n\nInstall the simulator "
                                      "again, or choose another in the Simulator window.",
+                                 false};
+    // Run as written, the entry would only fail with env's "not found".
+    if (const auto wine = platform::EntryWineProgram(app); wine && !ProgramThere(*wine))
+        return TAssociationCheck{"The simulator could not be started for this file:\n" + facts.File +
+                                     "\n\nThe desktop's program for " + TypeWords(facts.File) + ", " + name +
+                                     ", starts it with Wine in the Wine prefix " + prefix +
+                                     ", but Wine is not installed: " + *wine +
+                                     (wine->find('/') != std::string::npos ? " is not there" : " is not on the PATH") +
+                                     ".\n\nInstall Wine with your distribution's package manager, then start "
+                                     "the file again.",
                                  false};
     return std::nullopt;
 }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Which way Start takes to the simulator, decided from facts gathered once
 // and without running anything, so that each route and each refusal can be

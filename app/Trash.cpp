@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "app/Trash.h"
 
 #include "platform/Errors.h"
@@ -182,7 +184,7 @@ TTrashRecord ReadTrashRecord(const std::string& infoPath)
     return record;
 }
 
-ENameTaken::ENameTaken(std::string path, std::string heldBy)
+ENameTaken::ENameTaken(std::string path, const std::string& heldBy)
     : platform::Exception{"\"" + path + "\" was not put back: another file has taken its name meanwhile. " +
                           "Both are kept; the one not put back is at \"" + heldBy + "\"."},
       path_{std::move(path)}

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The player's trash: a file moved there can be restored from the desktop.
 #include "platform/TrashFolders.h"
@@ -46,7 +48,7 @@ TTrashRecord ReadTrashRecord(const std::string& infoPath);
 // meanwhile; both stay: the trashed one in the trash, the other in its place.
 class ENameTaken : public platform::Exception {
 public:
-    ENameTaken(std::string path, std::string heldBy);
+    ENameTaken(std::string path, const std::string& heldBy);
     const std::string& Path() const noexcept { return path_; }
 
 private:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The program-wide state the dialogs write and ScanMisFiles reads: a thin
 // adapter over the scan (catalogue/Scan.h), which takes all of this as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The filter vocabulary, written once: per category, the check boxes in the
 // order its dialog shows them, each with its caption, the value flag it sets

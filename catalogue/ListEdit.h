@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The list after the player renamed or removed one of its files, made from
 // the list on show instead of from a new read of the folder: the same

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A catalogue entry and the file kind scanned: the types every layer above the
 // reader shares, with none of the program-wide state.

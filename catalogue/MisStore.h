@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The catalogue as the program keeps it: the entries of one scan in a compact
 // store, held once. A folder of half a million missions is read into it, so

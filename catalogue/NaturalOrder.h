@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Texts in the order people expect from their file managers: letter case
 // aside, accents after the letters, and runs of digits by their value, so

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The directory scan as a function of its inputs: the folder, the file kind,
 // the filter and the reader. It touches no program-wide state, so it may run

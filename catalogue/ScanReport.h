@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The files a scan could not read, told so that any number of them fits in
 // an ordinary message box: a summary with the first few, and the whole list

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "catalogue/SortOrder.h"
 
 #include <algorithm>
@@ -28,9 +30,9 @@ public:
     TTextKeys(const TMisStore& store, TSortKey key, const TNaturalOrder& collation)
     {
         starts_.reserve(store.size() + 1);
-        for (std::size_t i = 0; i < store.size(); ++i) {
+        for (const TMisView entry : store) {
             starts_.push_back(bytes_.size());
-            bytes_ += collation.KeyOf1252(TextOf(store[i], key));
+            bytes_ += collation.KeyOf1252(TextOf(entry, key));
         }
         starts_.push_back(bytes_.size());
     }

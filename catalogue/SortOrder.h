@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The orders the list can be shown in. The scan lists files in file-name
 // order; every other order is a stable sort on top of it, so entries with

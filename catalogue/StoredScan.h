@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A scan straight into the compact store: each entry goes there as the scan
 // hands it on, so nothing else holds the catalogue on the way.

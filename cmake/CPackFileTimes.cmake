@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # Run by cpack on the staged install, before it packs it: every file and
 # folder gets the build's source date, so a package does not keep the times
 # the files had in the checkout it was built from (rpm keeps older times, and

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # The programs the build runs to make what it installs: the sample writer
 # (samples/) and kmfm-list (its manual page and the completions). A native
 # build runs its own; a cross build runs a build of the same sources for this

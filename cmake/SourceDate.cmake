@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # kmfm_source_date_epoch(<var>): the build's one time, in seconds since 1970.
 # SOURCE_DATE_EPOCH when the caller sets it; else the last commit's time when
 # the tree is a git checkout (a new commit configures again); else the date of

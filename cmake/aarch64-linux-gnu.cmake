@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # Cross-building for 64-bit ARM Linux on a Debian machine with
 # crossbuild-essential-arm64 and the arm64 -dev packages (multiarch):
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKMFM_QT=OFF

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # Writes kmfm-list's manual page and its completions for bash, zsh and fish
 # from the modes, options and filter captions the program itself knows
 # (kmfm-list --list-options, and --list-captions: one line per category, tab-separated: the option without

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // libFuzzer target: any bytes as a launcher's file, Steam's libraryfolders.vdf
 // (first byte even) or a Lutris or Bottles YAML file (odd). The readers must
 // either give a tree or raise their error; nothing else may happen.

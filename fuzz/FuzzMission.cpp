@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // libFuzzer target: any bytes as a mission file. The reader must either load
 // them or raise its input/output error; nothing else may happen.
 #include "mission/CodeTables.h"

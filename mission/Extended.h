@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The x87's extended precision, computed in software so that the flight-time
 // estimate gives the same bits on every processor: a 64-bit significand with

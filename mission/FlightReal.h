@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The number type of the flight-time estimate: x87 extended precision. Where
 // the processor has an x87 (x86), its long double is that format and may do

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The routes of a mission: each mission-flight chunk's waypoints and, leg by
 // leg, the figures the flight-time estimate stores on its way to FTime.

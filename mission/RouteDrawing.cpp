@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "mission/RouteDrawing.h"
 
 #include <algorithm>
@@ -353,6 +355,7 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
         // When not all fit, the last place says how many more there are.
         const int listed = flights <= slots ? flights : slots - 1;
         for (int fi = 0; fi < listed; ++fi) {
+            // NOLINTNEXTLINE(bugprone-integer-division): the whole division is the column the flight is in
             const double x = Margin + columnWidth * (fi / legendRows);
             const double y = Margin + LegendLine * (fi % legendRows + 0.5);
             d.Lines.push_back({{x, y}, {x + swatch, y}, fi, RouteLineWidth * 1.5});
@@ -361,6 +364,7 @@ TRouteDrawing DescribeRoute(const TRoute& route, double width, double height)
             cells.MarkBox({x, y - LegendLine / 2, x + columnWidth, y + LegendLine / 2}, TCells::Label);
         }
         if (listed < flights) {
+            // NOLINTNEXTLINE(bugprone-integer-division): the column of the last place
             const double x = Margin + columnWidth * (listed / legendRows);
             const double y = Margin + LegendLine * (listed % legendRows + 0.5);
             d.Texts.push_back({{x, y},

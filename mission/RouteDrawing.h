@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The picture of a mission's routes, described once for every painter (the
 // route window's and kmfm-list's SVG): lines, points and texts placed in a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The reader object: one mission (*.mis) or track (*.trk) file at a time.
 #include "mission/Route.h"

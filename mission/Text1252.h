@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Mission texts are 8-bit Windows-1252 bytes; this is the one place they
 // become Unicode (UTF-8) for display.

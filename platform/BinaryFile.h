@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Sequential, exact-length reads of one file, front to back. Every shortfall or
 // failure raises EInOutError naming the file; the file is closed on every path.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // GCC 12 reports a false -Wrestrict inside std::string when one of its copies
 // is inlined into a caller at -O3 (an overlap between a string and a literal,

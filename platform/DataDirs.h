@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Where the program's own files live: its pictures and samples, and the
 // player's configuration folder. Two layouts share one program file.

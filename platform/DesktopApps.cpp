@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "platform/DesktopApps.h"
 
 #include "platform/AsciiCase.h"
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kmfm::platform {
 
@@ -579,20 +582,46 @@ std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string
     return args;
 }
 
-bool RunsWine(const TDesktopApp& app)
+namespace {
+
+bool IsWineName(const std::string& program)
 {
-    const auto words = ExecWords(app.Exec);
+    return program == "wine" || program == "wine64" || program == "wine-stable" || program == "wine-development";
+}
+
+// The words of an Exec that runs Wine, and the index of Wine's word.
+std::optional<std::pair<std::vector<std::string>, std::size_t>> WineWords(const TDesktopApp& app)
+{
+    auto words = ExecWords(app.Exec);
     if (!words)
-        return false;
+        return std::nullopt;
     std::size_t i = 0;
     if (i < words->size() && BaseName((*words)[i]) == "env") {
         for (++i; i < words->size() && (*words)[i].find('=') != std::string::npos; ++i) {
         }
     }
-    if (i >= words->size())
-        return false;
-    const std::string program = BaseName((*words)[i]);
-    return program == "wine" || program == "wine64" || program == "wine-stable" || program == "wine-development";
+    if (i >= words->size() || !IsWineName(BaseName((*words)[i])))
+        return std::nullopt;
+    return std::pair{std::move(*words), i};
+}
+
+} // namespace
+
+bool RunsWine(const TDesktopApp& app)
+{
+    return WineWords(app).has_value();
+}
+
+std::optional<std::string> EntryWineProgram(const TDesktopApp& app)
+{
+    const auto found = WineWords(app);
+    if (!found)
+        return std::nullopt;
+    const auto& [words, at] = *found;
+    for (std::size_t i = 1; i < at; ++i)
+        if (words[i].rfind("PATH=", 0) == 0)
+            return std::nullopt;
+    return words[at];
 }
 
 std::optional<std::string> EntryWinePrefix(const TDesktopApp& app)

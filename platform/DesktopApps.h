@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Which program the desktop has registered for a file, read the way the
 // freedesktop.org specifications lay it down: the file's type by its name
@@ -62,6 +64,11 @@ std::vector<std::string> ExecArguments(const TDesktopApp& app, const std::string
 // Whether the entry runs Wine (directly or through env), so that its failure
 // is Wine's and Wine's own route may still open the file.
 bool RunsWine(const TDesktopApp& app);
+
+// The Wine program word of such an entry ("wine", "/opt/wine/bin/wine64"),
+// found on PATH unless it names a path; nullopt for an entry that does not
+// run Wine or that sets PATH for it (what env will search is then its own).
+std::optional<std::string> EntryWineProgram(const TDesktopApp& app);
 
 // The WINEPREFIX an entry of the form "env WINEPREFIX=P wine ..." sets
 // (Wine's own association); nullopt when it sets none.

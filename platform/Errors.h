@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The input/output, file-open, settings-write and floating-point errors. Core code
 // reports every failure by throwing one of these; the windows catch them at the

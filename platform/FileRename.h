@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Renaming a file without ever replacing another one: the check that the new
 // name is free and the rename are one step, so a file that appears in

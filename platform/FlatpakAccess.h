@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What a Flatpak application's sandbox sees of the player's files: its own
 // data folder, plus the filesystems its metadata grants, as the installation's

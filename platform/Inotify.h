@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The kernel's watches on folders and files (inotify), read on a thread of
 // one's own, with a wake-up that any thread may send.

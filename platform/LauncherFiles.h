@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The launchers' own files, read as the launchers write them: Lutris's game
 // files, Bottles' bottle.yml, Steam's libraryfolders.vdf. A file that cannot

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The program's own record of the missions a player has started and marked:
 // when each was last started, how often, whether it is a favourite, and the
@@ -40,10 +42,18 @@ public:
     // the store starts empty; the text returned then names both files and
     // the fault, once. Nothing is returned when all is well.
     std::optional<std::string> Load();
+    // The same for a reader that must change nothing (kmfm-list): a damaged
+    // file is reported and left where it is, and the store starts empty.
+    std::optional<std::string> LoadReadOnly();
 
     // Sorted by path.
     const std::vector<TLibraryRecord>& Records() const noexcept { return records_; }
+    // path as Key gives it.
     const TLibraryRecord* Find(const std::string& path) const;
+    // The name a mission is recorded under: its absolute path without "."
+    // or ".." steps and doubled separators (links are not resolved). The
+    // changes below take any path and record it under its key.
+    static std::string Key(const std::string& path);
 
     // A start that reached the simulator at `when` (seconds since 1970 UTC):
     // one more start, and the file's size and hash as they are now.
@@ -52,9 +62,9 @@ public:
     // A rename, move or undo the program made: the record goes with the file
     // (and replaces any record the new name had).
     void Renamed(const std::string& from, const std::string& to);
-    // Missions renamed outside the program: every record in folder (with its
-    // final separator) whose file is gone is offered the listed paths of the
-    // same size that have no record; the first whose bytes hash alike takes
+    // Missions renamed outside the program: every record in folder (a key,
+    // with its final separator) whose file is gone is offered the listed paths of the
+    // same size that have no record (keys too); the first whose bytes hash alike takes
     // the record. Only files of a size some gone record has are read.
     // Returns how many records moved.
     std::size_t FindRenamed(const std::string& folder, const std::vector<std::string>& listedPaths);

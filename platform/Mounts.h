@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The machine's mounted file systems, as far as a user would pick one to look
 // for missions on: the root, home, removable and network mounts.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A file written whole before it gets its name in a folder. Until then it has
 // no name there (or a hidden temporary one that no listing of missions

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "platform/Profile.h"
 
 #include "platform/CompilerWarnings.h"
@@ -237,11 +239,9 @@ mode_t DefaultFileMode()
     return 0666 & ~mask;
 }
 
-TSyncCall syncCall = nullptr;
-
-int Sync(int fd)
+int Sync(TSyncCall sync, int fd)
 {
-    return syncCall ? syncCall(fd) : ::fsync(fd);
+    return sync ? sync(fd) : ::fsync(fd);
 }
 
 // The names this writer gives its temporary files: "." + the file's name + "."
@@ -291,7 +291,7 @@ std::string FreshTemporaryName(const std::string& folder, const std::string& fil
     return name;
 }
 
-bool FillTemporary(int fd, const std::string& bytes, const std::optional<struct stat>& old)
+bool FillTemporary(int fd, const std::string& bytes, const std::optional<struct stat>& old, TSyncCall sync)
 {
     if (::fchmod(fd, old ? (old->st_mode & 07777) : DefaultFileMode()) != 0)
         return false;
@@ -300,7 +300,7 @@ bool FillTemporary(int fd, const std::string& bytes, const std::optional<struct 
         // becomes ours, as any rewrite by its owner would leave it.
         [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
     }
-    return WriteAll(fd, bytes) && Sync(fd) == 0;
+    return WriteAll(fd, bytes) && Sync(sync, fd) == 0;
 }
 
 enum class TTempResult { Done, Failed, NoTemporaryFile };
@@ -310,12 +310,12 @@ enum class TTempResult { Done, Failed, NoTemporaryFile };
 // a name only to be renamed over the target, since linkat cannot replace a file.
 // Where the file system has no unnamed files, a named one does the same job.
 TTempResult WriteTemporary(const std::string& folder, const std::string& fileName, const std::string& bytes,
-                           const std::optional<struct stat>& old, std::string& temp)
+                           const std::optional<struct stat>& old, std::string& temp, TSyncCall sync)
 {
     const std::string where = folder.empty() ? std::string{"."} : folder;
     int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        bool ok = FillTemporary(fd, bytes, old);
+        bool ok = FillTemporary(fd, bytes, old, sync);
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         bool linked = false;
         for (int attempt = 0; ok && !linked && attempt < 100; ++attempt) {
@@ -340,7 +340,7 @@ TTempResult WriteTemporary(const std::string& folder, const std::string& fileNam
     fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES || errno == EPERM ? TTempResult::NoTemporaryFile : TTempResult::Failed;
-    bool ok = FillTemporary(fd, bytes, old);
+    bool ok = FillTemporary(fd, bytes, old, sync);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         return TTempResult::Done;
@@ -352,7 +352,7 @@ TTempResult WriteTemporary(const std::string& folder, const std::string& fileNam
 // only be written where it is. Room for the new length comes first, so a full
 // disk fails before a byte of the old text is overwritten; then the text, then
 // the cut to its length.
-bool WriteInPlace(const std::string& fileName, const std::string& bytes, const struct stat& old)
+bool WriteInPlace(const std::string& fileName, const std::string& bytes, const struct stat& old, TSyncCall sync)
 {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
@@ -362,23 +362,24 @@ bool WriteInPlace(const std::string& fileName, const std::string& bytes, const s
         const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
         ok = error == 0;
     }
-    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Sync(fd) == 0;
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Sync(sync, fd) == 0;
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
 
 // Writes a sibling temporary file and renames it over the target, so readers
 // and a crash or a full disk mid-write only ever see the old file or the new one.
-bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, const std::optional<struct stat>& old)
+bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, const std::optional<struct stat>& old,
+                       TSyncCall sync)
 {
     std::string folder = ExtractFilePath(fileName);
     const std::string name = ExtractFileName(fileName);
     RemoveStaleTemporaryFiles(folder, name);
     std::string temp;
-    switch (WriteTemporary(folder, name, bytes, old, temp)) {
+    switch (WriteTemporary(folder, name, bytes, old, temp, sync)) {
     case TTempResult::Done: break;
     case TTempResult::Failed: return false;
-    case TTempResult::NoTemporaryFile: return old && WriteInPlace(fileName, bytes, *old);
+    case TTempResult::NoTemporaryFile: return old && WriteInPlace(fileName, bytes, *old, sync);
     }
     if (::rename(temp.c_str(), fileName.c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -390,7 +391,7 @@ bool ReplaceAtomically(const std::string& fileName, const std::string& bytes, co
         folder = ".";
     KMFM_GCC12_FALSE_RESTRICT_END
     if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        Sync(dirFd);
+        Sync(sync, dirFd);
         ::close(dirFd);
     }
     return true;
@@ -435,7 +436,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& fileName)
+                               const std::string& fileName, TSyncCall sync)
 {
     if (fileName.empty() || !Storable(section, key, value))
         return false;
@@ -460,15 +461,10 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     } else if (errno != ENOENT) {
         return false;
     }
-    return ReplaceAtomically(target, WithValue(text, section, key, value), old);
+    return ReplaceAtomically(target, WithValue(text, section, key, value), old, sync);
 }
 
-void SetProfileSyncForTesting(TSyncCall call)
-{
-    syncCall = call;
-}
-
-bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes)
+bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes, TSyncCall sync)
 {
     std::optional<struct stat> old;
     if (struct stat info{}; ::stat(fileName.c_str(), &info) == 0)
@@ -477,7 +473,7 @@ bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes
     const std::string folder = ExtractFilePath(fileName);
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
         return false;
-    return ReplaceAtomically(fileName, bytes, old);
+    return ReplaceAtomically(fileName, bytes, old, sync);
 }
 
 bool LineBreakIn(const std::string& text)

@@ -1,8 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The profile functions: one value of an initialisation (.ini) file.
 #include <string>
 
 namespace kmfm::platform {
+
+// The flush that makes a write durable, called with the new file before it is
+// renamed into place and with the folder after; null: fsync. A test passes
+// its own to watch the calls or to stop the process there.
+using TSyncCall = int (*)(int fd);
 
 // Section and key match without regard to case; the value is the text after
 // "=" with surrounding blanks removed, whatever its length (a Linux path may
@@ -20,7 +27,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // that would break the file's lines (a line break, "]" in a section name, "="
 // in a key; see LineBreakIn).
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& fileName);
+                               const std::string& fileName, TSyncCall sync = nullptr);
 
 // True when text holds a line break, which no name or value of the file can.
 bool LineBreakIn(const std::string& text);
@@ -31,12 +38,6 @@ bool FileExists(const std::string& fileName);
 // beside it, flushed, renamed over it, the folder flushed, so a crash or a
 // full disk leaves the old file or the new one, never a part. Keeps an old
 // file's permissions. False, leaving the old file whole, on any failure.
-bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes);
-
-// The flush that makes a write durable: fsync, unless a test watches the
-// calls (the new file's before it is renamed into place, the folder's after).
-// Null restores fsync.
-using TSyncCall = int (*)(int fd);
-void SetProfileSyncForTesting(TSyncCall call);
+bool ReplaceFileAtomically(const std::string& fileName, const std::string& bytes, TSyncCall sync = nullptr);
 
 } // namespace kmfm::platform

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Showing a file in the desktop's file manager (lives in
 // kmfm_platform_desktop: it needs Qt's D-Bus).

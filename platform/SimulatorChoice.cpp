@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "platform/SimulatorChoice.h"
 
 #include "platform/DataDirs.h"
@@ -24,13 +26,13 @@ std::string ReadChosenSimulator(const std::string& iniPath)
     return GetPrivateProfileString(SimulatorSection, SimulatorIdKey, "", iniPath);
 }
 
-void WriteChosenSimulator(const std::string& iniPath, const std::string& id)
+void WriteChosenSimulator(const std::string& iniPath, const std::string& id, TSyncCall sync)
 {
     if (LineBreakIn(id))
         throw EIniFileException("The simulator cannot be saved in " + iniPath +
                                 ": its name contains a line break, which the file cannot hold");
     ForceDirectories(ExtractFilePath(iniPath));
-    if (!WritePrivateProfileString(SimulatorSection, SimulatorIdKey, id, iniPath))
+    if (!WritePrivateProfileString(SimulatorSection, SimulatorIdKey, id, iniPath, sync))
         throw EIniFileException("Unable to write to " + iniPath);
 }
 

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The simulator the player chose in the Simulator window: simulator.ini,
 // beside the settings file, section "Simulator", key "Id" (an installation's
 // Id, see platform/Simulators.h). A file of its own, written at once, so the
 // choice survives the close box while the settings file keeps its own rule
 // (only Exit writes it).
+#include "platform/Profile.h"
+
 #include <string>
 
 namespace kmfm::platform {
@@ -25,6 +29,6 @@ std::string ReadChosenSimulator(const std::string& iniPath);
 // Replaces the file atomically and durably (the old file stays whole on any
 // failure); makes the folder when missing. Raises EIniFileException naming
 // the file when it cannot be written, and for an id with a line break.
-void WriteChosenSimulator(const std::string& iniPath, const std::string& id);
+void WriteChosenSimulator(const std::string& iniPath, const std::string& id, TSyncCall sync = nullptr);
 
 } // namespace kmfm::platform

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "platform/Simulators.h"
 
 #include "platform/AsciiCase.h"
@@ -46,7 +48,7 @@ std::string FindOnPath(const std::string& program)
         if (end == std::string::npos)
             end = list.size();
         const std::string folder = end > from ? list.substr(from, end - from) : std::string{"."};
-        const std::string candidate = folder + "/" + program;
+        std::string candidate = folder + "/" + program;
         std::error_code error;
         if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;

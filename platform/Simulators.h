@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The simulator's installations on this machine: every Wine prefix whose
 // registry has a program for missions, wherever a launcher keeps it (plain

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "platform/Spawn.h"
 
 #include <cerrno>
@@ -26,7 +28,7 @@ std::string FindProgram(const std::string& program)
         if (end == std::string::npos)
             end = folders.size();
         const std::string folder = folders.substr(from, end - from);
-        const std::string candidate = (folder.empty() ? std::string{"."} : folder) + "/" + program;
+        std::string candidate = (folder.empty() ? std::string{"."} : folder) + "/" + program;
         struct stat info {};
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
@@ -63,10 +65,15 @@ TSpawnResult Spawn(const std::vector<std::string>& argv, const std::vector<std::
     // Everything the child needs is made before fork: after it, only
     // async-signal-safe calls, since this process has other threads.
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::size_t inherited = 0;
+    for (char** e = environ; e && *e; ++e)
+        ++inherited;
     std::vector<char*> env;
+    env.reserve(setEnv.size() + inherited + 1);
     for (const std::string& e : setEnv)
         env.push_back(const_cast<char*>(e.c_str()));
     for (char** e = environ; e && *e; ++e) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Starting a program without a shell: the arguments reach it byte for byte
 // (a file name that is not UTF-8 included), and the program runs in a

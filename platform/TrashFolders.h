@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The desktop's trash folders, as the freedesktop trash layout has them: the
 // home trash for files on the home's file system, and a trash at the top of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Steam's text key-value files (libraryfolders.vdf): quoted keys, each with
 // a quoted value or a braced block of further keys; "//" starts a comment.

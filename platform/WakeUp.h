@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A wake-up one thread sends another: a counter the kernel keeps (eventfd),
 // so a wake-up sent before the other thread waits is not lost, and a checker

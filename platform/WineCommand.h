@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The parts of an open command that a Wine prefix's registry holds
 // ("\"C:\\Program Files\\Korvane\\korvane.exe\" \"%1\""), for running its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What a Wine prefix's own registry says about opening a file, read before
 // Wine is started: without a program for the extension, Wine's start shows

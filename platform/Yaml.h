@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The YAML files the launchers write (Lutris's games, Bottles' bottle.yml),
 // read with libyaml into a small tree: mappings, lists and plain text.

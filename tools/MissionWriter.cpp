@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "tools/MissionWriter.h"
 
 #include <cerrno>
@@ -141,22 +143,22 @@ TMissionWriter& TMissionWriter::Weather(const TWeather& weather)
     return RawChunk(WeatherChunkData(weather));
 }
 
-TMissionWriter& TMissionWriter::RawChunk(std::string data)
+TMissionWriter& TMissionWriter::RawChunk(const std::string& data)
 {
     if (data.size() > 0xffff)
         throw std::length_error("TMissionWriter::RawChunk: chunk longer than 65535 bytes");
     const auto length = static_cast<uint16_t>(data.size());
-    return RawChunkWithLength(length, std::move(data));
+    return RawChunkWithLength(length, data);
 }
 
-TMissionWriter& TMissionWriter::RawChunkWithLength(uint16_t length, std::string data)
+TMissionWriter& TMissionWriter::RawChunkWithLength(uint16_t length, const std::string& data)
 {
     PutU16(body_, length);
     body_ += data;
     return *this;
 }
 
-TMissionWriter& TMissionWriter::RawBytes(std::string bytes)
+TMissionWriter& TMissionWriter::RawBytes(const std::string& bytes)
 {
     body_ += bytes;
     return *this;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Builds the bytes of mission (*.mis) and track (*.trk) files, for tests,
 // sample missions, fuzz seeds and benchmarks. Qt-free.
@@ -90,9 +92,9 @@ public:
     TMissionWriter& Flight(const TFlight& flight);
     TMissionWriter& Weather(bool cloudy);
     TMissionWriter& Weather(const TWeather& weather);
-    TMissionWriter& RawChunk(std::string data); // length = data size (must fit 16 bits)
-    TMissionWriter& RawChunkWithLength(uint16_t length, std::string data);
-    TMissionWriter& RawBytes(std::string bytes); // anything, written as is
+    TMissionWriter& RawChunk(const std::string& data); // length = data size (must fit 16 bits)
+    TMissionWriter& RawChunkWithLength(uint16_t length, const std::string& data);
+    TMissionWriter& RawBytes(const std::string& bytes); // anything, written as is
 
     // End of file.
     TMissionWriter& Terminator(bool write);             // default: written

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Missions with many flights of many waypoints, the largest routes a player
 // may be handed, for the route window's benchmark and checks: every

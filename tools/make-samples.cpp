@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Writes the sample missions and recordings that a first run shows: the
 // program's demonstration. Usage: kmfm-make-samples DIR
 #include "tools/MissionWriter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the main window needs to add files: the files a drop carries, the
 // check that the mission directory takes them, the file dialog.

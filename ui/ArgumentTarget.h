@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the command line's FOLDER or FILE asks the main window for: a folder
 // becomes the mission directory; a mission or recording makes its folder the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A directory scan on a thread of its own, so that the window keeps painting
 // and answering while the files are read. Its inputs are copied when it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The list's order made on a thread of its own, so that choosing another
 // order for half a million rows does not hold the window. The thread shares

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the five category dialogs share: a heading and a column of check boxes
 // on a panel, and an OK button that stores every box in its value flag and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // kmfm [FOLDER | FILE], --help, --version: read from the arguments that Qt
 // left after taking its own (-style, -platform and the like).

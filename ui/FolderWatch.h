@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The watch of the mission folder (and of some files in it) on a thread of
 // its own: adding a watch resolves the folder's path, which a slow share

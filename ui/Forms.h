@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The program's windows, each created once and kept for the whole run, and
 // the one place where they are wired to each other: a window reports what the

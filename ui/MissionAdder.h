@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Runs an addition of missions off the user-interface thread: a progress
 // dialog with the current file and Cancel once it lasts half a second, the

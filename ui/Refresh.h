@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The main window's refresh: which scan runs and why, the sort of the list
 // on show, the folder watch and its quiet period, the first refresh that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The row menu's actions on one listed file: open its folder, copy its path,
 // rename it, move it to the trash. Each is given the file it acts on; the

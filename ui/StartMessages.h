@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Start's messages as boxes: modeless, one at a time (a later message reuses
 // the box that is up), with a Copy button for a command the message gives

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // One piece of work on a thread of its own that never calls into Qt (a scan,
 // a sort). The user-interface thread looks at Ended; the flag and the join

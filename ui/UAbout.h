@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The About box: the program's name, version and where it comes from. Shown
 // without disabling the main window; Enter means OK wherever the focus is.

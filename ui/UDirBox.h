@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The Mission Directory Selection dialog: pick the mission directory by drive
 // and folder; OK reports the folder (the main window takes it and refreshes

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The Filter Setting dialog: the file kind, the five category switches, and a
 // button per category that opens its dialog. Its OK stores the switches and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "ui/UMisList.h"
 
 #include "adding/AddReport.h"
@@ -13,6 +15,7 @@
 #include "ui/AddGlue.h"
 #include "ui/ArgumentTarget.h"
 #include "ui/DetailsPanel.h"
+#include "ui/ListMenu.h"
 #include "ui/MissionAdder.h"
 #include "ui/RowActions.h"
 #include "widgets/Accessibility.h"
@@ -22,7 +25,6 @@
 #include "widgets/TBitBtn.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -31,7 +33,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -226,70 +227,27 @@ void TfrmMisList::CreateControls()
 QAction* TfrmMisList::AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut,
                                     bool shortcutOnGrid)
 {
-    auto* action = new QAction{text, this};
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(shortcutOnGrid ? Qt::WidgetShortcut : Qt::WindowShortcut);
-    }
-    // An action reacts to its shortcut only while it is added to a widget.
-    (shortcutOnGrid ? static_cast<QWidget*>(sgrdMisList) : this)->addAction(action);
-    contextMenu_->Add(section, action);
-    return action;
+    return menu_->Add(section, text, shortcut, shortcutOnGrid);
+}
+
+const TGridMenu& TfrmMisList::ContextMenu() const noexcept
+{
+    return menu_->Menu();
 }
 
 void TfrmMisList::CreateActions()
 {
-    contextMenu_ = new TGridMenu{this};
-    actStart_ = AddMenuAction(TMenuSection::Start, QString::fromLatin1(StartMissionCaption));
-    actStart_->setObjectName(QStringLiteral("actStart"));
-    ConnectGuarded(actStart_, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
-    actShowRoute_ =
-        AddMenuAction(TMenuSection::AfterStart, QStringLiteral("Show Route"), QKeySequence{Qt::CTRL | Qt::Key_R});
-    actShowRoute_->setObjectName(QStringLiteral("actShowRoute"));
-    ConnectGuarded(actShowRoute_, &QAction::triggered, this, [this] { emit RouteRequested(); });
-
-    actOpenFolder_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Open Containing Folder"));
-    actOpenFolder_->setObjectName(QStringLiteral("actOpenFolder"));
-    ConnectGuarded(actOpenFolder_, &QAction::triggered, this, &TfrmMisList::OpenContainingFolder);
-    actCopyPath_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Copy Path"));
-    actCopyPath_->setObjectName(QStringLiteral("actCopyPath"));
-    ConnectGuarded(actCopyPath_, &QAction::triggered, this, &TfrmMisList::CopyPath);
-    actRename_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Rename..."), QKeySequence{Qt::Key_F2}, true);
-    actRename_->setObjectName(QStringLiteral("actRename"));
-    ConnectGuarded(actRename_, &QAction::triggered, this, &TfrmMisList::RenameClick);
-    actTrash_ = AddMenuAction(TMenuSection::Files, QStringLiteral("Move to Trash"), QKeySequence{Qt::Key_Delete}, true);
-    actTrash_->setObjectName(QStringLiteral("actTrash"));
-    ConnectGuarded(actTrash_, &QAction::triggered, this, &TfrmMisList::TrashClick);
-
-    actRefresh_ = AddMenuAction(TMenuSection::Listing, QStringLiteral("Refresh"), QKeySequence{Qt::Key_F5});
-    actRefresh_->setObjectName(QStringLiteral("actRefresh"));
-    ConnectGuarded(actRefresh_, &QAction::triggered, this, &TfrmMisList::RefreshClick);
-
-    mnuSortBy_ = new QMenu{QStringLiteral("Sort By"), this};
-    mnuSortBy_->setObjectName(QStringLiteral("mnuSortBy"));
-    sortOrders_ = new QActionGroup{mnuSortBy_};
-    for (const TSortOrder& order : SortOrders) {
-        QAction* choice = mnuSortBy_->addAction(QString::fromLatin1(order.Caption));
-        choice->setCheckable(true);
-        choice->setChecked(order.Key == refresh_->Order());
-        sortOrders_->addAction(choice);
-        const TSortKey key = order.Key;
-        ConnectGuarded(choice, &QAction::triggered, this, [this, key] { SetSortOrder(key); });
-    }
-    QAction* sortBy = mnuSortBy_->menuAction();
-    sortBy->setObjectName(QStringLiteral("actSortBy"));
-    // Ctrl+S is taken on many desktops for "save"; with Shift it is free
-    // here and in the other windows.
-    sortBy->setShortcut(QKeySequence{Qt::CTRL | Qt::SHIFT | Qt::Key_S});
-    sortBy->setShortcutContext(Qt::WindowShortcut);
-    addAction(sortBy);
-    ConnectGuarded(sortBy, &QAction::triggered, this, &TfrmMisList::SortByKey);
-    contextMenu_->Add(TMenuSection::Listing, sortBy);
-
-    actAddMissions_ = AddMenuAction(TMenuSection::Features, QString::fromLatin1(AddMissionsCaption),
-                                    QKeySequence{Qt::CTRL | Qt::Key_O});
-    actAddMissions_->setObjectName(QStringLiteral("actAddMissions"));
-    ConnectGuarded(actAddMissions_, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
+    menu_ = new TListMenu{this, sgrdMisList, refresh_->Order()};
+    ConnectGuarded(menu_->Start, &QAction::triggered, this, &TfrmMisList::bbtnStartMissionClick);
+    ConnectGuarded(menu_->ShowRoute, &QAction::triggered, this, [this] { emit RouteRequested(); });
+    ConnectGuarded(menu_->OpenFolder, &QAction::triggered, this, &TfrmMisList::OpenContainingFolder);
+    ConnectGuarded(menu_->CopyPath, &QAction::triggered, this, &TfrmMisList::CopyPath);
+    ConnectGuarded(menu_->Rename, &QAction::triggered, this, &TfrmMisList::RenameClick);
+    ConnectGuarded(menu_->Trash, &QAction::triggered, this, &TfrmMisList::TrashClick);
+    ConnectGuarded(menu_->Refresh, &QAction::triggered, this, &TfrmMisList::RefreshClick);
+    ConnectGuarded(menu_, &TListMenu::OrderChosen, this, &TfrmMisList::SetSortOrder);
+    ConnectGuarded(menu_->SortBy, &QAction::triggered, this, &TfrmMisList::SortByKey);
+    ConnectGuarded(menu_->AddMissions, &QAction::triggered, this, &TfrmMisList::AddMissionsClick);
     adder_ = new TMissionAdder{this, *addPrompts_};
     setAcceptDrops(true);
 }
@@ -386,7 +344,7 @@ void TfrmMisList::ShowAdditionReport(const TAddResult& result)
 
 void TfrmMisList::ShowContextMenu(QPoint globalPos, bool onRow)
 {
-    contextMenu_->Exec(this, globalPos, onRow);
+    menu_->Exec(globalPos, onRow);
 }
 
 void TfrmMisList::contextMenuEvent(QContextMenuEvent* event)
@@ -450,7 +408,7 @@ void TfrmMisList::SortByKey()
             at = sgrdMisList->viewport()->mapToGlobal(sgrdMisList->visualRect(title).bottomLeft());
         }
     }
-    mnuSortBy_->exec(at);
+    menu_->ExecSortBy(at);
 }
 
 void TfrmMisList::RefreshClick()
@@ -635,7 +593,7 @@ void TfrmMisList::SetWaiting(bool waiting)
         startWasEnabled_ = bbtnStartMission->isEnabled();
         bbtnStartMission->setEnabled(false);
         waitingActions_.clear();
-        for (QAction* action : {actStart_, actOpenFolder_, actCopyPath_, actRename_, actTrash_}) {
+        for (QAction* action : menu_->RowActions()) {
             if (action && action->isEnabled()) {
                 waitingActions_.push_back(action);
                 action->setEnabled(false);
@@ -696,8 +654,7 @@ void TfrmMisList::OpenArgument(const std::string& argument)
 
 void TfrmMisList::SetSortOrder(TSortKey key)
 {
-    for (QAction* choice : sortOrders_->actions())
-        choice->setChecked(choice->text() == QString::fromLatin1(SortOrderOf(key).Caption));
+    menu_->CheckOrder(key);
     refresh_->SetOrder(key);
 }
 
@@ -771,7 +728,7 @@ void TfrmMisList::ShowNotFound()
 {
     sgrdMisList->hide();
     bbtnStartMission->setEnabled(false);
-    actStart_->setEnabled(false);
+    menu_->Start->setEnabled(false);
     lblMFileNotFound->show();
     details_->Clear();
     shownPath_.clear();
@@ -785,7 +742,7 @@ void TfrmMisList::ShowCatalogue(TFileKind kind, TMisStore entries, std::vector<u
     bbtnStartMission->SetGlyph(ButtonGlyph);
     bbtnStartMission->setText(QString::fromLatin1(video ? PlayVideoCaption : StartMissionCaption));
     bbtnMisFileFilter->setText(QString::fromLatin1(video ? VideoFilterCaption : MissionFilterCaption));
-    actStart_->setText(bbtnStartMission->text());
+    menu_->Start->setText(bbtnStartMission->text());
     const int count = static_cast<int>(entries.size());
     MisCount = count;
 
@@ -799,7 +756,7 @@ void TfrmMisList::ShowCatalogue(TFileKind kind, TMisStore entries, std::vector<u
     sgrdMisList->SetRows(std::move(entries), std::move(order));
     refresh_->ShownInOrder(key);
     bbtnStartMission->setEnabled(true);
-    actStart_->setEnabled(true);
+    menu_->Start->setEnabled(true);
     // Start must act on an entry this scan filled.
     if (SelIndex >= MisCount)
         SelIndex = std::max(sgrdMisList->CurrentRow(), 0);
@@ -903,7 +860,7 @@ void TfrmMisList::ApplyQuietScan(TStoredScan outcome, std::vector<uint32_t> orde
         sgrdMisList->SetRows(std::move(outcome.Entries), std::move(order));
         refresh_->ShownInOrder(key);
         bbtnStartMission->setEnabled(true);
-        actStart_->setEnabled(true);
+        menu_->Start->setEnabled(true);
         if (unchanged) {
             SelIndex = found;
             sgrdMisList->SelectRow(found);

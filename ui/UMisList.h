@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The main window: the catalogue grid, the details panel, the briefing and the
 // five buttons. Owns the reader object, the pictures, MissionPath and ExeDir.
@@ -22,8 +24,6 @@
 #include <vector>
 
 class QAction;
-class QActionGroup;
-class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,6 +38,7 @@ namespace kmfm::ui {
 class TAddPrompts;
 class TBitBtn;
 class TDetailsPanel;
+class TListMenu;
 class TMissionAdder;
 
 inline constexpr const char* MainWindowCaption = "Korvane Mission File Manager";
@@ -106,7 +107,7 @@ public:
     // shortcutOnGrid, only while the grid has the keyboard).
     QAction* AddMenuAction(TMenuSection section, const QString& text, const QKeySequence& shortcut = {},
                            bool shortcutOnGrid = false);
-    const TGridMenu& ContextMenu() const noexcept { return *contextMenu_; }
+    const TGridMenu& ContextMenu() const noexcept;
     // The place the menu opens on: a row (selected first, as a click) or
     // empty grid space; keyboard requests open it at the highlighted row.
     void ShowContextMenu(QPoint globalPos, bool onRow);
@@ -238,7 +239,6 @@ private:
 
     TMission Mission{};
     TRefresh* refresh_{};
-    QActionGroup* sortOrders_{};
     // The file SelIndex named when the list or its details were last shown.
     std::string selectedName_;
     std::string selectedStamp_;
@@ -263,17 +263,8 @@ private:
     QPushButton* btnExit{};
     std::unique_ptr<TDetailsPanel> details_;
 
-    TGridMenu* contextMenu_{};
-    QAction* actStart_{};
-    QAction* actOpenFolder_{};
-    QAction* actCopyPath_{};
-    QAction* actRename_{};
-    QAction* actTrash_{};
-    QAction* actRefresh_{};
-    QAction* actShowRoute_{};
+    TListMenu* menu_{};
     std::string shownPath_;
-    QMenu* mnuSortBy_{};
-    QAction* actAddMissions_{};
     TAddPrompts* addPrompts_{};
     TMissionAdder* adder_{};
     // Where the file dialog of "Add Missions..." opens.

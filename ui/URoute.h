@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The Mission Route window: a picture of the routes of the mission the main
 // window's details panel shows, and below it every leg as a line of text,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The Simulator window: every simulator installation found on this machine
 // (the launcher, the prefix's place, the program it registers), those that

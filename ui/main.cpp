@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The program entry: read the command line, set up the application, create
 // the windows in start-up order, show the main window and run the event loop
 // until it closes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What screen readers learn of the windows beyond their controls' own names:
 // the main window is a frame, every other window of the program a dialog

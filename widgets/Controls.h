@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Small factories so every window builds its controls the same way: a parent,
 // an object name (the control's name, which tests find it by), a place and size

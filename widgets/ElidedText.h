@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Texts that come from files (names, titles, classes) have no length the
 // layout can rely on. Where one does not fit its place it is cut with an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The error box and the guard every event handler runs in: no exception ever
 // reaches Qt; each is shown and the program keeps running.

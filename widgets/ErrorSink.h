@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Where a window's errors go, apart from the box that shows them: a window
 // carries its sink, and the guards of its handlers find it there.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The questions the main window asks before it changes a file: a new name,
 // and what to do with a file that no trash can take. Both block the window

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Which window had the keyboard before the one that has it now. Qt tells a
 // window that it became active before it tells anyone which window had been,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Whether the window manager says how wide its frame around a window is.
 // Qt reports a frame in any case, measured on the window the manager put the

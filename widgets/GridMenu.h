@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The catalogue grid's context menu, built from lists of actions so that
 // every feature of the main window adds its items in one place:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A dialog that belongs to the whole program rather than to one of its
 // windows (the About box: no window waits for it, and it stays usable while

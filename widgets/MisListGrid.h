@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The catalogue grid: eight columns, no headers, whole-row selection, the time
 // and side pictures painted from the model's pictures. It raises Click when

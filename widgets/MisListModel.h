@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The catalogue grid's model: the one store of the last refresh's entries,
 // read directly for the texts and the pictures of every row.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Work that blocks on the file system (listing a folder on a slow share, say)
 // done on a thread of its own while the calling window keeps painting and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Where the program's windows go: the window manager's frame around a
 // window's client area, the place on the screen, and holding a window at one

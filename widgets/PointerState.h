@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the display server knows of the pointer, beyond the events a window
 // receives: while a window manager drags or resizes a window it holds the

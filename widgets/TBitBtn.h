@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A push button with a picture strip beside its caption. The strip holds
 // equal images side by side: the first is the normal look, the second the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A folder list in one column: the path from the root down to the current
 // folder, then the current folder's sub-folders. A single click highlights an

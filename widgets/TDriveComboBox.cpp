@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "widgets/TDriveComboBox.h"
 
 #include "platform/Mounts.h"
@@ -21,7 +23,7 @@ namespace {
 
 QString DriveCaption(const TMount& mount)
 {
-    const QString place = QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
+    QString place = QFile::decodeName(QByteArray::fromStdString(mount.mountPoint));
     if (!mount.label.empty())
         return place + QStringLiteral("  [") + QString::fromStdString(mount.label) + QLatin1Char(']');
     if (!mount.fsType.empty())

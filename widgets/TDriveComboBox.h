@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The drive selector: the machine's mounted file systems that a user would
 // pick (the root, home, removable and network mounts), then the Wine drive

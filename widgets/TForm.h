@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What every window of the program shares: shown on top and active; centred
 // on the screen the first time; a close only hides it, and FormClose runs and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Type-to-find over the store's own title bytes: the row a title starts
 // with what was typed, as the title cell shows it and letter case aside

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Qt drops a click or a key on a window that waits for its dialog before any
 // widget sees it. After the player has minimised the dialog on its own, the

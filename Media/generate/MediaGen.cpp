@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Draws the program's pictures: the eight time-of-day pictures, the five side
 // pictures, the two start-button strips, the three pictures built into the
 // main window and the program icon (for the window and, at eight sizes and

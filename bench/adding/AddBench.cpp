@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Adding a pack of missions (500, or KMFM_BENCH_PACK) from one archive (zip,
 // tar.gz) to an empty mission directory, next to `bsdtar -x` unpacking the
 // same archive into an empty folder and `sync -f` making it durable, in one

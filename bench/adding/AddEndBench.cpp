@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The window's event loop while missions are added to a large folder: the
 // longest stall (a 1 ms timer's longest gap) from the start of an addition
 // until the list shows the added files and the report is made, next to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Type-to-find in a grid of a million missions: the time one typed letter
 // holds the event loop (the key's handling, which is the stall the player
 // sees), for a letter no title starts with and for one only the last row's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // A rename and a move to the trash in a large folder, through the window's
 // own keys (F2, Delete): the time from the key until the list on screen is
 // right (it shows the change, and no read of the folder runs), how many

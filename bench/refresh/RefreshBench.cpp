@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The figures of the refresh off the user-interface thread, each next to its
 // baseline in the same run (ratios; the machine is shared and noisy):
 //  - start-up to the first paint, each child process stopped at its first

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm_slow_share SOURCE MOUNTPOINT [FUSE OPTIONS]: SOURCE seen through FUSE
 // with 1 ms added to every request, as a network share answers. Read-only;
 // enough for listing folders and reading files. Requests are served by

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The route window over the routes a file can hold, from one flight of 255
 // waypoints to 1,000 flights of 200 and 4,000 of 255 (a 18 MB file): for each,
 // the longest of a few runs of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Folders of believable mission files for the scan benchmarks: a title, a
 // briefing of a couple of kilobytes, a route of a dozen waypoints, weather

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // make-missions DIR COUNT: writes COUNT benchmark missions into DIR.
 #include "bench/scan/BenchMissions.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The catalogue scan over folders of 500, 5,000 and 50,000 missions, next to
 // the cheapest way to read the same bytes (open, read to the end, close, file
 // by file), in one run. The summary gives the ratio, the cost per file at each

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The scan with its subfolders against the scan of one folder, in one run:
 // MISSIONS files in one folder, and the same files (hard links, so the same
 // bytes and the same page cache) spread evenly over FOLDERS folders, each

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # Whole-process cost of `kmfm-list --json` over a folder of missions (5,000 by
 # default) against `cat` of the same files, both warm in the page cache.
 # usage: bench/scan/cli-vs-cat.sh BUILD_DIR [COUNT]

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Sorting 500,000 titles in natural order (one collation key per entry)
 // beside the folded byte comparison the list used before, on titles that
 // share long beginnings ("Operation Northern Shield, part 12345") and on

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What the player waits for in the main window, next to a baseline measured
 // in the same run:
 //  - a refresh over 10,000 missions (scan, grid fill, details, briefing and

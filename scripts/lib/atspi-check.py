@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 """What a screen reader finds in the running program, over the real AT-SPI
 bus: the windows' roles, every control's name, the grid's column names and
 picture cells, and what is announced when the highlighted row changes.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 """Fills the text field that has the keyboard in one of the running program's
 windows, over the real AT-SPI bus, and says what the field then holds.
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # Sourced by scripts/arm64-cross and scripts/arm64-chroot.
 # register_arm64_binfmt: makes the kernel run arm64 programs through
 # qemu-aarch64-static, so that an emulated program can start another one (and

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 # The source tree as a package build gets it: sourced, not run.
 #
 #   export_tree ROOT DEST    # ROOT's files (tracked, or new and not ignored) copied into DEST

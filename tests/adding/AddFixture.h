@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A mission directory inside a temporary folder, an observer that answers as
 // a test scripts it, and missions made with the mission writer.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Adding files and archives to the mission directory: every format, hostile
 // entries, the reader's refusals, name clashes, limits, a cancel.
 #include "adding/AddMissions.h"

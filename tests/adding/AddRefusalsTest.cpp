@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What is given to add but cannot be: a FIFO or a device, archives that hold
 // no mission, an encrypted or cut archive, an entry whose size the archive
 // does not tell. Each says so once, in words that say what it is.
@@ -181,6 +183,29 @@ TEST(PassedOver, RefusedEntriesCountTowardsTheArchivesLimit)
                                              "b\x01.mis in refused.tar.gz: its name holds control characters",
                                              "refused.tar.gz: holds more than 1 MiB; the archive was read no further"));
     EXPECT_THAT(f.Folder(), IsEmpty());
+}
+
+// Every C0 control and DEL is refused in an entry's name, as a name typed in
+// the rename dialog would be; bytes above DEL (UTF-8, or a Windows-1252 "\x80")
+// are names like any other.
+TEST(PassedOver, ControlCharactersAndDelAreRefusedOtherBytesAreNot)
+{
+    TAddFixture f;
+    const std::string archive = (f.sources / "names.tar").string();
+    kmfm::test::WriteArchive(archive, "tar", "",
+                             {{"tab\t.mis", Mission("Tab")},
+                              {"unit\x1f.mis", Mission("Unit")},
+                              {"del\x7f.mis", Mission("Del")},
+                              {"caf\xc3\xa9.mis", Mission("Cafe")},
+                              {"\x80uro.mis", Mission("Euro")}});
+    const TAddResult result = f.Add({archive});
+
+    EXPECT_THAT(Reasons(result), ElementsAre("tab\t.mis in names.tar: its name holds control characters",
+                                             "unit\x1f.mis in names.tar: its name holds control characters",
+                                             "del\x7f.mis in names.tar: its name holds control characters"));
+    EXPECT_EQ(f.Folder().count("caf\xc3\xa9.mis"), 1u);
+    EXPECT_EQ(f.Folder().count("\x80uro.mis"), 1u);
+    EXPECT_EQ(f.Folder().size(), 2u);
 }
 
 // The library's own words are not the player's: an encrypted archive says it

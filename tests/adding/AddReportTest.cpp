@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The one box that tells what an addition did: what stopped it is said once
 // with its count, and everything that was not added, or may not last, makes
 // it a warning.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What a power cut may leave of an addition: a file gets its name only once
 // its bytes are on the disk, the folder is flushed after the last name, and
 // a flush that fails is never taken for one that worked. The file system

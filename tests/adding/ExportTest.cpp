@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Export, the counterpart of adding: an archive written by it and read back
 // by the adding code gives the same files byte for byte; a failure or a
 // cancel midway leaves no archive and no temporary file, and an existing

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The stand-ins themselves. They are found before the C library's because
 // the program defines them; the C library's own are reached through
 // dlsym(RTLD_NEXT). The fortified inline openat would clash with a definition.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The file system calls an addition makes, seen and bent by the test: this
 // test program defines fsync, syncfs, fdatasync, openat, linkat, link and

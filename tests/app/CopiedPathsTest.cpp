@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Copy Path's three clipboard forms, byte for byte: what a text field, a
 // uri-list reader (RFC 2483: CR LF lines) and a GTK file manager ("copy",
 // then the URIs) get for names with blanks, "%", non-ASCII and bytes that

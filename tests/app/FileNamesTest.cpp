@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // A rename keeps the extension after the name's last dot, whatever dots come
 // before it: "Op.Dawn.v2.mis" renamed to "Dusk" is "Dusk.mis".
 #include "app/FileActions.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The settings of an installed program: in the player's configuration folder,
 // never under the install prefix, and a first run that finds the player's
 // Wine missions or else the installed samples.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Runs the launcher tests inside a widget application on the offscreen
 // platform, where the desktop has no way to open files of its own.
 #include <QApplication>

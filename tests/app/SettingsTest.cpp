@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The mission directory kept in the settings file beside the program.
 #include "app/Settings.h"
 #include "platform/Errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Start, run as a player's machine would run it: the desktop (its MIME
 // database, mimeapps.list and entries) lives in the test's own XDG folders;
 // wine, xdg-mime, xdg-open and the registered programs are small scripts on a
@@ -774,23 +776,34 @@ TEST(JoinMissionPathTest, InsertsASeparatorOnlyWhenMissing)
 }
 
 // With no Wine on the PATH, every route that needs it says that Wine is
-// missing and how to get it, once; the advice to set WINEPREFIX would not
-// help, and an association of Wine's that cannot run is no silent success.
+// missing and how to get it, once, before anything runs; the advice to set
+// WINEPREFIX would not help. An association naming its Wine by a path that
+// is there still runs.
 TEST_F(ShellLauncherTest, WithoutWineEachWineRouteSaysWineIsMissing)
 {
     fs::create_symlink("/usr/bin/env", At("bin/env"));
+    Recorder("wine-stable");
     const std::string file = Mission(At("plain/a.mis"));
+    const std::string association = "env WINEPREFIX=\"" + prefix_ + "\" ";
     const struct {
         const char* route;
         std::function<void()> set;
+        const char* missing; // what the message names, or null: it runs
     } routes[] = {
         {"WINEPREFIX",
          [&] {
              TypeOnly();
              prefixEnv_.Set(prefix_);
-         }},
-        {"~/.wine", [&] { TypeOnly(); }},
-        {"association", [&] { RegisterProgram("env WINEPREFIX=\"" + prefix_ + "\" wine start /ProgIDOpen K %f"); }},
+         },
+         "wine is not on the PATH"},
+        {"~/.wine", [&] { TypeOnly(); }, "wine is not on the PATH"},
+        {"association", [&] { RegisterProgram(association + "wine start /ProgIDOpen K %f"); },
+         "wine is not on the PATH"},
+        {"association with a Wine that is gone",
+         [&] { RegisterProgram(association + At("opt/wine/bin/wine64") + " start /ProgIDOpen K %f"); },
+         "opt/wine/bin/wine64 is not there"},
+        {"association with a Wine by its path",
+         [&] { RegisterProgram(association + At("bin/wine-stable") + " start /ProgIDOpen K %f"); }, nullptr},
     };
     for (const auto& r : routes) {
         SCOPED_TRACE(r.route);
@@ -798,24 +811,26 @@ TEST_F(ShellLauncherTest, WithoutWineEachWineRouteSaysWineIsMissing)
         prefixEnv_.Set(nullptr);
         r.set();
         Start(file);
+        if (!r.missing) {
+            const auto call = WaitForCall("wine-stable");
+            ASSERT_TRUE(call) << messages_.Texts();
+            EXPECT_EQ(*call, (std::vector<std::string>{prefix_, "start", "/ProgIDOpen", "K", file}));
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(messages_.Texts(), "");
+            continue;
+        }
         ASSERT_TRUE(WaitForMessage());
         ASSERT_TRUE(Settle());
         ASSERT_EQ(messages_.Shown.size(), 1u) << messages_.Texts();
         const TStartMessage& m = messages_.Shown.front();
         EXPECT_FALSE(m.Information);
         EXPECT_NE(m.Text.find(file), std::string::npos) << m.Text;
-        if (std::string{r.route} == "association") {
-            // Run as written, the entry fails: named as the program that
-            // failed, with how it ended.
-            EXPECT_NE(m.Text.find("The program Korvane could not open this file (it ended with status 127)"),
-                      std::string::npos)
-                << m.Text;
-        } else {
-            EXPECT_NE(m.Text.find("Wine is not installed"), std::string::npos) << m.Text;
-            EXPECT_NE(m.Text.find("Install Wine"), std::string::npos) << m.Text;
-            EXPECT_EQ(m.Text.find("WINEPREFIX="), std::string::npos) << m.Text;
-            EXPECT_EQ(m.Command.find("WINEPREFIX"), std::string::npos) << m.Command;
-        }
+        EXPECT_NE(m.Text.find("Wine is not installed"), std::string::npos) << m.Text;
+        EXPECT_NE(m.Text.find(r.missing), std::string::npos) << m.Text;
+        EXPECT_NE(m.Text.find("Install Wine"), std::string::npos) << m.Text;
+        EXPECT_EQ(m.Text.find("WINEPREFIX="), std::string::npos) << m.Text;
+        EXPECT_EQ(m.Command.find("WINEPREFIX"), std::string::npos) << m.Command;
+        EXPECT_TRUE(Calls("wine-stable").empty());
     }
 }
 

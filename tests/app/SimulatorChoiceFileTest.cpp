@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Where simulator.ini lives: beside the settings file, for the program and
 // for kmfm-list beside it, in a build folder and installed.
 #include "app/SimulatorChoice.h"

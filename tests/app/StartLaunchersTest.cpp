@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Start through the launchers players use, on a machine laid out as those
 // launchers leave it (tests/support/SimulatorMachine): a WINEPREFIX that
 // names a launcher's prefix goes through that launcher, the Simulator

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Writes, as Markdown, what Start reaches on each desktop, through each
 // route, for each kind of name: a machine laid out as the launchers leave it
 // (tests/support/SimulatorMachine), every launcher's tool a stand-in that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The player's trash, in a throwaway home and XDG_DATA_HOME: a trashed file
 // can be restored (its bytes and its .trashinfo record of where it was), a
 // trash that cannot be made says so instead of deleting, and a file that is

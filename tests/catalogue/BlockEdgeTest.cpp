@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Names and texts that end exactly at the end of the block they are kept in:
 // nothing is written or read past it. In this program every big block ends
 // at a page that cannot be touched (or a sanitizer watches), so a single byte

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The catalogue scan against the independent reading of generated folders,
 // and the scan's own rules: skips, failures, file kinds, the growing table.
 #include "catalogue/Catalogue.h"

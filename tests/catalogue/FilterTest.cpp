@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The filter predicate and the table of check-box captions that names its flags.
 #include "catalogue/Filter.h"
 #include "catalogue/Catalogue.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The list after a rename or a removal, made from the list on show: for
 // every order it must be the list a new read of the folder gives (the
 // entries in file-name order, the rows sorted by the key with ties in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The compact store: every entry comes back as it went in, at the widths a
 // mission stores (16-bit text lengths, byte-sized codes), across the chunks
 // the store grows by, with texts that never move; what does not fit is

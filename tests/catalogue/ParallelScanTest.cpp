@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The scan with several reading threads: the same entries, the same figures
 // and the same failures, in the same order, as the independent reading, also
 // when they go straight into the compact store; a cancelled scan says so.

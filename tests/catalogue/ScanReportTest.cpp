@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The report of a scan's unreadable files: a summary that stays short
 // whatever the count, and the whole list behind it.
 #include "catalogue/ScanReport.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The list's orders: each key ascending or descending, texts in natural order
 // (case aside, numbers by value), equal keys in file-name order both ways, as a permutation of a store's rows (the
 // store is left as it is); the words the settings file and kmfm-list use for

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The briefing's text for display: where it ends, its line ends, its code page.
 #include "mission/Briefing.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The bytes that make a chunk a mission flight (byte 10) or cloudy weather
 // (byte 50) count only when the chunk holds them. Right after a chunk's data
 // the file holds the next chunk's length, low byte first: a reader that looks

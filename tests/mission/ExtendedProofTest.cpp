@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The software x87 arithmetic against the processor's own, on ten million
 // random operations over the whole format (the gradual underflow, overflow,
 // cancellation, ties) and on random routes: the same bits every time, so that

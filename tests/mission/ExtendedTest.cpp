@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The software x87 arithmetic on cases whose answers follow from the format
 // alone: rounding to nearest with ties to even at the 64th bit, gradual
 // underflow below 2^-16382, overflow beyond the largest finite value.

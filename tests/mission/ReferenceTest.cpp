@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The reader against a second, deliberately plain reading of the same bytes:
 // the whole file in memory, a cursor, and its own six-byte rounding.
 #include "tests/mission/LoadHelpers.h"

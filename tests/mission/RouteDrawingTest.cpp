@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The route picture's description: the map's geometry (one scale, X right,
 // Y up, all inside the box), the texts and where they go.
 #include "mission/RouteDrawing.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What a load that keeps the routes gives: the waypoints as the flight-time
 // estimate reads them and each leg's stored figures, with the last total
 // being the value FTime is rounded from.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The sample missions and recordings beside the built program: the
 // demonstration a first run shows must load and show a spread of everything.
 #include "mission/CodeTables.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The read layer takes only regular files: a FIFO would block the opening
 // (and the whole window with it) until some writer came, and a device never
 // ends or holds no mission. Both are refused at once, by name, and closed.

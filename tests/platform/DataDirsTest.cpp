@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Which layout the program is in, decided from what lies beside it, and the
 // folders that follow from it.
 #include "platform/DataDirs.h"

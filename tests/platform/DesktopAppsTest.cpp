@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The desktop's program for a file, read as the freedesktop.org
 // specifications say: the MIME type by name, the default application, the
 // desktop entry's Exec line, and whether a full desktop environment runs.
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kmfm::platform {
 namespace {
@@ -243,22 +246,28 @@ TEST_F(DesktopAppsTest, TheEntrysValueEscapes)
     EXPECT_EQ(ExecArguments(*app, "/f.mis"), (std::vector<std::string>{"/opt/a\\b", "/f.mis"}));
 }
 
+// Which entries run Wine, and the Wine word to look for before one runs
+// (none when the entry sets its own PATH for env to search).
 TEST(RunsWineTest, WineDirectlyOrThroughEnv)
 {
     const struct {
         const char* exec;
         bool wine;
+        std::optional<std::string> program;
     } cases[] = {
-        {"env WINEPREFIX=\"/p\" wine start /ProgIDOpen X %f", true},
-        {"/usr/bin/wine start /unix %f", true},
-        {"wine64 %f", true},
-        {"env A=1 B=2 /usr/lib/wine/wine %f", true},
-        {"korvane %f", false},
-        {"env A=1 korvane %f", false},
-        {"winecfg %f", false},
+        {"env WINEPREFIX=\"/p\" wine start /ProgIDOpen X %f", true, "wine"},
+        {"/usr/bin/wine start /unix %f", true, "/usr/bin/wine"},
+        {"wine64 %f", true, "wine64"},
+        {"env A=1 B=2 /usr/lib/wine/wine %f", true, "/usr/lib/wine/wine"},
+        {"env WINEPREFIX=/p PATH=/opt/wine/bin wine start %f", true, std::nullopt},
+        {"korvane %f", false, std::nullopt},
+        {"env A=1 korvane %f", false, std::nullopt},
+        {"winecfg %f", false, std::nullopt},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(RunsWine(WithExec(c.exec)), c.wine) << c.exec;
+        EXPECT_EQ(EntryWineProgram(WithExec(c.exec)), c.program) << c.exec;
+    }
 }
 
 // The signs xdg-open itself reads to pick a desktop's own opener.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The wildcard first/next-match listing: which names match, which entries count as files, and in what
 // order they come.
 #include "platform/DirList.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm_failing_share MOUNTPOINT: a FUSE file system whose root holds 3,000
 // empty folders and whose listing fails part-way with EIO, as a share does
 // when its server goes away in the middle of a listing. The first reply

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Renames that never replace a file: with the kernel's flag and with the
 // link-then-unlink way of file systems that refuse it, including a file that
 // appears between the caller's own look and the rename.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The folders the directory dialog walks: which entries count as sub-folders,
 // the order they come in, and the errors that name a folder.
 #include "platform/Folders.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The kernel's watches: what a folder's watch reports with and without its
 // files' attributes, the watches that cannot be added, a removed file's
 // watch, a folder moved away and what arrives above it, and a wake-up sent

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The small formats the launchers keep their settings in: Steam's key-value
 // text, Flatpak's filesystem grants, and paths as a Wine prefix's drives
 // show them.

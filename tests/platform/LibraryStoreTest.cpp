@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The library store: records that follow their missions through the
 // program's renames and undos and through renames made behind its back, two
 // programs writing at once, and damaged or unreadable stores set aside.
@@ -181,23 +183,40 @@ TEST(LibraryStore, TwoProgramsWritingAtOnceKeepEachOthersRecords)
 
 TEST(LibraryStore, ADamagedStoreIsReportedOnceAndKeptAside)
 {
-    const std::string good = std::string{"kmfm-library 1\n"} + "1\t5\t0\t3\tabc\t/m/x.mis\n";
+    // A folder's line, then its records: starts, last start, favourite,
+    // size, hash (hexadecimal), file name.
+    const std::string good = std::string{"kmfm-library 1\n"} + "/m/\n" + "1\t5\t0\t3\tabc\tx.mis\n";
     struct TCase {
         const char* what;
         std::string bytes;
     };
     const TCase cases[] = {
         {"not ours", "[General]\nMissionPath=/x\n"},
-        {"no header", "1\t5\t0\t3\tabc\t/m/x.mis\n"},
+        {"no header", "/m/\n1\t5\t0\t3\tabc\tx.mis\n"},
         {"a later layout", "kmfm-library 2\n"},
-        {"a letter in a count", good + "1x\t5\t0\t3\tabc\t/m/y.mis\n"},
-        {"a favourite that is not 0 or 1", good + "1\t5\t2\t3\tabc\t/m/y.mis\n"},
-        {"a field missing", good + "1\t5\t0\tabc\t/m/y.mis\n"},
+        {"a record before any folder", "kmfm-library 1\n1\t5\t0\t3\tabc\tx.mis\n"},
+        {"a folder without its final separator", good + "/m/n\n1\t5\t0\t3\tabc\ty.mis\n"},
+        {"a letter in a count", good + "1x\t5\t0\t3\tabc\ty.mis\n"},
+        {"a negative count", good + "-1\t5\t0\t3\tabc\ty.mis\n"},
+        {"a favourite that is not 0 or 1", good + "1\t5\t2\t3\tabc\ty.mis\n"},
+        {"a field missing", good + "1\t5\t0\tabc\ty.mis\n"},
         {"cut short", good + "1\t5\t0\t3\tab"},
-        {"an empty path", good + "1\t5\t0\t3\tabc\t\n"},
-        {"a stray backslash", good + "1\t5\t0\t3\tabc\t/m/y\\.mis\n"},
+        {"an empty name", good + "1\t5\t0\t3\tabc\t\n"},
+        {"a name with a separator", good + "1\t5\t0\t3\tabc\tsub/y.mis\n"},
+        {"a stray backslash", good + "1\t5\t0\t3\tabc\ty\\.mis\n"},
         {"zero bytes", std::string(64, '\0')},
     };
+    {
+        // The well-formed store itself loads, so each case fails by its fault.
+        const TTempDir temp;
+        temp.Write("library", good);
+        TLibraryStore s{temp.Dir() + "library"};
+        ASSERT_FALSE(s.Load());
+        ASSERT_NE(s.Find("/m/x.mis"), nullptr);
+        EXPECT_EQ(s.Find("/m/x.mis")->Hash, 0xabcU);
+        EXPECT_EQ(s.Find("/m/x.mis")->Size, 3);
+        EXPECT_EQ(s.Find("/m/x.mis")->LastStarted, 5);
+    }
     for (const TCase& c : cases) {
         const TTempDir temp;
         const std::string store = temp.Dir() + "library";

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Which of the machine's mounts a user is offered, and which mount holds a folder.
 #include "platform/Mounts.h"
 #include "tests/support/TempDir.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // A new file in a folder: invisible under its name until placed, never
 // replacing what has the name, gone when not placed; both ways of making it
 // (unnamed, and the hidden temporary name used where the file system has no

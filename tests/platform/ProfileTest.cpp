@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The profile functions: reading one value, and writing one value while every
 // other byte of the file survives.
 #include "platform/Profile.h"
@@ -374,9 +376,7 @@ TEST(ProfileWriteFile, TheNewFileIsFlushedBeforeTheRenameAndTheFolderAfter)
     const test::TTempDir dir;
     watchedFile = dir.Write("kmfm.ini", "[General]\nMissionPath=/old/\n");
     syncs.clear();
-    SetProfileSyncForTesting(&RecordingSync);
-    const bool written = WritePrivateProfileString("General", "MissionPath", "/new/", watchedFile);
-    SetProfileSyncForTesting(nullptr);
+    const bool written = WritePrivateProfileString("General", "MissionPath", "/new/", watchedFile, &RecordingSync);
     ASSERT_TRUE(written);
     ASSERT_EQ(syncs.size(), 2u);
     EXPECT_FALSE(syncs[0].directory);
@@ -395,8 +395,7 @@ TEST(ProfileWriteFile, AKillDuringTheWriteLeavesNothingBehind)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SetProfileSyncForTesting([](int) -> int { ::_exit(0); });
-        WritePrivateProfileString("General", "MissionPath", "/new/", file);
+        WritePrivateProfileString("General", "MissionPath", "/new/", file, [](int) -> int { ::_exit(0); });
         ::_exit(1);
     }
     int status = 0;

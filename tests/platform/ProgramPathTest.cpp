@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The program's own path and the path helpers the settings file is found by.
 #include "platform/ProgramPath.h"
 #include "tests/support/EnvVar.h"

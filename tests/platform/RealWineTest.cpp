@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Start through the launchers with the real Wine: a prefix made by wineboot,
 // its .mis registered to Wine's own reg.exe, which stores the path it was
 // given, so each route shows what the simulator would receive.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Open Containing Folder: the file manager is asked over a private session
 // bus (org.freedesktop.FileManager1.ShowItems with the file's URL); when no
 // file manager answers there, the folder goes to xdg-open (a recorder on a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The player's chosen simulator in simulator.ini: read back as written, the
 // rest of the file kept, never half-written.
 #include "platform/SimulatorChoice.h"
@@ -69,8 +71,7 @@ TEST(SimulatorChoiceTest, AKillDuringTheWriteKeepsTheOldChoice)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SetProfileSyncForTesting([](int) -> int { ::_exit(0); });
-        WriteChosenSimulator(ini, "steam:1");
+        WriteChosenSimulator(ini, "steam:1", [](int) -> int { ::_exit(0); });
         ::_exit(1);
     }
     int status = 0;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The simulator's installations on a player's machine, found where each
 // launcher keeps them, and started through each launcher's own command line.
 #include "platform/Simulators.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // A thread with a descriptor table of its own: it keeps only the descriptor
 // it asked for, and holds no copy that keeps another thread's file open.
 #include "platform/ThreadFiles.h"

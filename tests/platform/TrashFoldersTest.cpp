@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The trash of a file system other than the home's (a small tmpfs mounted
 // for the test, so it needs root): the shared .Trash only when it is a real
 // folder with the sticky bit, else .Trash-<uid>; a link or another user's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Which Wine prefix holds a file, whether it is the player's own, and the
 // drive letters of a prefix.
 #include "platform/WinePrefix.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What a Wine prefix's system.reg registers for an extension, and which
 // names Wine's start can hand on.
 #include "platform/WineRegistry.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Archives made by the tests themselves: libarchive writes zip, 7z and tar in
 // its compressed forms, with any entry a hostile archive could hold; rar,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Looks at the real error box while it is up, then presses its OK: for tests
 // that show the box itself instead of recording its text.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // An error sink that keeps the texts the player would read (with their full
 // stop, without the details) instead of showing a modal box.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Linked into a test program, every allocation of GuardedBlockBytes or more
 // ends right at a page that cannot be touched, so a write or a read one byte

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Fortified headers define openat inline, and a 64-bit file offset renames
 // it: this file defines the plain functions for real, so it asks for neither.
 #undef _FORTIFY_SOURCE

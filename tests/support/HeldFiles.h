@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Files whose opening waits until the test lets it go on: a folder on which a
 // read blocks for exactly as long as a test wants, whatever thread opens the

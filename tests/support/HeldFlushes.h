@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Flushes that wait until the test lets them go on: every fsync and syncfs of the
 // program, on any thread, waits while a THeldFlushes lives and has not been

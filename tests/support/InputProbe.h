@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // What the player meets at a window, through the window system's own path
 // (the one Qt's modality acts on), not through a flag: whether a click on it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm_ping_probe WINDOW SECONDS: asks the window's program, over and over
 // for SECONDS, whether it is still answering (the window manager's ping,
 // which a Qt program answers on its user-interface thread), and prints the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The program in a temporary folder, for every widget and window test: the
 // program's path points into the folder, the pictures it loads are copied to

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Runs GoogleTest inside a QApplication on the offscreen platform, with the
 // program's own fonts, so widget tests see what users see. The style is
 // Fusion whatever the environment asks for: the size and layout checks

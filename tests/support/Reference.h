@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // An independent reading of a mission directory, for checking the catalogue
 // against: its own listing (std::filesystem), its own parse of the file bytes

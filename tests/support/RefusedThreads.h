@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A system at its limit of threads, for as long as a test wants: the threads
 // any code starts are refused once a number of them has been started.

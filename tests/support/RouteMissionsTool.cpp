@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm_route_missions FLIGHTS WAYPOINTS FILE: writes a mission of that many
 // flights of that many waypoints each, anywhere on the map (see
 // tools/RouteMissions.h), for the real-window checks of the route window.

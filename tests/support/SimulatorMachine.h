@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A machine of a player's, built in a temporary folder: a home with Wine
 // prefixes laid out as wineboot leaves them, and the launchers' own files

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 /* A stand-in for the simulator, built for Windows with mingw-w64 and run by
  * Wine: it writes the command line it was started with to C:\kmfm-sim.txt,
  * where a real-display check reads which path the simulator was given. */

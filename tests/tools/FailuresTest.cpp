@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // How kmfm-list fails: output that cannot be written, a DIR that cannot be
 // used, a FILE that is not a regular file. Each case runs the built program.
 #include "tests/support/EnvVar.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --info, run as the built program.
 #include "platform/CompilerWarnings.h"
 #include "tests/support/TempDir.h"
@@ -100,12 +102,14 @@ TEST_F(InfoTool, JsonGivesOneObjectPerFileWithExactlyTheFacts)
                   "\", \"StartTime\": 1152000, \"TimeOfDay\": 3, \"Cloudy\": 1, \"Side\": 4, "
                   "\"MisClass\": \"Squadron Leader Mission\", \"MisName\": \"Caf\u00e9 \u201cQuote\u201d\", "
                   "\"MisType\": \"Fighter Sweep\", \"FTime\": 2, \"WingSize\": 2, "
+                  "\"LastStarted\": null, \"Starts\": 0, \"Favourite\": false, "
                   "\"Briefing\": \"Line one\\r\\nLine \\\"two\\\"\\r\\n\", \"MisClassCode\": 3, \"MisTypeCode\": 6}\n"
                   "{\"FileName\": \"" +
                   b +
                   "\", \"StartTime\": -16, \"TimeOfDay\": 1, \"Cloudy\": 0, \"Side\": 9, "
                   "\"MisClass\": \"Unclassified\", \"MisName\": \"Empty\", \"MisType\": null, \"FTime\": 0, "
-                  "\"WingSize\": 0, \"Briefing\": \"\", \"MisClassCode\": 0, \"MisTypeCode\": null}\n");
+                  "\"WingSize\": 0, \"LastStarted\": null, \"Starts\": 0, \"Favourite\": false, "
+                  "\"Briefing\": \"\", \"MisClassCode\": 0, \"MisTypeCode\": null}\n");
 }
 
 // One shape for one mission: what the listing says of a file, --info says

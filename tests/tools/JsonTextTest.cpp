@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Texts with backslashes and quotes in kmfm-list's JSON: every line is valid
 // JSON (read by a real parser) and gives back the very text it came from.
 #include "tests/support/TempDir.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The built kmfm-list in its listing mode: what it prints, what its filter
 // options select, and how it fails.
 #include "catalogue/Filter.h"
@@ -108,6 +110,10 @@ public:
             TJsonValue v;
             if (Peek() == '"')
                 v = String();
+            else if (Word("null") || Word("false"))
+                v = 0LL;
+            else if (Word("true"))
+                v = 1LL;
             else
                 v = Integer();
             obj.emplace_back(std::move(key), std::move(v));
@@ -124,6 +130,14 @@ public:
     }
 
 private:
+    bool Word(std::string_view w)
+    {
+        Peek();
+        if (s_.compare(at_, w.size(), w) != 0)
+            return false;
+        at_ += w.size();
+        return true;
+    }
     char Peek()
     {
         while (at_ < s_.size() && s_[at_] == ' ')
@@ -193,8 +207,9 @@ private:
     std::size_t at_{0};
 };
 
-const std::vector<std::string> JsonKeys{"FileName", "StartTime", "TimeOfDay", "Cloudy", "Side",
-                                        "MisClass", "MisName",   "MisType",   "FTime",  "WingSize"};
+const std::vector<std::string> JsonKeys{"FileName",    "StartTime", "TimeOfDay", "Cloudy", "Side",
+                                        "MisClass",    "MisName",   "MisType",   "FTime",  "WingSize",
+                                        "LastStarted", "Starts",    "Favourite"};
 
 // Compares the tool's JSON lines with the reference entries, row by row.
 void ExpectJsonRows(const std::string& out, const std::vector<TRefEntry>& want, const std::string& context)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --recursive: the same entries as the scan of the whole tree, with
 // the relative path as FileName, and a folder it cannot read reported.
 #include "tests/support/TempDir.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --route, run as the built program: the table, the JSON objects
 // (every number reading back as the reader's own double) and the SVG picture.
 #include "tests/support/Reference.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --simulators, run as the built program on a machine built in a
 // temporary folder.
 #include "platform/SimulatorChoice.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Runs the built kmfm-list as a child process, with its standard output where
 // a test wants it: a file to read back, a full device, closed, or a pipe that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // What a screen reader gets from the windows, read through Qt's accessible
 // interfaces (what the AT-SPI bridge hands on): every control's name and
 // role, the grid's column names and the words its pictures stand for, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Adding missions through the main window: a drop of local files (the real
 // drag-and-drop events), the clash question, the progress dialog and its
 // Cancel, the one report box, the refresh that selects the first added file,
@@ -7,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/AddWindowFixture.h"
+#include "tests/ui/ModalBoxWait.h"
 #include "ui/MissionAdder.h"
 #include "widgets/MisListGrid.h"
 
@@ -137,12 +140,7 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
     Show();
     QStringList buttons;
     QTimer::singleShot(0, [&] {
-        QTimer* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-                return;
-            poll->deleteLater();
+        WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
             for (QAbstractButton* button : box->buttons())
                 buttons << button->text();
             EXPECT_TRUE(box->checkBox() != nullptr);
@@ -151,7 +149,6 @@ TEST_F(AddMissionsWindowTest, AClashAsksWithTheRealBox)
                 if (button->text() == QStringLiteral("Keep Both"))
                     button->click();
         });
-        poll->start(20);
     });
     ASSERT_TRUE(Drop({Local(Source("Same.mis", MissionBytes("New")))}));
     WaitUntilDone();
@@ -194,19 +191,21 @@ TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverRepla
         bool progressShownMeanwhile = false;
         QString activeWhenAnswered;
         bool stillOpen = false;
-        QTimer* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-                return;
-            poll->deleteLater();
+        WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
             asked = true;
             // The player reads the question for longer than the progress
-            // dialog's delay.
+            // dialog's delay. On a loaded machine the first file may take
+            // longer than that delay, and the dialog is up before the
+            // question, which then opens over it: only a dialog that opens
+            // while the question is up would take its keyboard.
+            const auto progressUp = [this] {
+                const auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
+                return progress && progress->isVisible();
+            };
+            const bool upBefore = progressUp();
             for (int waited = 0; waited < ui::AddProgressDelayMs + 500; waited += 50) {
                 QTest::qWait(50);
-                const auto* progress = Window().findChild<QProgressDialog*>(QStringLiteral("dlgAddProgress"));
-                progressShownMeanwhile = progressShownMeanwhile || (progress && progress->isVisible());
+                progressShownMeanwhile = progressShownMeanwhile || (!upBefore && progressUp());
             }
             QWidget* active = QApplication::activeModalWidget();
             activeWhenAnswered = active ? active->objectName() : QString{};
@@ -219,7 +218,6 @@ TEST_F(AddMissionsWindowTest, TheClashQuestionKeepsTheKeyboardAndEnterNeverRepla
                 box->reject();
             });
         });
-        poll->start(20);
         ASSERT_TRUE(Drop(urls));
         WaitUntilDone();
         EXPECT_TRUE(asked);
@@ -264,12 +262,7 @@ TEST_F(AddMissionsWindowTest, NamesAndTitlesThatLookLikeMarkupAreShownAsTheyStan
     }
     bool boxShownAsItStands = false;
     QString boxText;
-    QTimer* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("dlgAddClash"))
-            return;
-        poll->deleteLater();
+    WhenBoxIsUp(QStringLiteral("dlgAddClash"), [&](QMessageBox* box) {
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         boxText = label ? label->text() : QString{};
         boxShownAsItStands = label && ShownAsItStands(label);
@@ -277,7 +270,6 @@ TEST_F(AddMissionsWindowTest, NamesAndTitlesThatLookLikeMarkupAreShownAsTheyStan
             if (button->text() == QStringLiteral("Skip"))
                 button->click();
     });
-    poll->start(20);
     ASSERT_TRUE(Drop({Local(Source("<h1>Big.mis", MissionBytes("Other")))}));
     WaitUntilDone();
     EXPECT_TRUE(boxText.contains(QStringLiteral("\"<h1>Big.mis\""))) << boxText.toStdString();
@@ -308,18 +300,12 @@ TEST_F(AddMissionsWindowTest, TheRealReportBox)
     prompts_.RealReport = true;
     QString text;
     QMessageBox::Icon icon{};
-    QTimer* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("dlgAddReport"))
-            return;
-        poll->deleteLater();
+    WhenBoxIsUp(QStringLiteral("dlgAddReport"), [&](QMessageBox* box) {
         text = box->text();
         icon = box->icon();
         SaveShot(box, "report.png");
         box->button(QMessageBox::Ok)->click();
     });
-    poll->start(20);
     ASSERT_TRUE(Drop({Local(Source("ok.mis", MissionBytes("Ok"))), Local(Source("cut.mis", "short")),
                       Local(Source("photo.jpg", "jpeg"))}));
     WaitUntilDone();

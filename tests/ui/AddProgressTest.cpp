@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // A long addition as the player meets it, held at the disk's flush for as
 // long as the test needs: the progress dialog after its delay, its Cancel,
 // and a clash met after Cancel that must neither ask nor replace.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A main window that adds missions: sources in a folder of their own, the
 // real drag-and-drop events, and prompts that answer the clash question and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The program entry's checks: a display to show the windows on, and the
 // program icon built into the program.
 #include "ui/AppSetup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The refresh off the user-interface thread: the first one after the first
 // paint, the window's state while a scan runs, one refresh replacing another,
 // a dialog opened or confirmed while a scan runs, an order chosen while a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The scan's thread hands its outcome over sorted: in the order asked for
 // last, whether it was asked for while the files were read or once the
 // thread had ended and its outcome waited to be handed over; a cancelled

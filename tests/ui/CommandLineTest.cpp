@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm [FOLDER | FILE], --help, --version: the words read after Qt has taken
 // its own, and what a folder or a file given there does to the window.
 #include "catalogue/Catalogue.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The grid's context menu: opened by the right button, the Menu key and
 // Shift+F10; on a row it first selects that row as a click does; its items,
 // their order and the default; what its own items do; and the places where

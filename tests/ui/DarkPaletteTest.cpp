@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Every window rendered under a dark desktop palette: each text must stand
 // out from what it is drawn on by at least 4.5 : 1 (WCAG's contrast ratio of
 // relative luminances), measured on the rendered pixels. The main window's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The details panel as the player sees it: what is left on the screen when it
 // empties, and texts too long for its frame.
 #include "tests/ui/MainWindowFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // How a window and the dialog it opens hand over to each other: the dialog is
 // a transient of its opener (so a window manager keeps it above), the opener
 // takes no click while it waits but keeps its look, an activation of the

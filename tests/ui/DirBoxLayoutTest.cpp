@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Where the controls of the directory dialog and the About box are, their
 // fonts and captions, and where they first appear.
 #include "tests/ui/FormsFixture.h"

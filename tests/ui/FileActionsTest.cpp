@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Rename (F2) and Move to Trash (Delete) on real files: the dialog and the
 // question, every refusal with its message and nothing changed, a file that
 // appears while the rename happens, a real trash under a throwaway
 // XDG_DATA_HOME, and the row that is selected afterwards.
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/GridWindowFixture.h"
 
 #include "platform/FileRename.h"
 #include "tests/support/EnvVar.h"
@@ -44,20 +46,12 @@ struct TSeenQuestion {
     bool refusalWhole{false}; // every line of it has room
 };
 
-class FileActionsTest : public MainWindowTest {
+class FileActionsTest : public GridWindowTest {
 protected:
     void TearDown() override
     {
         platform::SetBeforeRenameHookForTesting({});
-        MainWindowTest::TearDown();
-    }
-    ui::TMisListGrid& Grid() { return Find<ui::TMisListGrid>("sgrdMisList"); }
-    void ShowWindow()
-    {
-        WriteSettings(MissionDir());
-        Create().Show();
-        QApplication::processEvents();
-        Grid().setFocus();
+        GridWindowTest::TearDown();
     }
 
     // Arms a zero timer that looks at the blocking question when it is up

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The six filter dialogs on their own: what they show, their keyboard, and how
 // their check boxes, buttons and close boxes change the filter state.
 #include "tests/support/InputProbe.h"

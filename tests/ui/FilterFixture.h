@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // One program run per test: a temporary program folder with the pictures, a
 // fresh set of windows, the filter state as at start-up, and error boxes

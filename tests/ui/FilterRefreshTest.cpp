@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The filter dialogs together with the main window: what the list shows after
 // each OK, and what it keeps when a dialog is closed with its close box.
 #include "tests/support/InputProbe.h"

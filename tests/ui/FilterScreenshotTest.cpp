@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Renders the six filter dialogs to PNG files for a person to look at: the
 // captions must be readable, uncut and aligned at the given fonts.
 #include "tests/ui/FilterFixture.h"

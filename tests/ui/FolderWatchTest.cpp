@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The folder watch on its own thread: a watch replaced while its add still
 // runs, the window closed during an add, a folder that cannot be watched yet.
 // The watching thread is held inside an add by the hook, so each race is

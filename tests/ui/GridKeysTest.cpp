@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The grid's keys beyond moving the highlight: letters typed find a title,
 // Enter starts the highlighted row, F5 refreshes. Each move is a click event:
 // SelIndex, the details and the briefing follow.
 #include "catalogue/Catalogue.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/GridWindowFixture.h"
 
 #include "widgets/MisListGrid.h"
 
@@ -13,20 +15,12 @@
 namespace kmfm::test {
 namespace {
 
-class GridKeysTest : public MainWindowTest {
+class GridKeysTest : public GridWindowTest {
 protected:
     void TearDown() override
     {
         QApplication::setKeyboardInputInterval(savedInterval_);
-        MainWindowTest::TearDown();
-    }
-    ui::TMisListGrid& Grid() { return Find<ui::TMisListGrid>("sgrdMisList"); }
-    void ShowWindow()
-    {
-        WriteSettings(MissionDir());
-        Create().Show();
-        QApplication::processEvents();
-        Grid().setFocus();
+        GridWindowTest::TearDown();
     }
     // Types text into the grid; a pause first ends the earlier typing.
     void Type(const char* text, bool pauseFirst = true)

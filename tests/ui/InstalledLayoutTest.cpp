@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The main window of an installed program: pictures and samples from
 // P/share/kmfm, settings in the player's configuration folder.
 #include "tests/ui/MainWindowFixture.h"

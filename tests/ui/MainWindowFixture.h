@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A main window over a temporary program folder: Media/ copied in, an
 // optional settings file, missions written with the mission writer. Error

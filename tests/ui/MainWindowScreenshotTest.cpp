@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Renders the main window in its two display states to PNG files in the
 // build folder, for people to look at (the README shows the list state).
 #include "tests/ui/MainWindowFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The grid's click event (mouse and keys), its layout and its pictures.
 #include "tests/ui/MainWindowFixture.h"
 

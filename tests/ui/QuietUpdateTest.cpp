@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The list follows the folder: files that appear, change or vanish are seen
 // within about a second, without the error box, keeping the selected file
 // (by name), its details and the scroll position, and not while a window

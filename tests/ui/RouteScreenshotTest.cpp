@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Pictures of the Mission Route window for people to look at: a sample
 // mission, a mission of two flights, the same under a dark palette, and the
 // picture at a scale factor of 2. Each is checked for what a look at it

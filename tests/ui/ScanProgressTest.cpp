@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The progress of a long scan: nothing for its first half second, then
 // "N of M files read" where the not-found label stands, never in a caption,
 // and after the scan the window as the refresh leaves it. A held file keeps

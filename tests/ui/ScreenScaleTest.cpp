@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The windows on a high-density screen at the player's scale (QT_SCALE_FACTOR)
 // as Qt reports it in logical pixels: the main window of 800 x 600 and the
 // dialogs keep their sizes; a window that does not fit the screen is placed at

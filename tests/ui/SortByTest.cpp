@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Sort By: the order applies to the list shown (sorted off the user-interface
 // thread, the list waiting meanwhile) and to every later refresh, keeps the
 // selected file selected, and is kept in its own section of the settings

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The Mission Directory Selection dialog with the real main window: opening it,
 // OK, the close box, and the folders it opens at.
 #include "tests/support/InputProbe.h"

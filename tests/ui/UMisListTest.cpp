@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The main window: creation sequence, the two display states, the details
 // panel and briefing, errors, Start, Exit and the close box, layout.
 #include "tests/support/EnvVar.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The Mission Route window: how it is opened, that it follows the details
 // panel and reads the file again, that a dialog leaves it usable, and what it
 // says under the picture and instead of it.

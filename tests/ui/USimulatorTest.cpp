@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The Simulator window on a machine with the simulator installed through
 // several launchers (tests/support/SimulatorMachine): every installation is
 // listed with its launcher, prefix and program, the one that came with the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The real error box, as a handler's error shows it: its caption, icon,
 // button, text and modality, and the window that is active afterwards; and
 // the guard, which shows an error in the sink of the handler's window.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Picture files as the windows load them: Windows bitmaps, and what happens
 // to a file that is not one.
 #include "widgets/Pictures.h"

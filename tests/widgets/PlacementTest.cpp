@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Where windows go on the screen, and holding a window against a window
 // manager: one that moves it once (the player's drag) and one that refuses
 // every correction.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The folder list: what it shows, how it opens folders, what it ignores and
 // how it fails.
 #include "platform/CompilerWarnings.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // The drive selector: the mounts it offers, and how choosing one moves the
 // linked folder list.
 #include "tests/support/EnvVar.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // Type-to-find on the store's title bytes: a title matches what was typed
 // exactly when its shown text (Windows-1252) starts with it, letter case
 // aside, as the text's own comparison has it; the row found is the first

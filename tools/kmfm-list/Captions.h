@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // kmfm-list's filter options, all taken from the one table of captions
 // (catalogue/FilterCaptions.h): the option names, the usage text's lines, and

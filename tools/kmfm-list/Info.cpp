@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --info [--json] FILE...
 // The facts the reader takes from each file, in the order given.
 #include "tools/kmfm-list/Captions.h"
 #include "tools/kmfm-list/Failure.h"
 #include "tools/kmfm-list/Json.h"
+#include "tools/kmfm-list/LibraryMarks.h"
 #include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Options.h"
@@ -38,12 +41,16 @@ void AddJsonField(std::string& out, std::string_view key, const std::string& jso
 
 // The listing's fields for the same file, then what only --info reads: the
 // briefing, and the class and type as the file stores them.
-std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight)
+std::string JsonLine(const std::string& file, const TMission& m, bool hasFlight, const platform::TLibraryStore& library)
 {
     const TMisInfo entry = EntryOf(file, m);
     // Appended piece by piece: GCC 12 at -O3 takes "{" + string for an overlap.
     std::string out{"{"};
     out += MissionFields(entry, hasFlight ? JsonString(Win1252ToUtf8(entry.MisType)) : "null");
+    TMark mark;
+    if (const platform::TLibraryRecord* r = library.Find(platform::TLibraryStore::Key(file)))
+        mark = {r->LastStarted, r->Starts, r->Favourite};
+    out += MarkFields(mark);
     AddJsonField(out, "Briefing", JsonString(Win1252ToUtf8(m.Briefing)));
     AddJsonField(out, "MisClassCode", std::to_string(m.MisClass));
     AddJsonField(out, "MisTypeCode", hasFlight ? std::to_string(m.MisType) : "null");
@@ -137,13 +144,19 @@ int RunInfo(const std::vector<std::string>& args)
         return UsageError("--info needs at least one FILE");
 
     TMission mission; // one reader for every file, as the program has
+    platform::TLibraryStore library{platform::LibraryStoreFile()};
+    if (json) {
+        if (const std::optional<std::string> report = library.LoadReadOnly())
+            PrintError(*report);
+    }
     int status = ExitOk;
     bool first = true;
     for (const auto& file : files) {
         try {
             const bool hasFlight = LoadNotingFlight(mission, file);
             KMFM_GCC12_FALSE_RESTRICT_BEGIN
-            Print(json ? JsonLine(file, mission, hasFlight) : (first ? "" : "\n") + Block(file, mission, hasFlight));
+            Print(json ? JsonLine(file, mission, hasFlight, library)
+                       : (first ? "" : "\n") + Block(file, mission, hasFlight));
             KMFM_GCC12_FALSE_RESTRICT_END
             first = false;
         } catch (const std::exception& e) {
@@ -188,14 +201,23 @@ others are still listed.
                    cannot be read is reported as a failure
   --json           one JSON object per line, with the keys FileName, StartTime,
                    TimeOfDay, Cloudy, Side, MisClass, MisName, MisType, FTime,
-                   WingSize; a file name that is not UTF-8 also gets
+                   WingSize, then what the program's library holds:
+                   LastStarted (UTC, "2023-11-14T22:13:20Z", or null),
+                   Starts (0 when never started) and Favourite (true or
+                   false); a file name that is not UTF-8 also gets
                    FileNameBytes, its bytes in hexadecimal
   --sort ORDER     the main window's Sort By: file-name (the default), title,
                    flight-time, side, time-of-day, mission-type, mission-class
                    or wing-size, ascending; equal keys stay in file-name order;
                    titles, types and classes in natural order ("Rec 3" before
                    "Rec 29") in the collation of LC_ALL, LC_COLLATE or LANG
-  --reverse        the order descending; equal keys still in file-name order
+                   last-started: the most recently started first, those
+                   never started last, ties in file-name order;
+                   favourites-first: the favourites, then the rest, each in
+                   the order of the --sort given before it (file-name when
+                   none)
+  --reverse        the order descending; equal keys still in file-name order;
+                   favourites-first puts the favourites last
 )" + FilterOptionsHelp() + R"(  A LIST holds the filter dialogs' check-box captions, comma-separated, for
   example --side "Russia,USA" or --type "Fighter Sweep". An empty LIST ("")
   lets nothing of that category through.

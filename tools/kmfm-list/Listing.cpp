@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list [--video] [--json] [--wing LIST] [--type LIST] [--side LIST]
 //           [--time LIST] [--class LIST] [DIR]
 // The catalogue of one directory, as the main window would list it.
 #include "tools/kmfm-list/Json.h"
+#include "tools/kmfm-list/LibraryMarks.h"
 #include "tools/kmfm-list/MissionJson.h"
 #include "tools/kmfm-list/Modes.h"
 #include "tools/kmfm-list/Options.h"
@@ -40,6 +43,8 @@ struct TListOptions {
     bool Recursive{};
     TSortKey Sort{TSortKey::FileName};
     bool Reverse{};
+    bool LastStarted{};     // instead of Sort
+    bool FavouritesFirst{}; // on top of Sort or LastStarted
     TFilterSettings Filter{};
     std::string Dir;
     bool DirGiven{};
@@ -95,7 +100,7 @@ std::string SortWords()
     std::string words;
     for (const TSortOrder& order : SortOrders)
         words += (words.empty() ? "" : ", ") + std::string{order.Name};
-    return words;
+    return words + ", " + std::string{LastStartedWord} + ", " + std::string{FavouritesFirstWord};
 }
 
 TListOptions ParseArgs(const std::vector<std::string>& args)
@@ -112,10 +117,20 @@ TListOptions ParseArgs(const std::vector<std::string>& args)
         } else if (option.Name == "reverse") {
             opts.Reverse = true;
         } else if (option.Name == "sort") {
+            if (value == FavouritesFirstWord) {
+                opts.FavouritesFirst = true;
+                return;
+            }
+            if (value == LastStartedWord) {
+                opts.LastStarted = true;
+                opts.Sort = TSortKey::FileName;
+                return;
+            }
             const std::optional<TSortKey> key = SortKeyNamed(value);
             if (!key)
                 throw TUsageError{"--sort: unknown order \"" + std::string{value} + "\" (valid: " + SortWords() + ")"};
             opts.Sort = *key;
+            opts.LastStarted = false;
         } else {
             for (const TFilterCategory& category : FilterCategories)
                 if (category.Option == option.Name)
@@ -141,10 +156,11 @@ std::size_t DisplayWidth(std::string_view utf8)
 
 // For an entry as the scan hands it on and for one seen in the store alike.
 template <typename TEntry>
-void AppendJson(std::string& out, const TEntry& e)
+void AppendJson(std::string& out, const TEntry& e, const TMark& mark = {})
 {
     out += '{';
     out += MissionFields(e);
+    out += MarkFields(mark);
     out += "}\n";
 }
 
@@ -270,7 +286,16 @@ int RunListing(const std::vector<std::string>& args)
     // entry for the sort: those hold the entries in the compact store the
     // window keeps, and sort a permutation of its rows as the window does.
     const TFileKind kind = opts.Video ? TFileKind::Video : TFileKind::Mission;
-    const bool stream = opts.Json && opts.Sort == TSortKey::FileName && !opts.Reverse;
+    // The library is only read here: a damaged one is reported and left as it is.
+    platform::TLibraryStore library{platform::LibraryStoreFile()};
+    const bool useLibrary = opts.Json || opts.LastStarted || opts.FavouritesFirst;
+    if (useLibrary) {
+        if (const std::optional<std::string> report = library.LoadReadOnly())
+            PrintError(*report);
+    }
+    const bool ordered = opts.Sort != TSortKey::FileName || opts.Reverse || opts.LastStarted || opts.FavouritesFirst;
+    // Streamed lines cannot wait for a record found again by its bytes.
+    const bool stream = opts.Json && !ordered && library.Records().empty();
     TScanControl control;
     TScanOptions scanOptions{DefaultScanThreads(), &control};
     scanOptions.Subfolders = opts.Recursive;
@@ -290,11 +315,17 @@ int RunListing(const std::vector<std::string>& args)
     } else {
         TStoredScan stored = ScanToStore(scanDir, kind, opts.Filter, mission, scanOptions);
         failures = std::move(stored.Failures);
-        const std::vector<uint32_t> order = SortedOrder(stored.Entries, opts.Sort, opts.Reverse);
+        const std::vector<TMark> marks =
+            useLibrary ? MarksOf(stored.Entries, scanDir, library) : std::vector<TMark>(stored.Entries.size());
+        std::vector<uint32_t> order = opts.LastStarted ? LastStartedOrder(marks, opts.Reverse)
+                                                       : SortedOrder(stored.Entries, opts.Sort, opts.Reverse);
+        if (opts.FavouritesFirst)
+            order = FavouritesFirst(std::move(order), marks, opts.Reverse);
         if (opts.Json) {
             for (std::size_t r = 0; r < stored.Entries.size(); ++r) {
                 line.clear();
-                AppendJson(line, stored.Entries[EntryAt(order, r)]);
+                const std::size_t at = EntryAt(order, r);
+                AppendJson(line, stored.Entries[at], marks[at]);
                 Print(line);
             }
         } else {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // One JSON shape for one mission, in the listing and in --info alike: the
 // catalogue entry's fields with the class and type as text. --info adds what

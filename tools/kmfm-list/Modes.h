@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The modes of kmfm-list that read files. Each returns the process exit status:
 // 0 success; 1 some file, DIR or the output failed; 2 usage error, including

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #include "tools/kmfm-list/Options.h"
 
 #include "catalogue/FilterCaptions.h"
@@ -35,7 +37,7 @@ std::string SortWords()
     std::string words;
     for (const TSortOrder& order : SortOrders)
         words += (words.empty() ? "" : ", ") + std::string{order.Name};
-    return words;
+    return words + ", last-started, favourites-first";
 }
 
 std::vector<TOptionSpec> MakeListingOptions()

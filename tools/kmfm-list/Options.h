@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // kmfm-list's one table of modes and options. The mode is chosen from it, each
 // mode's arguments are read through it, and the usage text's synopsis and

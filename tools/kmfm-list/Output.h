@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Standard output that remembers why it failed. A script reading kmfm-list's
 // output must not take a cut-off listing for a whole one, so every mode ends

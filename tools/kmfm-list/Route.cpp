@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --route [--json | --svg] FILE...
 // Each file's flights as the reader keeps them: waypoints and legs.
 #include "tools/kmfm-list/Failure.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 // kmfm-list --simulators: the simulator installations the Simulator window
 // lists, and which one the player chose.
 #include "platform/Simulators.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // A small SVG writer: just the elements the route picture needs, with every
 // text escaped for XML. Standard C++ only, so kmfm-list links no GUI library.

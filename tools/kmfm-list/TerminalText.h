@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // Text from a file (titles, briefings, file names) on its way to a terminal.
 // A control character would let a downloaded mission move the cursor, clear
