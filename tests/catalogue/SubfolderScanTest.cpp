@@ -72,7 +72,7 @@ struct TTree {
     TTree()
     {
         for (const char* m : {"B.mis", "A.mis", "A/x.mis", "A b/y.mis", "a0/z.mis", "Deep/1/2/3/d.mis", ".hidden/h.mis",
-                              "A/.secret/s.mis", "Zulu/notes.txt"})
+                              "A/.secret/s.mis", "Zulu/notes.txt", ".old.mis/o.mis", "Pack.mis/p.mis"})
             Add(m);
         temp.Write("A/short.mis", Mission("cut").substr(0, 40));
         fs::create_directory_symlink("A", temp.Path() / "Link to A");
@@ -84,10 +84,12 @@ struct TTree {
 };
 
 // "/" (0x2F) sorts after " " and "." and before digits and letters, letters
-// compared upper-cased: "A b/" < "A.mis" < "A/" < "a0/" < "B.mis".
-const TRows TreeRows{{"A b/y.mis", "A b/y.mis"}, {"A.mis", "A.mis"}, {"A/x.mis", "A/x.mis"},
-                     {"a0/z.mis", "a0/z.mis"},   {"B.mis", "B.mis"}, {"Deep/1/2/3/d.mis", "Deep/1/2/3/d.mis"},
-                     {"Linked.mis", "A/x.mis"}};
+// compared upper-cased: "A b/" < "A.mis" < "A/" < "a0/" < "B.mis". A folder
+// named like a mission is a folder: walked, unless hidden.
+const TRows TreeRows{{"A b/y.mis", "A b/y.mis"}, {"A.mis", "A.mis"},
+                     {"A/x.mis", "A/x.mis"},     {"a0/z.mis", "a0/z.mis"},
+                     {"B.mis", "B.mis"},         {"Deep/1/2/3/d.mis", "Deep/1/2/3/d.mis"},
+                     {"Linked.mis", "A/x.mis"},  {"Pack.mis/p.mis", "Pack.mis/p.mis"}};
 
 TEST(SubfolderScan, ListsTheWholeTreeByRelativePathInListingOrder)
 {
