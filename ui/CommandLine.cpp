@@ -48,6 +48,15 @@ QString UnknownWord(const QStringList& arguments, const QString& name)
     return QStringLiteral("--") + name;
 }
 
+// The first word before "--" that is an option.
+QString FirstOptionWord(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments.at(i) != QStringLiteral("--"); ++i)
+        if (arguments.at(i).startsWith(QLatin1Char('-')) && arguments.at(i) != QStringLiteral("-"))
+            return arguments.at(i);
+    return {};
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
@@ -60,19 +69,25 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     for (const QCommandLineOption& option : options)
         parser.addOption(option);
     TCommandLine line;
-    if (!parser.parse(arguments)) {
+    const bool parsed = parser.parse(arguments);
+    // The first option given decides, as it always has: "--help --bogus" is
+    // help, "--bogus --help" a usage error.
+    if (const QString first = FirstOptionWord(arguments); !first.isEmpty()) {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if (parser.isSet(options[i]) && !first.contains(QLatin1Char('=')) &&
+                options[i].names().contains(first.mid(first.startsWith(QStringLiteral("--")) ? 2 : 1))) {
+                line.Action = OptionTable[i].Action;
+                return line;
+            }
+        }
+    }
+    if (!parsed) {
         line.Action = TCommandLine::TAction::UsageError;
         const QStringList unknown = parser.unknownOptionNames();
         line.Error = unknown.isEmpty()
-                         ? parser.errorText()
+                         ? QStringLiteral("unknown option %1").arg(FirstOptionWord(arguments))
                          : QStringLiteral("unknown option %1").arg(UnknownWord(arguments, unknown.first()));
         return line;
-    }
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        if (parser.isSet(options[i])) {
-            line.Action = OptionTable[i].Action;
-            return line;
-        }
     }
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1) {

@@ -45,6 +45,9 @@ TEST(CommandLine, WordsAndOptions)
         {{"--", "--"}, TAction::Run, "--"}, // a folder named "--"
         {{"-hv"}, TAction::UsageError, {}}, // not -h and -v
         {{"--version=1"}, TAction::UsageError, {}},
+        {{"--help", "--bogus"}, TAction::Help, {}}, // the first option decides
+        {{"--bogus", "--help"}, TAction::UsageError, {}},
+        {{"--version", "--help"}, TAction::Version, {}},
         {{"--", "a", "b"}, TAction::UsageError, {}},
     };
     for (const TCase& c : cases) {
