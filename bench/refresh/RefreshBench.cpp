@@ -17,6 +17,8 @@
 //    the sequential plain read loop.
 // Usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST
 //        kmfm_bench_refresh --refresh FOLDER (only the refresh in this process)
+//        kmfm_bench_refresh --fill FOLDER KMFM_LIST [RUNS] (the warm list
+//        filled in the window and by kmfm-list against the plain loop)
 //        kmfm_bench_refresh --startup FOLDERS_ROOT (only the start-up figures:
 //        m20 and mBIG)
 //   FOLDERS_ROOT holds m20, m500, m5000, m50000, m100000 and mBIG (KMFM_BENCH_BIG,
@@ -367,6 +369,86 @@ void InProcessRefresh(int argc, char** argv, const std::string& root, const std:
                 static_cast<double>(again.peakHeap - before) / static_cast<double>(kept));
 }
 
+// Seconds from fork to the exit of kmfm-list --json over dir, its output
+// thrown away.
+double TimedList(const std::string& kmfmList, const std::string& dir)
+{
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(kmfmList.c_str(), kmfmList.c_str(), "--json", dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = SecondsSince(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fputs("kmfm-list failed\n", stderr);
+    return seconds;
+}
+
+// A warm list filled, in the window (a refresh until the list is shown and
+// painted) and by kmfm-list --json, each against the plain loop that lists the
+// folder and reads its files on as many threads, in turns so that all three
+// meet the same load. The ratios are of each run's own floor.
+void WarmFill(int argc, char** argv, const std::string& dir, const std::string& kmfmList, int runs)
+{
+    QApplication app{argc, argv};
+    kmfm::ui::SetUpApplication(app);
+    TNoErrorBox errors;
+    const fs::path folder{dir};
+    const std::string program = ProgramFolder(folder.parent_path().string(), "fill", dir);
+    kmfm::platform::SetProgramPathForTesting(program + "/kmfm");
+    kmfm::ui::TFormSet forms{nullptr, &errors};
+    kmfm::ui::TfrmMisList& w = forms.MisList();
+    w.Show();
+    const unsigned threads = kmfm::DefaultScanThreads();
+    const auto windowFill = [&w] {
+        const auto start = Clock::now();
+        w.sgrdMisList_SetInfo();
+        while (w.Refreshing())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        w.repaint();
+        QApplication::processEvents();
+        return SecondsSince(start);
+    };
+    while (w.Refreshing() || w.MisCount == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Warm every path once.
+    ListingReadLoop(dir + "/", threads, TTables::Own);
+    TimedList(kmfmList, dir);
+    std::vector<double> floor, window, list, windowRatio, listRatio;
+    for (int i = 0; i < runs; ++i) {
+        double f = 0;
+        double wt = 0;
+        double l = 0;
+        // The order turns each run: each goes first, second and third.
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+            case 0: f = ListingReadLoop(dir + "/", threads, TTables::Own); break;
+            case 1: wt = windowFill(); break;
+            default: l = TimedList(kmfmList, dir); break;
+            }
+        }
+        floor.push_back(f);
+        window.push_back(wt);
+        list.push_back(l);
+        windowRatio.push_back(wt / f);
+        listRatio.push_back(l / f);
+    }
+    const auto range = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("warm fill of %d missions, %u threads, %d runs (medians): plain loop %.0f ms, window %.0f ms, "
+                "kmfm-list --json %.0f ms\n",
+                w.MisCount, threads, runs, Median(floor) * 1e3, Median(window) * 1e3, Median(list) * 1e3);
+    std::printf("  window / plain loop %.2f (runs %.2f-%.2f); kmfm-list / plain loop %.2f (runs %.2f-%.2f)\n",
+                Median(windowRatio), range(windowRatio).first, range(windowRatio).second, Median(listRatio),
+                range(listRatio).first, range(listRatio).second);
+}
+
 // Warm scans against the plain read loop with the same number of threads.
 // The scan's own cost is its time against the loop that lists and reads as
 // it does (descriptor tables of their own); beside it, the loops as threads
@@ -446,6 +528,11 @@ int main(int argc, char** argv)
         InProcessRefresh(1, argv, dir.parent_path().string(), dir.string());
         return 0;
     }
+    if ((argc == 4 || argc == 5) && std::string{argv[1]} == "--fill") {
+        WarmFill(1, argv, fs::canonical(argv[2]).string(), fs::canonical(argv[3]).string(),
+                 argc == 5 ? std::atoi(argv[4]) : 5);
+        return 0;
+    }
     if (argc == 3 && std::string{argv[1]} == "--warm") {
         // Only the warm scans (m500, m5000, m50000 under FOLDERS_ROOT).
         WarmScans(fs::canonical(argv[2]).string(), kmfm::DefaultScanThreads());
@@ -453,7 +540,7 @@ int main(int argc, char** argv)
     }
     if (argc != 3) {
         std::fputs("usage: kmfm_bench_refresh FOLDERS_ROOT KMFM_LIST | --share FOLDER | --warm FOLDERS_ROOT | "
-                   "--refresh FOLDER | --startup FOLDERS_ROOT\n",
+                   "--refresh FOLDER | --startup FOLDERS_ROOT | --fill FOLDER KMFM_LIST [RUNS]\n",
                    stderr);
         return 2;
     }
