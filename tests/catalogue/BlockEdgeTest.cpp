@@ -26,9 +26,13 @@ TEST(BlockEdgeDeathTest, AByteWrittenPastABigBlockStopsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto write = [](std::size_t size) {
         auto block = std::make_unique<char[]>(size);
-        // The place past the end is not known to the compiler, as in the code.
+        // The place past the end is not known to the compiler, as in the code,
+        // and the byte is written through a volatile pointer: clang may
+        // otherwise leave out a block that is written and never read, and the
+        // write with it.
         volatile std::size_t past = size;
-        block[past] = 1;
+        volatile char* bytes = block.get();
+        bytes[past] = 1;
     };
     EXPECT_DEATH(write(GuardedBlockBytes), "");
     EXPECT_DEATH(write(2 * GuardedBlockBytes), "");
