@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Korvane Mission File Manager developers
 #pragma once
 // The floor for the main window's first paint: the same widgets' texts,
 // fonts, pictures, places and colours, rebuilt from plain Qt widgets with no
