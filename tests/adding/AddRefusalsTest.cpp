@@ -4,6 +4,8 @@
 // no mission, an encrypted or cut archive, an entry whose size the archive
 // does not tell. Each says so once, in words that say what it is.
 #include "adding/AddMissions.h"
+#include "adding/ArchiveReader.h"
+#include "platform/Errors.h"
 #include "tests/adding/AddFixture.h"
 #include "tests/support/Archives.h"
 #include "tests/support/TestFiles.h"
@@ -72,6 +74,38 @@ TEST(NotARegularFile, AFifoOrADeviceIsRefusedWithoutWaiting)
     EXPECT_THAT(Reasons(result), ElementsAre("pack.zip: Not a regular file", "pipe.mis: Not a regular file",
                                              "zero.tar: Not a regular file"));
     EXPECT_EQ(f.Folder(), (Files{{"after.mis", TBytes{after}}}));
+}
+
+// The archive reader itself refuses what is no regular file, without
+// waiting: a name that was a file when the addition looked at it may be a
+// FIFO by the time it is opened.
+TEST(NotARegularFile, TheArchiveReaderRefusesAFifoOrADeviceItselfWithoutWaiting)
+{
+    TAddFixture f;
+    const std::string fifo = (f.sources / "pack.zip").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = (f.sources / "zero.tar").string();
+    fs::create_symlink("/dev/zero", device);
+    for (const std::string& path : {fifo, device}) {
+        SCOPED_TRACE(path);
+        auto opening = std::async(std::launch::async, [&path] {
+            kmfm::TArchiveReader reader;
+            try {
+                reader.Open(path);
+            } catch (const kmfm::platform::EInOutError& e) {
+                return std::string{e.what()};
+            }
+            return std::string{"opened"};
+        });
+        if (opening.wait_for(std::chrono::seconds{60}) != std::future_status::ready) {
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            opening.wait();
+            FAIL() << "the reader waited on it";
+        }
+        const std::string said = opening.get();
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find("Not a regular file"), std::string::npos) << said;
+    }
 }
 
 // An archive that adds nothing says why, once: none of its entries is a
